@@ -1,0 +1,57 @@
+// Envelopia: start-up in the order the program depends on. The data folder
+// is ready before any window reads from it; the shared message dialog exists
+// before the main window asks anything.
+#include "core/AppContext.h"
+#include "core/AppFolders.h"
+#include "core/ui/DataFolderStartup.h"
+#include "core/ui/SplashWindow.h"
+#include "envelope/ui/MainForm.h"
+#include "platform/Dialogs.h"
+#include "platform/DocumentsFolder.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/TaskDialog.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+
+using namespace envelopia;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Envelopia"));
+    QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));
+
+    const DocumentsFolderQuery documents = queryDocumentsFolder();
+    if (!documents.ok) {
+        QMessageBox::information(nullptr, QStringLiteral("Envelopia"),
+                                 QStringLiteral("error getting this path: \n") + documents.path);
+    }
+    const AppFolders folders = AppFolders::compute(QApplication::applicationDirPath(), documents.path,
+                                                   QFileInfo(QApplication::applicationFilePath()).fileName());
+    if (const auto failure = prepareDataFolder(folders)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Envelopia"), *failure);
+        return 1;
+    }
+
+    HelpViewer help(folders.programFolder);
+    TaskDialogs dialogs(&help);
+
+    QPointer<SplashWindow> splash = new SplashWindow;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    AppContext context(folders, dialogs, help);
+    TMainForm mainForm(context);
+    dialogs.setOwner(&mainForm);
+    QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
+        if (splash)
+            splash->close();
+    });
+    mainForm.show();
+    return app.exec();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// What the windows of the program share, handed to each one that needs it
+// instead of living in globals.
+#include "core/AppConfig.h"
+#include "core/AppFolders.h"
+#include "core/ConfigFile.h"
+#include "core/ShutdownHooks.h"
+
+namespace envelopia {
+
+class Dialogs;
+class HelpService;
+
+struct AppContext {
+    AppFolders folders;
+    ConfigFile config;
+    AppConfig settings;
+    Dialogs &dialogs;
+    HelpService &help;
+    ShutdownHooks hooks;
+
+    AppContext(AppFolders f, Dialogs &d, HelpService &h)
+        : folders(std::move(f)), config(folders.configPath),
+          settings(AppConfig::defaults(folders.dataFolder)), dialogs(d), help(h) {}
+};
+
+} // namespace envelopia

@@ -1,0 +1,179 @@
+#include "core/ConfigFile.h"
+
+namespace envelopia {
+namespace {
+
+struct FlagKey {
+    ConfigFlag flag;
+    const char *section;
+    const char *key;
+};
+
+constexpr FlagKey kFlagKeys[] = {
+    {ConfigFlag::WarnForTextOverflow, "PREFERENCES", "Warn for Text Overflow"},
+    {ConfigFlag::ShowHints, "PREFERENCES", "Show Hints"},
+    {ConfigFlag::HumanReadableBarcode, "OPTIONS", "Human Readable BarCode"},
+    {ConfigFlag::UseDeliveryPointInBarcode, "OPTIONS", "Use Delivery Point In Barcode"},
+    {ConfigFlag::UseSmallBarcodesOnLabels, "OPTIONS", "Use Small Barcodes On Labels"},
+    {ConfigFlag::ConfirmEnvelopePrint, "PREFERENCES", "Confirm Envelope Print"},
+    {ConfigFlag::ShiftReturnAddressForLogo, "PREFERENCES", "Shift Return Address for Logo"},
+    {ConfigFlag::ShowLogoInfo, "PREFERENCES", "Show Logo Info"},
+    {ConfigFlag::Rotate180Degrees, "PREFERENCES", "Rotate 180 Degrees"},
+    {ConfigFlag::MetricMode, "PREFERENCES", "Metric Mode"},
+    {ConfigFlag::CenterJustifyAddress, "PREFERENCES", "Center Justify Address"},
+};
+
+const FlagKey &flagKey(ConfigFlag flag)
+{
+    for (const FlagKey &k : kFlagKeys) {
+        if (k.flag == flag)
+            return k;
+    }
+    Q_UNREACHABLE();
+}
+
+const QString kPreferences = QStringLiteral("PREFERENCES");
+const QString kAddressFile = QStringLiteral("ADDRESS FILE");
+const QString kPrinter = QStringLiteral("PRINTER");
+const QString kCaptions = QStringLiteral("ENVELOPE CAPTIONS");
+
+} // namespace
+
+QString captionKey(int slot, bool metric)
+{
+    static const char *const kKeys[4][2] = {
+        {"Business Caption", "DL Caption"},
+        {"Personal Caption", "C5 Caption"},
+        {"Catalog Caption", "C6 Caption"},
+        {"Invitation Caption", "C7 Caption"},
+    };
+    Q_ASSERT(slot >= 1 && slot <= 4);
+    return QString::fromLatin1(kKeys[slot - 1][metric ? 1 : 0]);
+}
+
+void ConfigFile::read(AppConfig &c) const
+{
+    const ProfileData p = ProfileData::load(m_path);
+    auto text = [&](const QString &section, const char *key, const QString &current) {
+        return readProfileText(p, section, QString::fromLatin1(key), current);
+    };
+    auto byte = [&](const QString &section, const char *key, quint8 current) {
+        return readProfileByte(p, section, QString::fromLatin1(key), current);
+    };
+    auto flag = [&](ConfigFlag f) {
+        const FlagKey &k = flagKey(f);
+        c.setFlag(f, readProfileBool(p, QString::fromLatin1(k.section), QString::fromLatin1(k.key),
+                                     c.flag(f)));
+    };
+
+    c.envelopeFeed = byte(QStringLiteral("ENVELOPE FEED"), "EnvelopeFeed", c.envelopeFeed);
+    c.openBookDir = text(kPreferences, "Open Book Dir", c.openBookDir);
+    c.defaultPrinter = text(kPrinter, "Default Printer", c.defaultPrinter);
+    c.defaultPaperSource =
+        readProfileInt(p, kPrinter, QStringLiteral("Default Paper Source"), c.defaultPaperSource);
+    c.whichEnvelope = byte(QStringLiteral("WHICH ENVELOPE"), "WHICH ENVELOPE", c.whichEnvelope);
+    c.addressFileName = text(kAddressFile, "Address File Name", c.addressFileName);
+    c.addressBackupDir = text(kAddressFile, "Address Backup Dir", c.addressBackupDir);
+    c.cardFileName = text(QStringLiteral("CARD FILE"), "Card File Name", c.cardFileName);
+    c.logoEditProgName = text(QStringLiteral("LOGO FILE"), "Logo Edit Prog Name", c.logoEditProgName);
+    c.sortKey = byte(kAddressFile, "Sort Key", c.sortKey);
+    for (const FlagKey &k : kFlagKeys)
+        flag(k.flag);
+    c.shiftEnvelope = byte(kPreferences, "Shift Envelope", c.shiftEnvelope);
+    for (int slot = 1; slot <= 4; ++slot) {
+        for (bool metric : {false, true}) {
+            QString &caption = c.captions[slot - 1][metric];
+            caption = readProfileText(p, kCaptions, captionKey(slot, metric), caption);
+        }
+    }
+}
+
+void ConfigFile::write(const QString &section, const QString &key, const QString &value) const
+{
+    writeProfile(m_path, {{section, key, value}});
+}
+
+void ConfigFile::writeFlag(ConfigFlag flag, bool on) const
+{
+    const FlagKey &k = flagKey(flag);
+    write(QString::fromLatin1(k.section), QString::fromLatin1(k.key), profileBool(on));
+}
+
+void ConfigFile::writeShiftEnvelope(int shift) const
+{
+    write(kPreferences, QStringLiteral("Shift Envelope"), QString::number(shift > 252 ? 0 : shift));
+}
+
+void ConfigFile::writeEnvelopeFeed(int feed) const
+{
+    write(QStringLiteral("ENVELOPE FEED"), QStringLiteral("EnvelopeFeed"), QString::number(feed));
+}
+
+void ConfigFile::writeDefaultPrinter(const QString &printer, int paperSource) const
+{
+    writeProfile(m_path, {{kPrinter, QStringLiteral("Default Printer"), printer},
+                          {kPrinter, QStringLiteral("Default Paper Source"), QString::number(paperSource)}});
+}
+
+void ConfigFile::writeOpenBookDir(const QString &folder) const
+{
+    write(kPreferences, QStringLiteral("Open Book Dir"), folder);
+}
+
+void ConfigFile::writeCardFileName(const QString &file) const
+{
+    write(QStringLiteral("CARD FILE"), QStringLiteral("Card File Name"), file);
+}
+
+void ConfigFile::writeLogoEditProgName(const QString &program) const
+{
+    write(QStringLiteral("LOGO FILE"), QStringLiteral("Logo Edit Prog Name"), program);
+}
+
+void ConfigFile::writeAddressFileName(const QString &file) const
+{
+    write(kAddressFile, QStringLiteral("Address File Name"), file);
+}
+
+void ConfigFile::writeAddressBackupDir(const QString &folder) const
+{
+    write(kAddressFile, QStringLiteral("Address Backup Dir"), folder);
+}
+
+void ConfigFile::writeSortKey(int key) const
+{
+    write(kAddressFile, QStringLiteral("Sort Key"), QString::number(key));
+}
+
+void ConfigFile::writeWhichEnvelope(int slot) const
+{
+    write(QStringLiteral("WHICH ENVELOPE"), QStringLiteral("WHICH ENVELOPE"), QString::number(slot));
+}
+
+void ConfigFile::writeCaption(int slot, bool metric, const QString &caption) const
+{
+    write(kCaptions, captionKey(slot, metric), caption);
+}
+
+WindowPlacement ConfigFile::readPlacement(const QString &windowName, QSize currentSize) const
+{
+    const ProfileData p = ProfileData::load(m_path);
+    WindowPlacement placement;
+    placement.maximized = readProfileBool(p, windowName, QStringLiteral("Maximized"), false);
+    placement.left = readProfileInt(p, windowName, QStringLiteral("Left"), placement.left);
+    placement.top = readProfileInt(p, windowName, QStringLiteral("Top"), placement.top);
+    placement.width = readProfileInt(p, windowName, QStringLiteral("Width"), currentSize.width());
+    placement.height = readProfileInt(p, windowName, QStringLiteral("Height"), currentSize.height());
+    return placement;
+}
+
+void ConfigFile::writePlacement(const QString &windowName, const WindowPlacement &placement) const
+{
+    writeProfile(m_path, {{windowName, QStringLiteral("Maximized"), profileBool(placement.maximized)},
+                          {windowName, QStringLiteral("Left"), QString::number(placement.left)},
+                          {windowName, QStringLiteral("Top"), QString::number(placement.top)},
+                          {windowName, QStringLiteral("Width"), QString::number(placement.width)},
+                          {windowName, QStringLiteral("Height"), QString::number(placement.height)}});
+}
+
+} // namespace envelopia

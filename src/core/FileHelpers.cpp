@@ -1,0 +1,72 @@
+#include "core/FileHelpers.h"
+
+#include "common/FileError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtGlobal>
+
+namespace envelopia {
+
+QString AddBackslash(const QString &text)
+{
+    const QChar separator = QDir::separator();
+    return text.endsWith(separator) ? text : text + separator;
+}
+
+bool FolderIsEmpty(const QString &folder)
+{
+    const QDir dir(folder);
+    return dir.exists()
+        && dir.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+void CopyFileTo(const QString &source, const QString &destination)
+{
+    QString target = destination;
+    if (QFileInfo(destination).isDir())
+        target = AddBackslash(destination) + QFileInfo(source).fileName();
+
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Error Opening ") + source);
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(QStringLiteral("Error Creating ") + target);
+
+    QByteArray block(kCopyBlockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(block.data(), kCopyBlockSize);
+        if (got < 0)
+            throw FileError(QStringLiteral("Error Opening ") + source);
+        if (got > 0 && out.write(block.constData(), got) != got)
+            throw FileError(QStringLiteral("Error Writing ") + target);
+        if (got < kCopyBlockSize)
+            break;
+    }
+    if (!out.flush())
+        throw FileError(QStringLiteral("Error Writing ") + target);
+}
+
+void CopyMatchingFiles(const QString &sourceFolder, const QString &destinationFolder,
+                       const QString &mask, const PumpEvents &pump)
+{
+    // "*.*" names every file, also those without an extension.
+    const QString pattern = mask == QLatin1String("*.*") ? QStringLiteral("*") : mask;
+    const QDir source(sourceFolder);
+    const QStringList names =
+        source.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        if (pump)
+            pump();
+        CopyFileTo(source.filePath(name), AddBackslash(destinationFolder) + name);
+    }
+}
+
+QString GetEnvVar(const QString &name)
+{
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+} // namespace envelopia

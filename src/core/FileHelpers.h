@@ -1,0 +1,36 @@
+#pragma once
+// File and folder helpers of the start-up and of every later copy.
+#include <QString>
+#include <functional>
+
+namespace envelopia {
+
+// Every copy moves the file in blocks of this size.
+constexpr qint64 kCopyBlockSize = 8192;
+
+// Lets pending window work run between items of a long loop.
+using PumpEvents = std::function<void()>;
+
+// The platform separator is appended unless the text already ends in one;
+// empty text gives the separator alone.
+QString AddBackslash(const QString &text);
+
+// True when the folder exists and holds no entry at all (hidden ones count).
+bool FolderIsEmpty(const QString &folder);
+
+// Copies `source` to `destination` (a file, or a folder that then receives
+// a file of the same name), overwriting. Throws FileError with the text
+// "Error Opening " or "Error Creating " followed by the path, or
+// "Error Writing " when the destination cannot take the data.
+void CopyFileTo(const QString &source, const QString &destination);
+
+// Copies every file of `sourceFolder` whose name matches `mask` (a wildcard,
+// matched without regard to case; "*.*" matches every name) into
+// `destinationFolder`, overwriting. Folders are skipped.
+void CopyMatchingFiles(const QString &sourceFolder, const QString &destinationFolder,
+                       const QString &mask, const PumpEvents &pump = {});
+
+// The value of an environment variable, empty when unset.
+QString GetEnvVar(const QString &name);
+
+} // namespace envelopia

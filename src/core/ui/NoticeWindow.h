@@ -1,0 +1,13 @@
+#pragma once
+#include <QLabel>
+
+namespace envelopia {
+
+// The small notice shown while the data folder is prepared.
+class NoticeWindow : public QLabel {
+    Q_OBJECT
+public:
+    NoticeWindow();
+};
+
+} // namespace envelopia

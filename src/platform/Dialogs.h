@@ -1,0 +1,54 @@
+#pragma once
+// The one seam through which every question and message passes. Windows
+// ask through it; tests answer through it without a screen.
+#include <QString>
+
+namespace envelopia {
+
+enum class DialogIcon { Information, Question, Warning };
+enum class DialogButtons { Ok, OkHelp, YesNoCancel, YesCancel, OkCancel };
+enum class DialogAnswer { Ok, Yes, No, Cancel, Help, Closed };
+
+// The shared message dialog (heading, text, icon, buttons, support footer)
+// or, for the few places that use it, the platform's plain message box.
+enum class DialogStyle { Shared, Plain };
+
+struct DialogRequest {
+    QString heading;
+    QString text;
+    DialogIcon icon = DialogIcon::Information;
+    DialogButtons buttons = DialogButtons::Ok;
+    DialogStyle style = DialogStyle::Shared;
+    int helpTopic = 0; // opened by the Help button
+};
+
+// Only Yes and OK agree; every other answer, closing the box included,
+// abandons the command.
+constexpr bool isAgreement(DialogAnswer answer)
+{
+    return answer == DialogAnswer::Yes || answer == DialogAnswer::Ok;
+}
+
+// The text of the plain box that stands in for the shared dialog when that
+// cannot be shown in full: heading, two line breaks, text.
+QString plainBoxText(const QString &heading, const QString &text);
+
+// Message texts carry "\r", "\r\n" or "\n\r" as line breaks; shown, each is
+// one line break.
+QString normalizeLineBreaks(QString text);
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual DialogAnswer show(const DialogRequest &request) = 0;
+
+    // An information message with OK.
+    void inform(const QString &heading, const QString &text);
+    // A question; true only when the answer agrees.
+    bool confirm(const QString &heading, const QString &text, DialogButtons buttons);
+};
+
+// The support address shown in the footer of the shared message dialog.
+inline constexpr char kSupportAddress[] = "support@envelopia.example.org";
+
+} // namespace envelopia

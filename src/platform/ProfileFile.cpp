@@ -1,0 +1,195 @@
+#include "platform/ProfileFile.h"
+
+#include "common/Cp1252.h"
+#include "common/FileError.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace envelopia {
+namespace {
+
+// Files this program writes are UTF-8 (paths on this platform may hold any
+// character); a file in the old 8-bit set still reads correctly.
+QString decodeLine(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return fromCp1252(bytes);
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+ProfileData ProfileData::load(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return parse(file.readAll());
+}
+
+ProfileData ProfileData::parse(const QByteArray &bytes)
+{
+    ProfileData profile;
+    if (bytes.isEmpty())
+        return profile;
+    const qsizetype firstBreak = bytes.indexOf('\n');
+    if (firstBreak >= 0)
+        profile.m_eol = (firstBreak > 0 && bytes[firstBreak - 1] == '\r') ? "\r\n" : "\n";
+    profile.m_finalEol = bytes.endsWith('\n');
+
+    QList<QByteArray> rawLines = bytes.split('\n');
+    if (profile.m_finalEol)
+        rawLines.removeLast();
+    for (QByteArray raw : rawLines) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        Line line{raw, {}, {}};
+        const QByteArray trimmed = raw.trimmed();
+        if (trimmed.startsWith('[')) {
+            const qsizetype close = trimmed.indexOf(']');
+            if (close > 0)
+                line.section = decodeLine(trimmed.mid(1, close - 1)).trimmed();
+        } else if (const qsizetype eq = raw.indexOf('='); eq > 0) {
+            line.key = decodeLine(raw.left(eq)).trimmed();
+        }
+        profile.m_lines.append(line);
+    }
+    return profile;
+}
+
+qsizetype ProfileData::findSection(const QString &section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (!m_lines[i].section.isEmpty() && sameName(m_lines[i].section, section))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype ProfileData::sectionEnd(qsizetype sectionLine) const
+{
+    qsizetype end = sectionLine + 1;
+    while (end < m_lines.size() && m_lines[end].section.isEmpty())
+        ++end;
+    return end;
+}
+
+std::optional<QString> ProfileData::value(const QString &section, const QString &key) const
+{
+    const qsizetype start = findSection(section);
+    if (start < 0)
+        return std::nullopt;
+    const qsizetype end = sectionEnd(start);
+    for (qsizetype i = start + 1; i < end; ++i) {
+        const Line &line = m_lines[i];
+        if (!line.key.isEmpty() && sameName(line.key, key))
+            return decodeLine(line.raw.mid(line.raw.indexOf('=') + 1)).trimmed();
+    }
+    return std::nullopt;
+}
+
+void ProfileData::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const Line newLine{(key + u'=' + value).toUtf8(), {}, key};
+    qsizetype start = findSection(section);
+    if (start < 0) {
+        if (!m_lines.isEmpty() && !m_lines.last().raw.trimmed().isEmpty())
+            m_lines.append(Line{});
+        m_lines.append(Line{('[' + section + ']').toUtf8(), section, {}});
+        m_lines.append(newLine);
+        return;
+    }
+    const qsizetype end = sectionEnd(start);
+    qsizetype insertAt = start + 1;
+    for (qsizetype i = start + 1; i < end; ++i) {
+        if (!m_lines[i].key.isEmpty() && sameName(m_lines[i].key, key)) {
+            m_lines[i] = newLine;
+            return;
+        }
+        if (!m_lines[i].raw.trimmed().isEmpty())
+            insertAt = i + 1;
+    }
+    m_lines.insert(insertAt, newLine);
+}
+
+QByteArray ProfileData::serialize() const
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        out += m_lines[i].raw;
+        if (i + 1 < m_lines.size() || m_finalEol)
+            out += m_eol;
+    }
+    return out;
+}
+
+QString readProfileText(const ProfileData &profile, const QString &section, const QString &key,
+                        const QString &defaultValue)
+{
+    const auto value = profile.value(section, key);
+    return value ? value->left(kProfileTextLimit) : defaultValue;
+}
+
+int readProfileInt(const ProfileData &profile, const QString &section, const QString &key,
+                   int defaultValue)
+{
+    const auto value = profile.value(section, key);
+    if (!value)
+        return defaultValue;
+    bool ok = false;
+    int number = 0;
+    if (value->size() > 2 && value->startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        number = QStringView(*value).mid(2).toInt(&ok, 16);
+    else
+        number = value->toInt(&ok, 10);
+    return ok ? number : defaultValue;
+}
+
+quint8 readProfileByte(const ProfileData &profile, const QString &section, const QString &key,
+                       quint8 defaultValue)
+{
+    return static_cast<quint8>(readProfileInt(profile, section, key, defaultValue) & 0xFF);
+}
+
+bool readProfileBool(const ProfileData &profile, const QString &section, const QString &key,
+                     bool defaultValue)
+{
+    return readProfileInt(profile, section, key, defaultValue ? 1 : 0) != 0;
+}
+
+QString profileBool(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
+{
+    // A file that exists but cannot be read is never replaced by one that
+    // holds only the new keys.
+    ProfileData profile;
+    if (QFile file(path); file.exists()) {
+        if (!file.open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("Cannot read the configuration file %1: %2")
+                                .arg(path, file.errorString()));
+        profile = ProfileData::parse(file.readAll());
+    }
+    for (const ProfileEntry &entry : entries)
+        profile.setValue(entry.section, entry.key, entry.value);
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(profile.serialize()) < 0 || !file.commit()) {
+        throw FileError(QStringLiteral("Cannot write the configuration file %1: %2")
+                            .arg(path, file.errorString()));
+    }
+}
+
+} // namespace envelopia

@@ -1,0 +1,66 @@
+#pragma once
+// Private-profile (INI) files of our own: "[section]" lines, then
+// "key=value" lines. Names match without regard to case; every line the
+// program does not understand is kept byte for byte when a key is written.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace envelopia {
+
+class ProfileData {
+public:
+    // A missing or unreadable file gives an empty profile.
+    static ProfileData load(const QString &path);
+    static ProfileData parse(const QByteArray &bytes);
+
+    // The raw value text, trimmed, or nothing when section or key is missing.
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+    QByteArray serialize() const;
+
+private:
+    struct Line {
+        QByteArray raw;       // as read, without its line break
+        QString section;      // set on section lines
+        QString key;          // set on key lines
+    };
+    qsizetype findSection(const QString &section) const;
+    qsizetype sectionEnd(qsizetype sectionLine) const;
+
+    QList<Line> m_lines;
+    QByteArray m_eol = "\r\n";
+    bool m_finalEol = true;
+};
+
+// Value rules of the profile reads.
+constexpr qsizetype kProfileTextLimit = 1023;
+QString readProfileText(const ProfileData &profile, const QString &section, const QString &key,
+                        const QString &defaultValue);
+// Decimal, or hexadecimal after "0x"/"0X" when the value is longer than two
+// characters; anything else gives the default.
+int readProfileInt(const ProfileData &profile, const QString &section, const QString &key,
+                   int defaultValue);
+// An integer kept in one byte: taken modulo 256.
+quint8 readProfileByte(const ProfileData &profile, const QString &section, const QString &key,
+                       quint8 defaultValue);
+// Stored as 1/0; any non-zero integer is yes.
+bool readProfileBool(const ProfileData &profile, const QString &section, const QString &key,
+                     bool defaultValue);
+
+struct ProfileEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+QString profileBool(bool value);
+
+// Writes the entries into the file at `path` in one go: the file is read
+// afresh, changed, written to a temporary file beside it and renamed over the
+// old one, so a failed write never leaves a half-written file. A refused
+// write throws FileError naming the file.
+void writeProfile(const QString &path, const QList<ProfileEntry> &entries);
+
+} // namespace envelopia

@@ -1,0 +1,138 @@
+#include "platform/ui/TaskDialog.h"
+
+#include "platform/HelpService.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+const QString kTitle = QStringLiteral("Envelopia");
+
+QStyle::StandardPixmap pixmapFor(DialogIcon icon)
+{
+    switch (icon) {
+    case DialogIcon::Question: return QStyle::SP_MessageBoxQuestion;
+    case DialogIcon::Warning: return QStyle::SP_MessageBoxWarning;
+    case DialogIcon::Information: break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+QDialogButtonBox::StandardButtons buttonsFor(DialogButtons buttons)
+{
+    switch (buttons) {
+    case DialogButtons::Ok: return QDialogButtonBox::Ok;
+    case DialogButtons::OkHelp: return QDialogButtonBox::Ok | QDialogButtonBox::Help;
+    case DialogButtons::YesNoCancel:
+        return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
+    case DialogButtons::YesCancel: return QDialogButtonBox::Yes | QDialogButtonBox::Cancel;
+    case DialogButtons::OkCancel: return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    }
+    return QDialogButtonBox::Ok;
+}
+
+DialogAnswer answerFor(QDialogButtonBox::StandardButton button)
+{
+    switch (button) {
+    case QDialogButtonBox::Ok: return DialogAnswer::Ok;
+    case QDialogButtonBox::Yes: return DialogAnswer::Yes;
+    case QDialogButtonBox::No: return DialogAnswer::No;
+    case QDialogButtonBox::Cancel: return DialogAnswer::Cancel;
+    default: return DialogAnswer::Closed;
+    }
+}
+
+DialogAnswer showPlain(const DialogRequest &request, QWidget *owner)
+{
+    const QString text = request.heading.isEmpty()
+        ? normalizeLineBreaks(request.text)
+        : normalizeLineBreaks(plainBoxText(request.heading, request.text));
+    const auto icon = request.icon == DialogIcon::Warning ? QMessageBox::Warning
+        : request.icon == DialogIcon::Question            ? QMessageBox::Question
+                                                          : QMessageBox::Information;
+    QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, owner);
+    box.setStandardButtons(QMessageBox::StandardButtons(int(buttonsFor(request.buttons))));
+    const auto pressed = static_cast<QDialogButtonBox::StandardButton>(box.exec());
+    return answerFor(pressed);
+}
+
+} // namespace
+
+TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget *owner)
+    : QDialog(owner)
+{
+    setWindowTitle(kTitle);
+    setObjectName(QStringLiteral("TaskDialog"));
+
+    auto *iconLabel = new QLabel;
+    const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    iconLabel->setPixmap(style()->standardIcon(pixmapFor(request.icon), nullptr, this).pixmap(iconSize));
+    iconLabel->setAlignment(Qt::AlignTop);
+
+    auto *heading = new QLabel(normalizeLineBreaks(request.heading));
+    heading->setObjectName(QStringLiteral("heading"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    heading->setFont(headingFont);
+    heading->setStyleSheet(QStringLiteral("color: navy"));
+
+    auto *text = new QLabel(normalizeLineBreaks(request.text));
+    text->setObjectName(QStringLiteral("text"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setMinimumWidth(320);
+
+    auto *body = new QVBoxLayout;
+    body->addWidget(heading);
+    body->addWidget(text);
+    body->addStretch();
+    auto *top = new QHBoxLayout;
+    top->addWidget(iconLabel);
+    top->addLayout(body, 1);
+
+    auto *box = new QDialogButtonBox(buttonsFor(request.buttons));
+    connect(box, &QDialogButtonBox::clicked, this, [this, box, help, topic = request.helpTopic](QAbstractButton *b) {
+        const auto which = box->standardButton(b);
+        if (which == QDialogButtonBox::Help) {
+            if (help)
+                help->showTopic(topic);
+            return;
+        }
+        m_answer = answerFor(which);
+        accept();
+    });
+
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    const QString address = QString::fromLatin1(kSupportAddress);
+    auto *footer = new QLabel(QStringLiteral("Questions? Write to <a href=\"mailto:%1\">%1</a>").arg(address));
+    footer->setObjectName(QStringLiteral("supportFooter"));
+    footer->setOpenExternalLinks(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(box);
+    layout->addWidget(line);
+    layout->addWidget(footer);
+}
+
+DialogAnswer TaskDialogs::show(const DialogRequest &request)
+{
+    if (request.style == DialogStyle::Plain)
+        return showPlain(request, m_owner);
+    TaskDialog dialog(request, m_help, m_owner);
+    dialog.exec();
+    return dialog.answer();
+}
+
+} // namespace envelopia

@@ -1,0 +1,37 @@
+#pragma once
+// The shared message dialog: window title "Envelopia", a heading above the
+// text, an icon, the buttons asked for and the support footer with a mail
+// link. Plain requests use the platform's plain message box.
+#include "platform/Dialogs.h"
+
+#include <QDialog>
+
+class QWidget;
+
+namespace envelopia {
+
+class HelpService;
+
+class TaskDialog : public QDialog {
+    Q_OBJECT
+public:
+    TaskDialog(const DialogRequest &request, HelpService *help, QWidget *owner);
+    DialogAnswer answer() const { return m_answer; }
+
+private:
+    DialogAnswer m_answer = DialogAnswer::Closed;
+};
+
+class TaskDialogs : public Dialogs {
+public:
+    explicit TaskDialogs(HelpService *help) : m_help(help) {}
+    // The window the dialogs stay above (the main window once it exists).
+    void setOwner(QWidget *owner) { m_owner = owner; }
+    DialogAnswer show(const DialogRequest &request) override;
+
+private:
+    HelpService *m_help;
+    QWidget *m_owner = nullptr;
+};
+
+} // namespace envelopia

@@ -1,0 +1,212 @@
+#include "common/FileError.h"
+#include "core/AppFolders.h"
+#include "core/DataFolderSeeding.h"
+#include "core/FileHelpers.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using envelopia::test::TempFolder;
+
+TEST(FileHelpers, addBackslashAppendsTheSeparatorOnce)
+{
+    EXPECT_EQ(AddBackslash(QString()), QStringLiteral("/"));
+    EXPECT_EQ(AddBackslash(QStringLiteral("/home/u")), QStringLiteral("/home/u/"));
+    EXPECT_EQ(AddBackslash(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
+}
+
+TEST(FileHelpers, getEnvVar)
+{
+    qputenv("ENVELOPIA_TEST_VAR", "value 1");
+    EXPECT_EQ(GetEnvVar(QStringLiteral("ENVELOPIA_TEST_VAR")), QStringLiteral("value 1"));
+    qunsetenv("ENVELOPIA_TEST_VAR");
+    EXPECT_EQ(GetEnvVar(QStringLiteral("ENVELOPIA_TEST_VAR")), QString());
+}
+
+TEST(FileHelpers, folderIsEmptyCountsHiddenEntries)
+{
+    TempFolder dir;
+    QDir().mkpath(dir.path(QStringLiteral("empty")));
+    QDir().mkpath(dir.path(QStringLiteral("hidden")));
+    dir.write(QStringLiteral("hidden/.profile"), "x");
+    QDir().mkpath(dir.path(QStringLiteral("withFolder/sub")));
+    EXPECT_TRUE(FolderIsEmpty(dir.path(QStringLiteral("empty"))));
+    EXPECT_FALSE(FolderIsEmpty(dir.path(QStringLiteral("hidden"))));
+    EXPECT_FALSE(FolderIsEmpty(dir.path(QStringLiteral("withFolder"))));
+    EXPECT_FALSE(FolderIsEmpty(dir.path(QStringLiteral("missing"))));
+}
+
+TEST(FileHelpers, copyFileToCopiesWholeFilesAcrossBlockEdges)
+{
+    TempFolder dir;
+    for (int size : {0, 1, 8191, 8192, 8193, 3 * 8192 + 17}) {
+        QByteArray data(size, Qt::Uninitialized);
+        for (int i = 0; i < size; ++i)
+            data[i] = char(i * 7 + size);
+        const QString name = QStringLiteral("src%1.bin").arg(size);
+        CopyFileTo(dir.write(name, data), dir.path(QStringLiteral("copy.bin")));
+        EXPECT_EQ(dir.read(QStringLiteral("copy.bin")), data) << size;
+    }
+}
+
+TEST(FileHelpers, copyFileToAFolderKeepsTheNameAndOverwrites)
+{
+    TempFolder dir;
+    QDir().mkpath(dir.path(QStringLiteral("dest")));
+    dir.write(QStringLiteral("dest/NOTELIST.TXT"), "old old old old");
+    CopyFileTo(dir.write(QStringLiteral("NOTELIST.TXT"), "new"), dir.path(QStringLiteral("dest")));
+    EXPECT_EQ(dir.read(QStringLiteral("dest/NOTELIST.TXT")), QByteArray("new"));
+}
+
+TEST(FileHelpers, copyFileToReportsWhichFileFailed)
+{
+    TempFolder dir;
+    const QString missing = dir.path(QStringLiteral("missing.dat"));
+    try {
+        CopyFileTo(missing, dir.path(QStringLiteral("out.dat")));
+        FAIL();
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Error Opening ") + missing);
+    }
+    const QString source = dir.write(QStringLiteral("a.dat"), "a");
+    const QString badTarget = dir.path(QStringLiteral("no/such/folder/a.dat"));
+    try {
+        CopyFileTo(source, badTarget);
+        FAIL();
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Error Creating ") + badTarget);
+    }
+}
+
+TEST(FileHelpers, copyMatchingFilesMatchesWithoutCaseAndSkipsFolders)
+{
+    TempFolder dir;
+    dir.write(QStringLiteral("src/DEFAULT.ADD"), "a");
+    dir.write(QStringLiteral("src/club.add"), "b");
+    dir.write(QStringLiteral("src/notes.txt"), "c");
+    QDir().mkpath(dir.path(QStringLiteral("src/folder.add")));
+    QDir().mkpath(dir.path(QStringLiteral("dst")));
+    int pumped = 0;
+    CopyMatchingFiles(dir.path(QStringLiteral("src")), dir.path(QStringLiteral("dst")),
+                      QStringLiteral("*.add"), [&] { ++pumped; });
+    EXPECT_EQ(QDir(dir.path(QStringLiteral("dst"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("DEFAULT.ADD"), QStringLiteral("club.add")}));
+    EXPECT_EQ(pumped, 2);
+
+    EXPECT_THROW(CopyMatchingFiles(dir.path(QStringLiteral("src")), dir.path(QStringLiteral("missing")),
+                                   QStringLiteral("*.*")),
+                 FileError);
+}
+
+TEST(AppFolders, areBuiltFromTheProgramAndDocumentsFolders)
+{
+    const AppFolders f = AppFolders::compute(QStringLiteral("/opt/envelopia"), QStringLiteral("/home/u/Documents/"),
+                                             QStringLiteral("envelopia"));
+    EXPECT_EQ(f.programFolder, QStringLiteral("/opt/envelopia/"));
+    EXPECT_EQ(f.dataFolder, QStringLiteral("/home/u/Documents/Envelopia/"));
+    EXPECT_EQ(f.logoFolder, QStringLiteral("/home/u/Documents/Envelopia/Logos/"));
+    EXPECT_EQ(f.configPath, QStringLiteral("/home/u/Documents/Envelopia/envelopia.ini"));
+    EXPECT_EQ(AppFolders::compute({}, QStringLiteral("/d"), QStringLiteral("Envelopia.exe")).configPath,
+              QStringLiteral("/d/Envelopia/Envelopia.ini"));
+}
+
+// A program folder with the shipped files, and a documents folder.
+class Seeding : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"DEFAULT.ADD", "NOTELIST.TXT", "TITLES.TXT", "ENVUS.DAT", "RETURN.RTN",
+                                 "SAMPLE.LYT", "README.md", "envelopia"})
+            dir.write(QStringLiteral("program/") + QLatin1String(name), QByteArray("shipped ") + name);
+        dir.write(QStringLiteral("program/Logos/DOVE.BMP"), "dove");
+        dir.write(QStringLiteral("program/Logos/STAR"), "star");
+        folders = AppFolders::compute(dir.path(QStringLiteral("program")), dir.path(QStringLiteral("docs")),
+                                      QStringLiteral("envelopia"));
+    }
+    QStringList dataFiles() const
+    {
+        return QDir(folders.dataFolder).entryList(QDir::Files, QDir::Name);
+    }
+    void start() { seedDataFolder(folders, planSeeding(folders)); }
+
+    TempFolder dir;
+    AppFolders folders;
+};
+
+TEST_F(Seeding, firstRunCopiesTheShippedFilesAndLogos)
+{
+    start();
+    EXPECT_EQ(dataFiles(), (QStringList{"DEFAULT.ADD", "ENVUS.DAT", "NOTELIST.TXT", "RETURN.RTN",
+                                        "SAMPLE.LYT", "TITLES.TXT"}));
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files, QDir::Name), (QStringList{"DOVE.BMP", "STAR"}));
+    EXPECT_FALSE(QFile::exists(folders.configPath)) << "the configuration file is never copied";
+}
+
+TEST_F(Seeding, aDataFolderHoldingAnyFileIsNotSeededAndKeepsUserChanges)
+{
+    dir.write(QStringLiteral("docs/Envelopia/NOTELIST.TXT"), "mine");
+    dir.write(QStringLiteral("docs/Envelopia/unrelated.doc"), "x");
+    start();
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/NOTELIST.TXT")), QByteArray("mine"));
+    EXPECT_EQ(dataFiles(), (QStringList{"NOTELIST.TXT", "unrelated.doc"}));
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2) << "the missing logo folder is filled";
+}
+
+TEST_F(Seeding, anEmptyDataFolderIsSeededAgainOverwritingNothingOfTheUsers)
+{
+    QDir().mkpath(folders.dataFolder);
+    start();
+    EXPECT_EQ(dataFiles().size(), 6);
+
+    // Seeded once, the folder holds files: the next start copies nothing.
+    dir.write(QStringLiteral("docs/Envelopia/TITLES.TXT"), "edited");
+    start();
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/TITLES.TXT")), QByteArray("edited"));
+}
+
+TEST_F(Seeding, anEmptyLogoFolderIsFilledAgainAndAFullOneIsLeft)
+{
+    dir.write(QStringLiteral("docs/Envelopia/ENVUS.DAT"), "mine");
+    QDir().mkpath(folders.logoFolder);
+    EXPECT_TRUE(planSeeding(folders).seedLogoFolder);
+    EXPECT_FALSE(planSeeding(folders).seedDataFolder);
+    start();
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2);
+
+    dir.write(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP"), "my dove");
+    EXPECT_FALSE(planSeeding(folders).seedLogoFolder);
+    start();
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP")), QByteArray("my dove"));
+}
+
+TEST_F(Seeding, aProgramInsideTheDataFolderIsNeverSeededFromItself)
+{
+    // The documents folder holds the program as "Envelopia".
+    const AppFolders inside = AppFolders::compute(dir.path(QStringLiteral("docs/Envelopia")),
+                                                  dir.path(QStringLiteral("docs")), QStringLiteral("envelopia"));
+    QDir().mkpath(inside.dataFolder);
+    EXPECT_EQ(inside.dataFolder, inside.programFolder);
+    EXPECT_FALSE(planSeeding(inside).seedDataFolder);
+}
+
+TEST_F(Seeding, aMissingShippedLogoFolderCopiesNothing)
+{
+    QDir(dir.path(QStringLiteral("program/Logos"))).removeRecursively();
+    start();
+    EXPECT_TRUE(QDir(folders.logoFolder).exists());
+    EXPECT_TRUE(FolderIsEmpty(folders.logoFolder));
+    EXPECT_EQ(dataFiles().size(), 6);
+}
+
+TEST_F(Seeding, anUnwritableDataFolderReportsTheFolder)
+{
+    dir.write(QStringLiteral("docs"), "a file where the documents folder should be");
+    try {
+        start();
+        FAIL();
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error Creating "))) << qPrintable(e.message());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Logos")));
+    }
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Answers the program's questions from a script and keeps every request, so
+// tests can check what the user would have been asked.
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "support/QtPrinters.h"
+
+#include <QList>
+#include <deque>
+
+namespace envelopia::test {
+
+class ScriptedDialogs : public Dialogs {
+public:
+    // Answers given in order; once they run out, every request is closed.
+    void answerWith(std::initializer_list<DialogAnswer> answers)
+    {
+        m_answers.insert(m_answers.end(), answers);
+    }
+    DialogAnswer show(const DialogRequest &request) override
+    {
+        requests.append(request);
+        if (m_answers.empty())
+            return DialogAnswer::Closed;
+        const DialogAnswer answer = m_answers.front();
+        m_answers.pop_front();
+        return answer;
+    }
+
+    QList<DialogRequest> requests;
+
+private:
+    std::deque<DialogAnswer> m_answers;
+};
+
+class RecordingHelp : public HelpService {
+public:
+    void showTopic(int topic) override { topics.append(topic); }
+    void showContents() override { topics.append(0); }
+    void closeAll() override {}
+    QList<int> topics;
+};
+
+} // namespace envelopia::test

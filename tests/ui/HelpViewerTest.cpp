@@ -1,0 +1,33 @@
+#include "platform/ui/HelpViewer.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QTextBrowser>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+
+TEST(HelpViewer, opensTheTopicPageOrTheContents)
+{
+    test::TempFolder dir;
+    dir.write(QStringLiteral("help/index.html"), "<h1>Contents</h1>");
+    dir.write(QStringLiteral("help/44.html"), "<h1>Envelope feed</h1><p>How the printer takes envelopes.</p>");
+    HelpViewer viewer(dir.path());
+
+    viewer.showTopic(44);
+    EXPECT_EQ(viewer.currentPage(), dir.path(QStringLiteral("help/44.html")));
+    auto *window = qobject_cast<QTextBrowser *>(QApplication::topLevelWidgets().last());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->toPlainText().contains(QStringLiteral("How the printer takes envelopes.")));
+
+    viewer.showTopic(999);
+    EXPECT_EQ(viewer.currentPage(), dir.path(QStringLiteral("help/index.html")));
+    viewer.closeAll();
+}
+
+TEST(HelpViewer, theShippedPagesHaveAContentsPage)
+{
+    EXPECT_TRUE(QFile::exists(helpContentsPath(QStringLiteral(ENVELOPIA_PROGRAM_DIR))));
+    EXPECT_TRUE(QFile::exists(helpPagePath(QStringLiteral(ENVELOPIA_PROGRAM_DIR), 44)));
+}

@@ -1,0 +1,104 @@
+#include "core/AppContext.h"
+#include "envelope/ui/MainForm.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    MainFormFixture()
+        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
+          context(folders, dialogs, help)
+    {
+        QDir().mkpath(folders.dataFolder);
+    }
+    void writeConfig(const QByteArray &text) { dir.write(QStringLiteral("Envelopia/envelopia.ini"), text); }
+    QByteArray config() const { return dir.read(QStringLiteral("Envelopia/envelopia.ini")); }
+
+    TempFolder dir;
+    AppFolders folders;
+    ScriptedDialogs dialogs;
+    RecordingHelp help;
+    AppContext context;
+};
+
+} // namespace
+
+TEST_F(MainFormFixture, readsTheConfigurationAndShowsTheBookInTheCaption)
+{
+    writeConfig("[ADDRESS FILE]\nAddress File Name=/books/Club Members.add\n[PREFERENCES]\nMetric Mode=1\n");
+    TMainForm form(context);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ENVELOPIA                   Address Book:  Club Members"));
+    EXPECT_TRUE(context.settings.flag(ConfigFlag::MetricMode));
+    EXPECT_EQ(form.objectName(), QStringLiteral("MainForm"));
+}
+
+TEST_F(MainFormFixture, firstShowingRestoresThePlacementFittedToTheScreen)
+{
+    writeConfig("[MainForm]\nMaximized=0\nLeft=5000\nTop=40\nWidth=700\nHeight=500\n");
+    TMainForm form(context);
+    int shown = 0;
+    QObject::connect(&form, &TMainForm::firstShown, [&] { ++shown; });
+    form.show();
+    form.hide();
+    form.show();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(form.x(), 200);
+    EXPECT_EQ(form.y(), 40);
+    EXPECT_EQ(form.size(), QSize(700, 500));
+}
+
+TEST_F(MainFormFixture, closingRunsTheHooksThenWritesThePlacement)
+{
+    QStringList order;
+    QPoint framePosition;
+    {
+        TMainForm form(context);
+        context.hooks.addOnClose([&] {
+            order << QStringLiteral("close");
+            EXPECT_FALSE(config().contains("[MainForm]")) << "the hooks run before the placement is written";
+        });
+        context.hooks.addOnDestroy([&] { order << QStringLiteral("destroy"); });
+        form.show();
+        form.setGeometry(30, 60, 640, 450);
+        framePosition = form.pos();
+        form.close();
+        EXPECT_EQ(order, QStringList{QStringLiteral("close")});
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("close"), QStringLiteral("destroy")}));
+    const WindowPlacement stored = context.config.readPlacement(QStringLiteral("MainForm"), {});
+    EXPECT_EQ(stored, (WindowPlacement{false, framePosition.x(), framePosition.y(), 640, 450}));
+
+    // The next start puts the window back where it was.
+    TMainForm again(context);
+    again.show();
+    EXPECT_EQ(again.pos(), framePosition);
+    EXPECT_EQ(again.size(), QSize(640, 450));
+}
+
+TEST_F(MainFormFixture, aPlacementThatCannotBeWrittenIsReportedAndTheWindowStillCloses)
+{
+    QDir().mkpath(folders.configPath); // a folder where the file should be
+    TMainForm form(context);
+    form.show();
+    EXPECT_TRUE(form.close());
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests[0].text.contains(folders.configPath));
+}
+
+TEST_F(MainFormFixture, startsAt626By438CentredOnAScreenLargeEnough)
+{
+    TMainForm form(context);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_GE(screen.width(), 626);
+    EXPECT_EQ(form.size(), QSize(626, 438));
+    EXPECT_EQ(form.x(), (screen.width() - 626) / 2);
+}

@@ -1,0 +1,114 @@
+#include "platform/ui/TaskDialog.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+
+namespace {
+
+QStringList buttonTexts(QWidget &dialog)
+{
+    QStringList texts;
+    for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons())
+        texts << b->text().remove(u'&');
+    texts.sort();
+    return texts;
+}
+
+QAbstractButton *buttonNamed(QWidget &dialog, const QString &text)
+{
+    for (QAbstractButton *b : dialog.findChild<QDialogButtonBox *>()->buttons()) {
+        if (b->text().remove(u'&') == text)
+            return b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(TaskDialog, showsTitleHeadingTextButtonsAndSupportFooter)
+{
+    TaskDialog dialog({QStringLiteral(" No address"), QStringLiteral(" No Address to print.\n\rPrint envelope anyway?"),
+                       DialogIcon::Question, DialogButtons::YesCancel},
+                      nullptr, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Envelopia"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("heading"))->text(), QStringLiteral(" No address"));
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("text"))->text(),
+              QStringLiteral(" No Address to print.\nPrint envelope anyway?"));
+    EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("supportFooter"))->text().contains(
+        QStringLiteral("mailto:support@envelopia.example.org")));
+    EXPECT_EQ(buttonTexts(dialog), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Yes")}));
+}
+
+TEST(TaskDialog, buttonSetsAndAnswers)
+{
+    struct Case { DialogButtons buttons; QStringList texts; QString press; DialogAnswer answer; };
+    const Case cases[] = {
+        {DialogButtons::YesNoCancel, {"Cancel", "No", "Yes"}, "No", DialogAnswer::No},
+        {DialogButtons::YesCancel, {"Cancel", "Yes"}, "Yes", DialogAnswer::Yes},
+        {DialogButtons::OkCancel, {"Cancel", "OK"}, "Cancel", DialogAnswer::Cancel},
+        {DialogButtons::Ok, {"OK"}, "OK", DialogAnswer::Ok},
+    };
+    for (const Case &c : cases) {
+        TaskDialog dialog({QStringLiteral("h"), QStringLiteral("t"), DialogIcon::Question, c.buttons}, nullptr, nullptr);
+        EXPECT_EQ(buttonTexts(dialog), c.texts);
+        QTest::mouseClick(buttonNamed(dialog, c.press), Qt::LeftButton);
+        EXPECT_EQ(dialog.answer(), c.answer) << qPrintable(c.press);
+        EXPECT_EQ(isAgreement(dialog.answer()), c.answer == DialogAnswer::Yes || c.answer == DialogAnswer::Ok);
+    }
+    TaskDialog closed({QStringLiteral("h"), QStringLiteral("t")}, nullptr, nullptr);
+    closed.reject();
+    EXPECT_EQ(closed.answer(), DialogAnswer::Closed);
+    EXPECT_FALSE(isAgreement(closed.answer()));
+}
+
+TEST(TaskDialog, helpButtonOpensTheTopicAndKeepsTheDialogOpen)
+{
+    test::RecordingHelp help;
+    TaskDialog dialog({QStringLiteral("h"), QStringLiteral("t"), DialogIcon::Warning, DialogButtons::OkHelp,
+                       DialogStyle::Shared, 72},
+                      &help, nullptr);
+    dialog.show();
+    QTest::mouseClick(buttonNamed(dialog, QStringLiteral("Help")), Qt::LeftButton);
+    EXPECT_EQ(help.topics, QList<int>{72});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.answer(), DialogAnswer::Closed);
+}
+
+TEST(TaskDialogs, sharedAndPlainRequestsReturnThePressedButton)
+{
+    TaskDialogs dialogs(nullptr);
+    QString plainText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        plainText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(dialogs.show({QStringLiteral("Heading"), QStringLiteral("Line\rnext"), DialogIcon::Information,
+                            DialogButtons::OkCancel, DialogStyle::Plain}),
+              DialogAnswer::Ok);
+    EXPECT_EQ(plainText, QStringLiteral("Heading\n\nLine\nnext"));
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        buttonNamed(*dialog, QStringLiteral("No"))->click();
+    });
+    EXPECT_FALSE(dialogs.confirm(QStringLiteral("h"), QStringLiteral("t"), DialogButtons::YesNoCancel));
+}
+
+TEST(Dialogs, plainBoxTextIsHeadingTwoBreaksAndText)
+{
+    EXPECT_EQ(plainBoxText(QStringLiteral("Error"), QStringLiteral("Error reading")),
+              QStringLiteral("Error\n\nError reading"));
+    EXPECT_EQ(normalizeLineBreaks(QStringLiteral("a\r\nb\n\rc\rd\ne")), QStringLiteral("a\nb\nc\nd\ne"));
+}
