@@ -1,5 +1,6 @@
 #include "platform/ui/TaskDialog.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -46,6 +47,8 @@ TEST(TaskDialog, showsTitleHeadingTextButtonsAndSupportFooter)
     EXPECT_TRUE(dialog.findChild<QLabel *>(QStringLiteral("supportFooter"))->text().contains(
         QStringLiteral("mailto:support@envelopia.example.org")));
     EXPECT_EQ(buttonTexts(dialog), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Yes")}));
+    dialog.adjustSize();
+    test::keepScreenshot(dialog.grab().toImage(), "taskdialog.png");
 }
 
 TEST(TaskDialog, buttonSetsAndAnswers)
