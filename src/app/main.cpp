@@ -1,6 +1,7 @@
 // Envelopia: start-up in the order the program depends on. The data folder
 // is ready before any window reads from it; the shared message dialog exists
 // before the main window asks anything.
+#include "cli/Inspect.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
 #include "core/ui/DataFolderStartup.h"
@@ -12,14 +13,42 @@
 #include "platform/ui/TaskDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
+#include <cstring>
 #include <QMessageBox>
 #include <QPointer>
 
 using namespace envelopia;
 
+namespace {
+
+// Commands that run without a window: "--inspect FILE".
+int runInspect(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: envelopia --inspect FILE\n");
+        return 2;
+    }
+    const InspectResult result = inspectFile(args[2]);
+    if (!result.document) {
+        std::fprintf(stderr, "envelopia: %s\n", qPrintable(result.error));
+        return 1;
+    }
+    std::fputs(result.document->toJson(QJsonDocument::Indented).constData(), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (argc >= 2 && std::strcmp(argv[1], "--inspect") == 0)
+        return runInspect(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Envelopia"));
     QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));

@@ -3,6 +3,7 @@
 // temporary name and renamed, so an interrupted build leaves no torn file.
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/BuiltinLogos.h"
+#include "envelope/EnvelopeData.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,6 +38,10 @@ int main(int argc, char *argv[])
     }
     bool ok = writeFile(program.filePath(QStringLiteral("NOTELIST.TXT")), listFileBytes(builtinNoteList()))
         && writeFile(program.filePath(QStringLiteral("TITLES.TXT")), listFileBytes(builtinPrefixList()));
+    for (bool metric : {false, true}) {
+        const QString name = QString::fromLatin1(modeFiles(metric).envelopeData);
+        ok = ok && writeFile(program.filePath(name), envelopeDataBytes(defaultSlotRecords(metric)));
+    }
     for (const BuiltinLogo &logo : builtinLogos()) {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -1,0 +1,129 @@
+#include "envelope/EnvelopeData.h"
+
+#include "core/ConfigFile.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <cmath>
+
+namespace envelopia {
+namespace {
+
+bool possibleSize(float inches)
+{
+    return std::isfinite(inches) && inches >= 1.0f;
+}
+
+} // namespace
+
+QByteArray envelopeDataBytes(const SlotRecords &records)
+{
+    QByteArray bytes;
+    bytes.reserve(kEnvelopeGroupSize);
+    for (int i = 0; i < kSlotCount; ++i)
+        records[i].write(bytes, i * TEnvelopeSettings::ByteSize);
+    return bytes;
+}
+
+EnvelopeDataReading readEnvelopeData(QIODevice &file, bool metric)
+{
+    // Groups are read in order and each complete one replaces the last, so
+    // only the last complete group and whether a partial one follows it
+    // matter; seeking there keeps a huge file from being read whole.
+    EnvelopeDataReading reading;
+    const qint64 size = file.size();
+    const qint64 groups = size / kEnvelopeGroupSize;
+    if (groups > 0 && file.seek((groups - 1) * kEnvelopeGroupSize)) {
+        const QByteArray group = file.read(kEnvelopeGroupSize);
+        if (group.size() == kEnvelopeGroupSize) {
+            for (int i = 0; i < kSlotCount; ++i)
+                reading.records[i] = TEnvelopeSettings::read(group, i * TEnvelopeSettings::ByteSize);
+            reading.groupFound = true;
+        } else {
+            reading.damaged = true;
+        }
+    }
+    if (size % kEnvelopeGroupSize != 0)
+        reading.damaged = true;
+    if (reading.damaged)
+        reading.records = defaultSlotRecords(metric);
+    return reading;
+}
+
+void resetImpossibleSlots(SlotRecords &records, bool metric)
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (!possibleSize(records[i].EnvLength) || !possibleSize(records[i].EnvHeight))
+            records[i] = defaultSlotRecord(i + 1, metric);
+    }
+}
+
+EnvelopeData::EnvelopeData(QString dataFolder, Dialogs &dialogs)
+    : m_dataFolder(std::move(dataFolder)), m_dialogs(dialogs)
+{
+}
+
+QString EnvelopeData::dataFilePath() const
+{
+    return m_dataFolder + QString::fromLatin1(modeFiles(m_metric).envelopeData);
+}
+
+void EnvelopeData::ApplyMode(bool metric)
+{
+    m_metric = metric;
+    if (QFile::exists(dataFilePath()))
+        LoadEnvelopeData();
+    else
+        DefaultEnvelopeData();
+}
+
+bool EnvelopeData::LoadEnvelopeData()
+{
+    const QString path = dataFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dialogs.inform(QStringLiteral("Can't open file"), QStringLiteral("Can't open ") + path);
+        return false;
+    }
+    EnvelopeDataReading reading = readEnvelopeData(file, m_metric);
+    if (reading.groupFound || reading.damaged)
+        m_slots = reading.records;
+    if (reading.damaged)
+        m_dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error reading envelope data File"));
+    resetImpossibleSlots(m_slots, m_metric);
+    return !reading.damaged;
+}
+
+bool EnvelopeData::SaveEnvelopeData()
+{
+    const QString path = dataFilePath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
+        return false;
+    }
+    const QByteArray bytes = envelopeDataBytes(m_slots);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        return false;
+    }
+    return true;
+}
+
+void EnvelopeData::DefaultEnvelopeData()
+{
+    m_slots = defaultSlotRecords(m_metric);
+}
+
+bool EnvelopeData::SelectSlot(int slot, const ConfigFile &config)
+{
+    if (slot < 1 || slot > kSlotCount)
+        return false;
+    m_currentSlot = slot;
+    m_current = m_slots[slot - 1];
+    config.writeWhichEnvelope(slot);
+    return true;
+}
+
+} // namespace envelopia

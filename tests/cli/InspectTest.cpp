@@ -1,0 +1,70 @@
+#include "cli/Inspect.h"
+#include "envelope/EnvelopeData.h"
+#include "support/TempFolder.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using envelopia::test::TempFolder;
+
+TEST(Inspect, listsEveryRecordOfAnEnvelopeDataFileByFieldName)
+{
+    TempFolder dir;
+    SlotRecords records = defaultSlotRecords(false);
+    records[1].NoteText = QStringLiteral("AIR MAIL");
+    records[2].EnvHeight = std::nanf("");
+    const QString path = dir.write(QStringLiteral("ENVUS.DAT"), envelopeDataBytes(records));
+
+    const InspectResult result = inspectFile(path);
+    ASSERT_TRUE(result.document) << qPrintable(result.error);
+    const QJsonArray array = result.document->array();
+    ASSERT_EQ(array.size(), 4);
+    const QJsonObject first = array[0].toObject();
+    EXPECT_EQ(first.size(), 27);
+    EXPECT_EQ(first[QStringLiteral("EnvLength")].toDouble(), 9.5);
+    EXPECT_EQ(first[QStringLiteral("EnvHeight")].toDouble(), 4.12) << "shortest form of the float";
+    EXPECT_EQ(first[QStringLiteral("AddressFont")].toObject()[QStringLiteral("Name")].toString(), QStringLiteral("ARIAL"));
+    EXPECT_EQ(first[QStringLiteral("AddressFont")].toObject()[QStringLiteral("Size")].toInt(), 14);
+    EXPECT_EQ(first[QStringLiteral("UseBarcode")].toInt(), 1);
+    EXPECT_EQ(array[1].toObject()[QStringLiteral("NoteText")].toString(), QStringLiteral("AIR MAIL"));
+    EXPECT_TRUE(array[2].toObject()[QStringLiteral("EnvHeight")].isNull());
+}
+
+TEST(Inspect, aSingleRecordFileAndFilesOfNoKnownKind)
+{
+    TempFolder dir;
+    const InspectResult one = inspectFile(dir.write(QStringLiteral("one.rec"), defaultSlotRecord(4, true).toBytes()));
+    ASSERT_TRUE(one.document);
+    EXPECT_EQ(one.document->array().size(), 1);
+
+    for (const QByteArray &bytes : {QByteArray(), QByteArray(1000, 'x')}) {
+        const InspectResult bad = inspectFile(dir.write(QStringLiteral("bad.dat"), bytes));
+        EXPECT_FALSE(bad.document);
+        EXPECT_TRUE(bad.error.contains(QStringLiteral("bad.dat"))) << qPrintable(bad.error);
+    }
+    EXPECT_FALSE(inspectFile(dir.path(QStringLiteral("missing.dat"))).document);
+}
+
+TEST(Inspect, theProgramPrintsJsonWithoutAWindow)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"),
+                  {QStringLiteral("--inspect"), QStringLiteral(ENVELOPIA_PROGRAM_DIR "ENVMET.DAT")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    const QJsonDocument doc = QJsonDocument::fromJson(program.readAllStandardOutput());
+    ASSERT_EQ(doc.array().size(), 4);
+    EXPECT_EQ(doc.array()[0].toObject()[QStringLiteral("EnvLength")].toDouble(), 8.66);
+
+    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"), {QStringLiteral("--inspect")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 2);
+}
