@@ -77,9 +77,9 @@ QString deliveryPoint(const QString &streetLine)
 
 // One character in upper case, keeping the text's length when the locale
 // would spell it with more than one.
-QString upperOne(QChar c)
+QString upperOne(const QLocale &locale, QChar c)
 {
-    const QString upper = QLocale().toUpper(QString(c));
+    const QString upper = locale.toUpper(QString(c));
     return upper.size() == 1 ? upper : QString(c.toUpper());
 }
 
@@ -97,7 +97,8 @@ QString ToLowerCase(const QString &line)
 
 QString ToMixedCase(const QString &line)
 {
-    const QString lower = ToLowerCase(line);
+    const QLocale locale;
+    const QString lower = locale.toLower(line);
     QString result;
     result.reserve(lower.size());
     bool insideWord = false;
@@ -107,7 +108,7 @@ QString ToMixedCase(const QString &line)
             result += c;
         } else if (!insideWord) {
             insideWord = true;
-            result += upperOne(c);
+            result += upperOne(locale, c);
         } else {
             result += c;
         }
