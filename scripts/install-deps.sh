@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
   libcups2-dev
-  xvfb xauth poppler-utils imagemagick fonts-dejavu-core
+  xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation
 )
 
 missing=()

@@ -1,0 +1,75 @@
+#pragma once
+// Prints one envelope from the current record: logo, return address,
+// delivery address, note and POSTNET bar code, upright or turned by 180
+// degrees, placed on the page as the feed method and the shift setting say.
+#include "core/FileHelpers.h"
+#include "envelope/EnvelopeSettings.h"
+
+#include <QImage>
+#include <QStringList>
+
+namespace envelopia {
+
+class Dialogs;
+class PrintCanvas;
+
+struct EnvelopePrintOptions {
+    int feedMethod = 0;
+    bool rotate180 = false;
+    int shiftEnvelope = 0;
+    bool shiftReturnForLogo = true;
+    bool warnForTextOverflow = true;
+    bool humanReadableBarcode = true;
+    bool useDeliveryPoint = true;
+    int slot = 1; // shown on the measurement page
+};
+
+struct EnvelopeContent {
+    QStringList returnLines;
+    QStringList deliveryLines;
+    bool centred = false;
+    QString note;
+    QImage logo; // the picture shown on the main window
+};
+
+// Asked when a delivery line runs past the page; true goes on printing.
+class OverflowWarning {
+public:
+    virtual ~OverflowWarning() = default;
+    virtual bool continuePrinting(const QString &item, const QString &textWord, const QString &line) = 0;
+};
+
+// The lines of the warning, filled with the item ("envelope"), the text
+// word ("address") and an optional line of the text.
+QStringList overflowWarningLines(const QString &item, const QString &textWord, const QString &line);
+
+enum class EnvelopePrintResult { Printed, PrinterBusy, Abandoned };
+
+// Where the envelope's top-left corner lies in the printable area, inches.
+struct EnvelopeOrigin {
+    double x = 0;
+    double y = 0;
+};
+EnvelopeOrigin envelopeOrigin(const TEnvelopeSettings &record, int shiftEnvelope, int printableWidth,
+                              QPoint printingOffset, int dpi);
+
+// Turned by 180 degrees when exactly one of feed method 7 and the rotate
+// setting holds.
+constexpr bool envelopeTurned(int feedMethod, bool rotate180) { return (feedMethod == 7) != rotate180; }
+
+// The nominal bar-code width the placement allows: 1.5 inches for a
+// five-character code, 2.4 inches for the others.
+double barcodeAllowance(const QString &code);
+
+// Throws PrintError when the printer fails or the logo cannot be drawn; the
+// job is then dropped and the printer's orientation restored.
+EnvelopePrintResult PrintEnvelope(PrintCanvas &canvas, Dialogs &dialogs, OverflowWarning &warning,
+                                  const TEnvelopeSettings &record, const EnvelopeContent &content,
+                                  const EnvelopePrintOptions &options, const PumpEvents &pump = {});
+
+// The logo picture of a record: its file, or the built-in dove when the
+// file is not there. Throws PrintError when the file is there but is no
+// picture.
+QImage loadLogoPicture(const QString &logoFile);
+
+} // namespace envelopia

@@ -1,0 +1,82 @@
+#pragma once
+// Every printer operation the program uses, in printer device units with
+// the origin at the top-left corner of the printable area. One
+// implementation draws with QPainter (real printers through CUPS, PDF
+// files); another records every call for tests.
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <stdexcept>
+
+namespace envelopia {
+
+enum class PageOrientation { Portrait, Landscape };
+
+struct CanvasFont {
+    QString name;
+    int pointSize = 10;
+    quint8 style = 0;      // TFontSpec style bits
+    QColor color = Qt::black;
+    int escapement = 0;    // tenths of a degree; 1800 draws upside down
+
+    bool operator==(const CanvasFont &) const = default;
+};
+
+struct CanvasTextMetrics {
+    int height = 0;           // ascent + descent
+    int externalLeading = 0;  // extra space the font asks for between lines
+};
+
+// A printer that failed: cannot start a job, lost its output.
+class PrintError : public std::runtime_error {
+public:
+    explicit PrintError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class PrintCanvas {
+public:
+    virtual ~PrintCanvas() = default;
+
+    virtual QString printerName() const = 0;
+    // True between beginDoc and endDoc/abortDoc.
+    virtual bool printing() const = 0;
+    virtual PageOrientation orientation() const = 0;
+    virtual void setOrientation(PageOrientation orientation) = 0;
+    virtual void setCopies(int copies) = 0;
+    virtual void setTitle(const QString &title) = 0;
+    // Throws PrintError when the job cannot start.
+    virtual void beginDoc() = 0;
+    virtual void endDoc() = 0;
+    // Ends the job without output.
+    virtual void abortDoc() = 0;
+    virtual void newPage() = 0;
+
+    virtual int logPixelsX() const = 0;
+    virtual int logPixelsY() const = 0;
+    // Width of the printable area (the driver's HORZRES).
+    virtual int printableWidth() const = 0;
+    // The printable area's offset from the paper's top-left corner.
+    virtual QPoint printingOffset() const = 0;
+
+    virtual void moveTo(QPoint point) = 0;
+    virtual void lineTo(QPoint point) = 0;
+    virtual void rectangle(const QRect &outline) = 0;
+    virtual void fillRect(const QRect &area, const QColor &color) = 0;
+    virtual void setFont(const CanvasFont &font) = 0;
+    virtual CanvasFont font() const = 0;
+    // The text's top-left corner is at `point`; with an escapement of 1800
+    // the text runs leftwards, upside down, from it.
+    virtual void textOut(QPoint point, const QString &text) = 0;
+    virtual int textWidth(const QString &text) const = 0;
+    virtual CanvasTextMetrics textMetrics() const = 0;
+    virtual void stretchDraw(const QRect &target, const QImage &picture) = 0;
+};
+
+} // namespace envelopia

@@ -1,0 +1,111 @@
+#pragma once
+// Print canvases that draw with QPainter: on a real printer through CUPS
+// (QPrinter) or into a PDF file (QPdfWriter). A job's drawing is kept until
+// endDoc and then put on the page, so an abandoned job leaves no trace in
+// the output.
+#include "platform/PrintCanvas.h"
+
+#include <QList>
+#include <QPageLayout>
+#include <QPainter>
+#include <functional>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+
+namespace envelopia {
+
+class QtPrintCanvas : public PrintCanvas {
+public:
+    bool printing() const override { return m_printing; }
+    PageOrientation orientation() const override { return m_orientation; }
+    void setOrientation(PageOrientation orientation) override;
+    void setCopies(int copies) override { m_copies = copies; }
+    void setTitle(const QString &title) override { m_title = title; }
+    void beginDoc() override;
+    void endDoc() override;
+    void abortDoc() override;
+    void newPage() override;
+
+    int logPixelsX() const override;
+    int logPixelsY() const override;
+    int printableWidth() const override;
+    QPoint printingOffset() const override;
+
+    void moveTo(QPoint point) override;
+    void lineTo(QPoint point) override;
+    void rectangle(const QRect &outline) override;
+    void fillRect(const QRect &area, const QColor &color) override;
+    void setFont(const CanvasFont &font) override;
+    CanvasFont font() const override { return m_font; }
+    void textOut(QPoint point, const QString &text) override;
+    int textWidth(const QString &text) const override;
+    CanvasTextMetrics textMetrics() const override;
+    void stretchDraw(const QRect &target, const QImage &picture) override;
+
+    // The font the canvas draws for a font description.
+    static QFont qtFont(const CanvasFont &font);
+
+protected:
+    virtual QPagedPaintDevice &device() const = 0;
+    // Puts one finished job on paper: the painter is active on a fresh page
+    // when `draw` runs.
+    virtual void outputJob(const std::function<void(QPainter &)> &draw) = 0;
+    int copies() const { return m_copies; }
+    const QString &title() const { return m_title; }
+
+private:
+    using Step = std::function<void(QPainter &)>;
+    void add(Step step);
+
+    bool m_printing = false;
+    PageOrientation m_orientation = PageOrientation::Portrait;
+    int m_copies = 1;
+    QString m_title;
+    CanvasFont m_font{QStringLiteral("ARIAL"), 10};
+    QPoint m_pen;
+    QList<Step> m_steps;
+};
+
+// Every job becomes one page of one PDF file, written when finish() is
+// called or the canvas is destroyed. Pages are US Letter unless told.
+class PdfPrintCanvas : public QtPrintCanvas {
+public:
+    explicit PdfPrintCanvas(const QString &fileName, int dpi = 600, QPageLayout::Unit marginUnit = QPageLayout::Inch,
+                            QMarginsF margins = {});
+    ~PdfPrintCanvas() override;
+    QString printerName() const override;
+    // Closes the file; false when it could not be written.
+    bool finish();
+    int pages() const { return m_pages; }
+
+protected:
+    QPagedPaintDevice &device() const override;
+    void outputJob(const std::function<void(QPainter &)> &draw) override;
+
+private:
+    std::unique_ptr<QPdfWriter> m_writer;
+    QPainter m_painter;
+    QString m_fileName;
+    int m_pages = 0;
+};
+
+// A printer known to CUPS; an empty name is the system's default printer.
+class PrinterPrintCanvas : public QtPrintCanvas {
+public:
+    explicit PrinterPrintCanvas(const QString &printerName = {});
+    ~PrinterPrintCanvas() override;
+    QString printerName() const override;
+    QPrinter &printer() { return *m_printer; }
+
+protected:
+    QPagedPaintDevice &device() const override;
+    void outputJob(const std::function<void(QPainter &)> &draw) override;
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+};
+
+} // namespace envelopia

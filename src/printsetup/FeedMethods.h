@@ -1,0 +1,25 @@
+#pragma once
+// The ways an envelope goes through a printer, and where each puts the
+// envelope on the page (on a US Letter sheet, in both modes).
+#include "envelope/EnvelopeSettings.h"
+
+#include <QString>
+
+namespace envelopia {
+
+constexpr int kNoFeedMethod = 0;
+constexpr int kPrinterSettingsFeed = 11;
+constexpr int kFeedButtonCount = 10;
+
+// The status text shown after "Currently selected:   ".
+QString feedStatusText(int feed);
+// The name of the button of feed 1 to 10 ("MyWay1CMD" ...).
+QString feedButtonName(int feed);
+// A stored feed above 11 is used as 10.
+int normalizedFeed(int feed);
+
+// Sets PageX, PageY and Landscape of `record` (a copy of the slot's
+// record) for the feed method; feed 0 and unknown values change nothing.
+void ApplyFeedPlacement(TEnvelopeSettings &record, int feed);
+
+} // namespace envelopia
