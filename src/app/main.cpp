@@ -2,6 +2,7 @@
 // is ready before any window reads from it; the shared message dialog exists
 // before the main window asks anything.
 #include "cli/Inspect.h"
+#include "cli/PrintEnvelopeCommand.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
 #include "core/ui/DataFolderStartup.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QTextStream>
 #include <cstdio>
 #include <cstring>
 #include <QMessageBox>
@@ -42,12 +45,36 @@ int runInspect(int argc, char *argv[])
     return 0;
 }
 
+AppFolders programFolders()
+{
+    const DocumentsFolderQuery documents = queryDocumentsFolder();
+    return AppFolders::compute(QCoreApplication::applicationDirPath(), documents.path,
+                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+}
+
+// Printing needs fonts but no screen: the off-screen platform gives both.
+int runPrintEnvelopeCommand(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const auto parsed = parsePrintEnvelopeArguments(QCoreApplication::arguments().mid(2));
+    if (const QString *error = std::get_if<QString>(&parsed)) {
+        err << "envelopia: " << *error << Qt::endl << printEnvelopeUsage() << Qt::endl;
+        return 2;
+    }
+    return runPrintEnvelope(std::get<PrintEnvelopeRequest>(parsed), programFolders(), err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     if (argc >= 2 && std::strcmp(argv[1], "--inspect") == 0)
         return runInspect(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--print-envelope") == 0)
+        return runPrintEnvelopeCommand(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Envelopia"));

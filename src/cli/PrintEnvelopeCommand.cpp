@@ -1,0 +1,196 @@
+#include "cli/PrintEnvelopeCommand.h"
+
+#include "addressbook/ReturnAddresses.h"
+#include "common/FileError.h"
+#include "core/AppConfig.h"
+#include "core/ConfigFile.h"
+#include "core/DataFolderSeeding.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopePrinter.h"
+#include "platform/ConsoleDialogs.h"
+#include "platform/PostnetBarcode.h"
+#include "platform/QtPrintCanvas.h"
+#include "printsetup/FeedMethods.h"
+
+#include <QFile>
+#include <QPrinterInfo>
+#include <memory>
+
+namespace envelopia {
+namespace {
+
+constexpr int kMaxCopies = 1000;
+
+// Scripts cannot answer: the warning is shown and the envelope printed.
+class ConsoleOverflowWarning : public OverflowWarning {
+public:
+    explicit ConsoleOverflowWarning(QTextStream &err) : m_err(err) {}
+    bool continuePrinting(const QString &item, const QString &word, const QString &line) override
+    {
+        m_err << "envelopia: Text Overflow: " << overflowWarningLines(item, word, line).first() << Qt::endl;
+        return true;
+    }
+
+private:
+    QTextStream &m_err;
+};
+
+bool parseNumber(const QString &text, int low, int high, int &value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
+QList<AddressRecord> readReturnList(const AppFolders &folders)
+{
+    QFile file(folders.dataFile(QStringLiteral("RETURN.RTN")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {sampleReturnAddress()};
+    return readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
+}
+
+std::unique_ptr<PrintCanvas> openCanvas(const PrintEnvelopeRequest &request, const AppConfig &config,
+                                        QString &error)
+{
+    if (!request.pdfFile.isEmpty())
+        return std::make_unique<PdfPrintCanvas>(request.pdfFile);
+    QString name = request.printer;
+    if (name.isEmpty() && !config.defaultPrinter.isEmpty()
+        && !QPrinterInfo::printerInfo(config.defaultPrinter).isNull())
+        name = config.defaultPrinter;
+    if (name.isEmpty())
+        name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        error = QStringLiteral("no printer is installed; print to a file with --pdf FILE");
+        return nullptr;
+    }
+    if (QPrinterInfo::printerInfo(name).isNull()) {
+        error = QStringLiteral("there is no printer named \"%1\"").arg(name);
+        return nullptr;
+    }
+    return std::make_unique<PrinterPrintCanvas>(name);
+}
+
+} // namespace
+
+QString printEnvelopeUsage()
+{
+    return QStringLiteral("usage: envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] "
+                          "ADDRESS-LINE...");
+}
+
+std::variant<PrintEnvelopeRequest, QString> parsePrintEnvelopeArguments(const QStringList &arguments)
+{
+    PrintEnvelopeRequest request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        const bool takesValue = arg == QLatin1String("--slot") || arg == QLatin1String("--copies")
+            || arg == QLatin1String("--pdf") || arg == QLatin1String("--printer");
+        if (!takesValue) {
+            if (arg == QLatin1String("--")) {
+                request.addressLines += arguments.mid(i + 1);
+                break;
+            }
+            if (arg.startsWith(QLatin1String("--")))
+                return QStringLiteral("unknown option %1").arg(arg);
+            request.addressLines << arg;
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(arg);
+        const QString value = arguments[++i];
+        if (arg == QLatin1String("--slot") && !parseNumber(value, 1, 4, request.slot))
+            return QStringLiteral("--slot takes an envelope slot from 1 to 4, not \"%1\"").arg(value);
+        if (arg == QLatin1String("--copies") && !parseNumber(value, 1, kMaxCopies, request.copies))
+            return QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"").arg(kMaxCopies).arg(value);
+        if (arg == QLatin1String("--pdf"))
+            request.pdfFile = value;
+        if (arg == QLatin1String("--printer"))
+            request.printer = value;
+    }
+    if (!request.pdfFile.isEmpty() && !request.printer.isEmpty())
+        return QStringLiteral("--pdf and --printer cannot be used together");
+    if (request.addressLines.isEmpty())
+        return QStringLiteral("no address lines given");
+    return request;
+}
+
+int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &folders, QTextStream &err)
+{
+    ConsoleDialogs dialogs(err);
+    try {
+        seedDataFolder(folders, planSeeding(folders));
+    } catch (const FileError &error) {
+        err << "envelopia: " << error.message() << Qt::endl;
+        return 1;
+    }
+    AppConfig config = AppConfig::defaults(folders.dataFolder);
+    const ConfigFile configFile(folders.configPath);
+    configFile.read(config);
+
+    EnvelopeData envelopes(folders.dataFolder, dialogs);
+    envelopes.ApplyMode(config.flag(ConfigFlag::MetricMode));
+    const int slot = request.slot != 0 ? request.slot : config.whichEnvelope;
+    if (slot < 1 || slot > kSlotCount) {
+        err << "envelopia: no envelope slot is chosen; give one with --slot N" << Qt::endl;
+        return 2;
+    }
+    const int feed = normalizedFeed(config.envelopeFeed);
+    if (feed == kPrinterSettingsFeed) {
+        err << "envelopia: this envelope is set to use the printer's own envelope settings, which the command "
+               "line cannot apply yet; choose a feed method in the program"
+            << Qt::endl;
+        return 1;
+    }
+    if (feed == kNoFeedMethod)
+        err << "envelopia: no envelope feed method is chosen yet; printing at the slot's stored page position"
+            << Qt::endl;
+
+    TEnvelopeSettings record = envelopes.slot(slot);
+    ApplyFeedPlacement(record, feed);
+
+    EnvelopeContent content;
+    content.deliveryLines = request.addressLines;
+    content.centred = config.flag(ConfigFlag::CenterJustifyAddress);
+    content.note = record.NoteText;
+    content.returnLines = returnAddressLines(readReturnList(folders), record.ReturnName);
+    EnvelopePrintOptions options;
+    options.feedMethod = feed;
+    options.rotate180 = config.flag(ConfigFlag::Rotate180Degrees);
+    options.shiftEnvelope = config.shiftEnvelope;
+    options.shiftReturnForLogo = config.flag(ConfigFlag::ShiftReturnAddressForLogo);
+    options.warnForTextOverflow = config.flag(ConfigFlag::WarnForTextOverflow);
+    options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
+    options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    options.slot = slot;
+
+    QString error;
+    std::unique_ptr<PrintCanvas> canvas = openCanvas(request, config, error);
+    if (!canvas) {
+        err << "envelopia: " << error << Qt::endl;
+        return 1;
+    }
+    ConsoleOverflowWarning warning(err);
+    try {
+        if (record.UseLogo)
+            content.logo = loadLogoPicture(record.LogoFile);
+        for (int copy = 0; copy < request.copies; ++copy) {
+            if (PrintEnvelope(*canvas, dialogs, warning, record, content, options) != EnvelopePrintResult::Printed)
+                return 1;
+        }
+        if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
+            err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
+            return 1;
+        }
+    } catch (const PrintError &e) {
+        err << "envelopia: " << e.message() << Qt::endl;
+        return 1;
+    } catch (const BarcodeError &e) {
+        err << "envelopia: " << e.what() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace envelopia

@@ -1,0 +1,92 @@
+#include "cli/PrintEnvelopeCommand.h"
+#include "support/PdfProbe.h"
+#include "support/TempFolder.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using envelopia::test::TempFolder;
+
+TEST(PrintEnvelopeCommand, parsesArgumentsAndRejectsBadOnes)
+{
+    const auto ok = parsePrintEnvelopeArguments(
+        {"--slot", "3", "--copies", "2", "--pdf", "/tmp/a.pdf", "Mary Smith", "--", "--odd line--"});
+    ASSERT_TRUE(std::holds_alternative<PrintEnvelopeRequest>(ok));
+    const PrintEnvelopeRequest &r = std::get<PrintEnvelopeRequest>(ok);
+    EXPECT_EQ(r.slot, 3);
+    EXPECT_EQ(r.copies, 2);
+    EXPECT_EQ(r.pdfFile, QStringLiteral("/tmp/a.pdf"));
+    EXPECT_EQ(r.addressLines, (QStringList{"Mary Smith", "--odd line--"}));
+
+    const QList<QStringList> bad = {
+        {"--slot", "5", "x"}, {"--slot", "two", "x"}, {"--copies", "0", "x"}, {"--copies", "1001", "x"},
+        {"--pdf", "a.pdf", "--printer", "p", "x"}, {"--colour", "x"}, {"--slot"}, {"--pdf", "a.pdf"}, {},
+    };
+    for (const QStringList &args : bad)
+        EXPECT_TRUE(std::holds_alternative<QString>(parsePrintEnvelopeArguments(args))) << qPrintable(args.join(' '));
+}
+
+namespace {
+
+struct ProgramRun {
+    int exitCode;
+    QString err;
+};
+
+ProgramRun runProgram(const QString &home, const QStringList &arguments)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("DISPLAY"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"),
+                  QStringList{QStringLiteral("--print-envelope")} + arguments);
+    program.waitForFinished(60000);
+    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(PrintEnvelopeCommand, printsCopiesIntoOnePdfWithTheStoredSettings)
+{
+    TempFolder home;
+    home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"),
+               "[ENVELOPE FEED]\nEnvelopeFeed=6\n[WHICH ENVELOPE]\nWHICH ENVELOPE=2\n");
+    const QString pdf = home.path(QStringLiteral("out.pdf"));
+    const ProgramRun run = runProgram(home.path(), {"--copies", "3", "--pdf", pdf, "Mary Smith", "Springfield, IL 62704"});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    int pages = 0;
+    int names = 0;
+    for (const test::PdfWord &w : words) {
+        pages = qMax(pages, w.page + 1);
+        names += w.text == QLatin1String("Mary");
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(names, 3);
+}
+
+TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)
+{
+    TempFolder home;
+    home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"), "[WHICH ENVELOPE]\nWHICH ENVELOPE=9\n");
+    ProgramRun run = runProgram(home.path(), {"--pdf", home.path(QStringLiteral("a.pdf")), "x"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--slot"))) << qPrintable(run.err);
+
+    run = runProgram(home.path(), {"--printer", "no such printer here", "--slot", "1", "x"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no such printer here")) || run.err.contains(QStringLiteral("no printer")))
+        << qPrintable(run.err);
+
+    run = runProgram(home.path(), {"--slot", "1", "--pdf", home.path(QStringLiteral("no/folder/a.pdf")), "x"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no/folder/a.pdf"))) << qPrintable(run.err);
+
+    run = runProgram(home.path(), {"--slot", "9", "x"});
+    EXPECT_EQ(run.exitCode, 2);
+}
