@@ -1,0 +1,162 @@
+#include "printsetup/ui/EnvFeedForm.h"
+
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/ui/ReportErrors.h"
+#include "printsetup/FeedMethods.h"
+#include "printsetup/FeedPictures.h"
+#include "printsetup/FeedSettings.h"
+#include "printsetup/ui/CorrectionForm.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+TEnvFeedForm::TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &help, QWidget *parent)
+    : GradientDialog(parent), m_feed(feed), m_dialogs(dialogs), m_help(help)
+{
+    setObjectName(QStringLiteral("EnvFeedForm"));
+    setWindowTitle(QStringLiteral("Envelopia Envelope Feed"));
+
+    auto *menus = new QMenuBar(this);
+    QMenu *options = menus->addMenu(QStringLiteral("&Options"));
+    QAction *adjustments = options->addAction(QStringLiteral("&Adjustments"));
+    connect(adjustments, &QAction::triggered, this, &TEnvFeedForm::openAdjustments);
+    // The printer's own envelope settings come with the printer settings store.
+    QAction *printerSettings = options->addAction(QStringLiteral("&Use Printer Envelope Settings"));
+    printerSettings->setEnabled(false);
+    QMenu *helpMenu = menus->addMenu(QStringLiteral("&Help"));
+    connect(helpMenu->addAction(QStringLiteral("&Envelope Feed Help")), &QAction::triggered, this,
+            [this] { m_help.showTopic(44); });
+    connect(helpMenu->addAction(QStringLiteral("Support Via &Internet")), &QAction::triggered, this, [this] {
+        m_dialogs.inform(QStringLiteral("Support Via Internet"),
+                         QStringLiteral("If none of the feed methods prints where your envelope lies, write to us "
+                                        "with your printer's make and model."));
+    });
+
+    auto *heading = new QLabel(QStringLiteral("Select a feed appropriate for your printer"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading->setFont(bold);
+
+    auto *grid = new QGridLayout;
+    for (int feedCode = 1; feedCode <= kFeedButtonCount; ++feedCode) {
+        auto *button = new QToolButton;
+        button->setObjectName(feedButtonName(feedCode));
+        button->setIcon(QPixmap::fromImage(drawFeedPicture(feedCode, 128)));
+        button->setIconSize(QSize(64, 64));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setCheckable(true);
+        button->setMinimumWidth(100);
+        button->setToolTip(feedStatusText(feedCode));
+        connect(button, &QToolButton::clicked, this, [this, feedCode] { chooseFeed(feedCode); });
+        m_buttons[feedCode - 1] = button;
+        const bool lower = feedCode > 5;
+        grid->addWidget(button, lower ? 2 : 0, (feedCode - 1) % 5);
+    }
+    auto *inkJet = new QLabel(QStringLiteral("Desk Jet / Bubble Jet / Ink Jet Compatibles"));
+    inkJet->setAlignment(Qt::AlignCenter);
+    grid->addWidget(inkJet, 1, 0, 1, 5);
+
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("StatusPanel"));
+    m_status->setFrameShape(QFrame::Panel);
+    m_status->setFrameShadow(QFrame::Sunken);
+
+    auto *usePrinter = new QPushButton(QStringLiteral("&Use Your Printer Settings Instead"));
+    usePrinter->setEnabled(false);
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    close->setObjectName(QStringLiteral("CloseCMD"));
+    connect(close, &QPushButton::clicked, this, &TEnvFeedForm::CloseCMDClick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(usePrinter);
+    buttons->addStretch();
+    buttons->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(heading);
+    layout->addLayout(grid);
+    layout->addWidget(m_status);
+    layout->addLayout(buttons);
+    showSelection();
+}
+
+QString TEnvFeedForm::statusText() const
+{
+    return m_status->text();
+}
+
+void TEnvFeedForm::chooseFeed(int feed)
+{
+    reportFileErrors(m_dialogs, [&] { m_feed.selectFeedMethod(feed); });
+    showSelection();
+}
+
+void TEnvFeedForm::openAdjustments()
+{
+    if (m_feed.feed() == kNoFeedMethod) {
+        m_dialogs.inform(QStringLiteral("Select a feed method"),
+                         QStringLiteral("You have to select a Feed Method before adjusting it"));
+        return;
+    }
+    TCorrectionForm adjustments(m_feed, m_dialogs, m_help, this);
+    adjustments.exec();
+}
+
+void TEnvFeedForm::showSelection()
+{
+    const int feed = normalizedFeed(m_feed.feed());
+    for (int code = 1; code <= kFeedButtonCount; ++code) {
+        QToolButton *button = m_buttons[code - 1];
+        button->setChecked(code == feed);
+        button->setText(code == feed ? QStringLiteral(" ( Selected ) ") : QString());
+    }
+    m_status->setText(QStringLiteral("Currently selected:   ") + feedStatusText(feed));
+}
+
+bool TEnvFeedForm::mayClose()
+{
+    if (m_feed.feed() != kNoFeedMethod)
+        return true;
+    // OK goes back to choose; anything else closes without a feed.
+    return !isAgreement(m_dialogs.show({QStringLiteral("Select a feed method"),
+                                        QStringLiteral("You must select a feed method to print envelopes correctly"),
+                                        DialogIcon::Question, DialogButtons::OkCancel}));
+}
+
+void TEnvFeedForm::CloseCMDClick()
+{
+    if (mayClose()) {
+        m_closing = true;
+        accept();
+    }
+}
+
+void TEnvFeedForm::reject()
+{
+    if (m_closing || mayClose()) {
+        m_closing = true;
+        QDialog::reject();
+    }
+}
+
+void TEnvFeedForm::closeEvent(QCloseEvent *event)
+{
+    if (m_closing || mayClose()) {
+        m_closing = true;
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+} // namespace envelopia
