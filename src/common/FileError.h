@@ -6,14 +6,20 @@
 
 namespace envelopia {
 
-class FileError : public std::runtime_error {
+// An error whose text is shown to the user as it stands.
+class MessageError : public std::runtime_error {
 public:
-    explicit FileError(const QString &message)
+    explicit MessageError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString &message() const { return m_message; }
 
 private:
     QString m_message;
+};
+
+class FileError : public MessageError {
+public:
+    using MessageError::MessageError;
 };
 
 } // namespace envelopia

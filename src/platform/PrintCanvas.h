@@ -3,12 +3,13 @@
 // the origin at the top-left corner of the printable area. One
 // implementation draws with QPainter (real printers through CUPS, PDF
 // files); another records every call for tests.
+#include "common/FileError.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <stdexcept>
 
 namespace envelopia {
 
@@ -30,14 +31,9 @@ struct CanvasTextMetrics {
 };
 
 // A printer that failed: cannot start a job, lost its output.
-class PrintError : public std::runtime_error {
+class PrintError : public MessageError {
 public:
-    explicit PrintError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 class PrintCanvas {

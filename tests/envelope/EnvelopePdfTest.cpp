@@ -60,6 +60,14 @@ protected:
         ADD_FAILURE() << "not in the PDF: " << text.toStdString();
         return {};
     }
+    // The text items and their positions inside the envelope, inches.
+    struct Item { const char *text; double x, y; };
+    QList<Item> items() const
+    {
+        return {{"Returnline", record.ReturnLeft, record.ReturnTop},
+                {"Deliveryname", record.AddressLeft, record.AddressTop},
+                {"AIRMAIL", record.NoteLeft, record.NoteTop}};
+    }
     // The envelope's top-left corner on the paper, inches (shift 0).
     QPointF envelopeCorner() const
     {
@@ -112,13 +120,7 @@ TEST_F(EnvelopePdf, uprightItemsLandAtTheirPositions)
 {
     const QList<PdfWord> words = pdfWords(print(6, false));
     const QPointF corner = envelopeCorner();
-    struct Item { const char *text; double x, y; };
-    const Item items[] = {
-        {"Returnline", record.ReturnLeft, record.ReturnTop},
-        {"Deliveryname", record.AddressLeft, record.AddressTop},
-        {"AIRMAIL", record.NoteLeft, record.NoteTop},
-    };
-    for (const Item &item : items) {
+    for (const Item &item : items()) {
         const PdfWord w = word(words, QString::fromLatin1(item.text));
         const QPointF want = points(corner.x() + item.x, corner.y() + item.y);
         EXPECT_NEAR(w.box.left(), want.x(), 1.0) << item.text;
@@ -130,13 +132,7 @@ TEST_F(EnvelopePdf, turnedItemsLandAtTheImageOfTheirPositions)
 {
     const QList<PdfWord> words = pdfWords(print(7, false));
     const QPointF corner = envelopeCorner();
-    struct Item { const char *text; double x, y; };
-    const Item items[] = {
-        {"Returnline", record.ReturnLeft, record.ReturnTop},
-        {"Deliveryname", record.AddressLeft, record.AddressTop},
-        {"AIRMAIL", record.NoteLeft, record.NoteTop},
-    };
-    for (const Item &item : items) {
+    for (const Item &item : items()) {
         const PdfWord w = word(words, QString::fromLatin1(item.text));
         // Upside down, the text's top-left corner is the box's bottom-right.
         const QPointF want =
