@@ -18,6 +18,8 @@ namespace {
 class NoDialogs : public Dialogs {
 public:
     DialogAnswer show(const DialogRequest &) override { return DialogAnswer::Ok; }
+    bool confirmPrint(PrintCanvas &) override { return true; }
+    std::optional<TFontSpec> chooseFont(const TFontSpec &) override { return std::nullopt; }
 };
 
 class GoOn : public OverflowWarning {

@@ -18,6 +18,9 @@ struct AppContext {
     Dialogs &dialogs;
     HelpService &help;
     ShutdownHooks hooks;
+    // Set when the prefix list is saved from its editor; the address book
+    // window reloads its prefixes on its next activation and clears it.
+    bool prefixListEdited = false;
 
     AppContext(AppFolders f, Dialogs &d, HelpService &h)
         : folders(std::move(f)), config(folders.configPath),

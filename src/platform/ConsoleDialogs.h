@@ -17,6 +17,8 @@ public:
         return request.buttons == DialogButtons::Ok || request.buttons == DialogButtons::OkHelp ? DialogAnswer::Ok
                                                                                                 : DialogAnswer::Closed;
     }
+    bool confirmPrint(PrintCanvas &) override { return true; }
+    std::optional<TFontSpec> chooseFont(const TFontSpec &) override { return std::nullopt; }
 
 private:
     QTextStream &m_err;

@@ -1,9 +1,14 @@
 #pragma once
 // The one seam through which every question and message passes. Windows
 // ask through it; tests answer through it without a screen.
+#include "common/FontSpec.h"
+
 #include <QString>
+#include <optional>
 
 namespace envelopia {
+
+class PrintCanvas;
 
 enum class DialogIcon { Information, Question, Warning };
 enum class DialogButtons { Ok, OkHelp, YesNoCancel, YesCancel, OkCancel };
@@ -41,6 +46,10 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual DialogAnswer show(const DialogRequest &request) = 0;
+    // The system print dialog for the canvas's printer; true to print.
+    virtual bool confirmPrint(PrintCanvas &canvas) = 0;
+    // The font dialog preset with a font; nothing when cancelled.
+    virtual std::optional<TFontSpec> chooseFont(const TFontSpec &font) = 0;
 
     // An information message with OK.
     void inform(const QString &heading, const QString &text);

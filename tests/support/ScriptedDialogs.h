@@ -27,7 +27,22 @@ public:
         return answer;
     }
 
+    bool confirmPrint(PrintCanvas &) override
+    {
+        ++printDialogs;
+        return printAnswer;
+    }
+    std::optional<TFontSpec> chooseFont(const TFontSpec &font) override
+    {
+        fontsAsked.append(font);
+        return fontAnswer;
+    }
+
     QList<DialogRequest> requests;
+    bool printAnswer = true;
+    int printDialogs = 0;
+    std::optional<TFontSpec> fontAnswer;
+    QList<TFontSpec> fontsAsked;
 
 private:
     std::deque<DialogAnswer> m_answers;

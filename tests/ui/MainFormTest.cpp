@@ -68,20 +68,20 @@ TEST_F(MainFormFixture, closingRunsTheHooksThenWritesThePlacement)
         });
         context.hooks.addOnDestroy([&] { order << QStringLiteral("destroy"); });
         form.show();
-        form.setGeometry(30, 60, 640, 450);
+        form.setGeometry(30, 60, 700, 500);
         framePosition = form.pos();
         form.close();
         EXPECT_EQ(order, QStringList{QStringLiteral("close")});
     }
     EXPECT_EQ(order, (QStringList{QStringLiteral("close"), QStringLiteral("destroy")}));
     const WindowPlacement stored = context.config.readPlacement(QStringLiteral("MainForm"), {});
-    EXPECT_EQ(stored, (WindowPlacement{false, framePosition.x(), framePosition.y(), 640, 450}));
+    EXPECT_EQ(stored, (WindowPlacement{false, framePosition.x(), framePosition.y(), 700, 500}));
 
     // The next start puts the window back where it was.
     TMainForm again(context);
     again.show();
     EXPECT_EQ(again.pos(), framePosition);
-    EXPECT_EQ(again.size(), QSize(640, 450));
+    EXPECT_EQ(again.size(), QSize(700, 500));
 }
 
 TEST_F(MainFormFixture, aPlacementThatCannotBeWrittenIsReportedAndTheWindowStillCloses)
@@ -90,8 +90,9 @@ TEST_F(MainFormFixture, aPlacementThatCannotBeWrittenIsReportedAndTheWindowStill
     TMainForm form(context);
     form.show();
     EXPECT_TRUE(form.close());
-    ASSERT_EQ(dialogs.requests.size(), 1);
-    EXPECT_TRUE(dialogs.requests[0].text.contains(folders.configPath));
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    for (const DialogRequest &request : dialogs.requests)
+        EXPECT_TRUE(request.text.contains(folders.configPath)) << qPrintable(request.text);
 }
 
 TEST_F(MainFormFixture, startsAt626By438CentredOnAScreenLargeEnough)

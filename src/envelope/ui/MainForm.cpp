@@ -1,23 +1,50 @@
 #include "envelope/ui/MainForm.h"
 
+#include "addressbook/AddressFileWriter.h"
+#include "addressbook/ReturnAddresses.h"
 #include "common/FileError.h"
+#include "contentlists/BuiltinLists.h"
+#include "contentlists/ListFiles.h"
 #include "core/AppContext.h"
 #include "core/WindowPlacement.h"
+#include "envelope/AddressRules.h"
+#include "envelope/EnvelopePictures.h"
+#include "envelope/EnvelopePrintCommand.h"
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "envelope/ui/TextOverflowForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/QtPrintCanvas.h"
 #include "platform/ui/BlueGradient.h"
+#include "platform/ui/ReportErrors.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMenuBar>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace envelopia {
 namespace {
 
-// The envelope area: painted in the window's blue bands.
+// The area the envelope is drawn in, painted in the window's blue bands.
 class GradientArea : public QWidget {
 public:
     using QWidget::QWidget;
@@ -36,19 +63,62 @@ QSize screenSize(const QWidget *window)
     return screen ? screen->geometry().size() : QSize(kMainWindowWidth, kMainWindowHeight);
 }
 
+QStringList memoLines(const QTextEdit *memo)
+{
+    const QString text = memo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+constexpr const char *kSlotButtonNames[4] = {"BusinessCMD", "PersonalCMD", "CatalogCMD", "CardCMD"};
+
 } // namespace
 
-TMainForm::TMainForm(AppContext &context, QWidget *parent)
-    : QMainWindow(parent), m_context(context)
+TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
-    setCentralWidget(new GradientArea(this));
-    buildMenus();
-    applyStartPlacement();
+    if (!canvas) {
+        m_ownCanvas = std::make_unique<PrinterPrintCanvas>();
+        canvas = m_ownCanvas.get();
+    }
+    m_canvas = canvas;
 
+    // 1-3: own window, size by the screen, hints and dropped files.
+    buildControls();
+    buildMenus();
+    buildPopupMenus();
+    applyStartPlacement();
+    setAcceptDrops(true);
+
+    // 4-6: configuration defaults, the lists, the configuration file.
     m_context.settings = AppConfig::defaults(m_context.folders.dataFolder);
+    m_logoFile = QFileInfo::exists(m_context.folders.dataFile(QStringLiteral("DOVE.BMP")))
+        ? m_context.folders.dataFile(QStringLiteral("DOVE.BMP"))
+        : QString();
+    loadLists();
     m_context.config.read(m_context.settings);
+    syncFlagActions();
+    m_view->barcode()->setHumanReadable(m_context.settings.flag(ConfigFlag::HumanReadableBarcode));
+
+    // 7: saved layouts and the program's default printer come with their
+    // own windows. 8: the envelope data of the mode and the chosen slot.
+    m_envelopes.ApplyMode(m_context.settings.flag(ConfigFlag::MetricMode));
+    const int slot = m_context.settings.whichEnvelope;
+    if (slot >= 1 && slot <= kSlotCount)
+        m_envelopes.current() = m_envelopes.slot(slot);
+
+    // 9: the return-address list; 10: an empty delivery address.
+    loadReturnList();
+    m_view->addressMemo()->clear();
+
+    // 11-13: the address book window, the recently used books, the letter
+    // writer and the printer settings store join here as they are built.
     refreshCaption();
+
+    // 14: alignment of the delivery address.
+    m_view->addressMemo()->document()->setDefaultTextOption(QTextOption(
+        m_context.settings.flag(ConfigFlag::CenterJustifyAddress) ? Qt::AlignHCenter : Qt::AlignLeft));
+    refreshSlotButtons();
 }
 
 TMainForm::~TMainForm()
@@ -56,17 +126,173 @@ TMainForm::~TMainForm()
     m_context.hooks.runDestroy();
 }
 
-void TMainForm::buildMenus()
+void TMainForm::setHint(QWidget *widget, const QString &hint)
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction *exit = file->addAction(QStringLiteral("E&xit"));
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
+    QString text = hint;
+    widget->setToolTip(text.replace(u'~', u'\n'));
+    widget->setToolTipDuration(8000);
+}
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction *contents = help->addAction(QStringLiteral("&Contents"));
-    contents->setObjectName(QStringLiteral("Contents1"));
-    connect(contents, &QAction::triggered, this, [this] { m_context.help.showContents(); });
+void TMainForm::buildControls()
+{
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    auto *root = new QHBoxLayout(central);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    // Left panel: the four slot buttons.
+    auto *slotPanel = new QWidget;
+    slotPanel->setObjectName(QStringLiteral("pnlButtons"));
+    auto *slotLayout = new QVBoxLayout(slotPanel);
+    for (int i = 0; i < kSlotCount; ++i) {
+        auto *button = new QToolButton;
+        button->setObjectName(QString::fromLatin1(kSlotButtonNames[i]));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        button->setIconSize(QSize(48, 48));
+        button->setMinimumWidth(80);
+        connect(button, &QToolButton::clicked, this, [this, i] { SelectSlot(i + 1); });
+        m_slotButtons[i] = button;
+        slotLayout->addWidget(button);
+    }
+    slotLayout->addStretch();
+    root->addWidget(slotPanel);
+
+    auto *right = new QVBoxLayout;
+    right->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(right, 1);
+    auto *commands = new QWidget;
+    commands->setObjectName(QStringLiteral("pnlCommands"));
+    auto *commandLayout = new QVBoxLayout(commands);
+    root->addWidget(commands);
+
+    m_envelopeArea = new GradientArea;
+    m_envelopeArea->setObjectName(QStringLiteral("pnlEnvArea"));
+    m_envelopeArea->setMinimumSize(200, 120);
+    m_view = new EnvelopeView(m_envelopeArea);
+    right->addWidget(m_envelopeArea, 1);
+    m_titles = new QListWidget(m_view);
+    m_titles->setObjectName(QStringLiteral("lbTitles"));
+    m_titles->hide();
+    m_titles->installEventFilter(this);
+    connect(m_titles, &QListWidget::itemDoubleClicked, this, &TMainForm::insertSelectedPrefix);
+    connect(m_titles, &QListWidget::itemClicked, this, &TMainForm::insertSelectedPrefix);
+
+    m_view->addressMemo()->installEventFilter(this);
+    m_view->returnMemo()->installEventFilter(this);
+    connect(m_view->addressMemo(), &QTextEdit::textChanged, this, [this] {
+        m_view->fitTextBox(m_view->addressMemo());
+        if (m_view->barcode()->isVisible())
+            refreshBarcode();
+    });
+    connect(m_view->returnMemo(), &QTextEdit::textChanged, this, [this] { m_view->fitTextBox(m_view->returnMemo()); });
+    connect(m_view->noteEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_applying)
+            return;
+        saveSlotChange([&](TEnvelopeSettings &r) { r.NoteText = text.left(TEnvelopeSettings::NoteTextCapacity); });
+    });
+
+    // Bottom panel: check boxes, note, copies and the commands.
+    auto *bottom = new QWidget;
+    bottom->setObjectName(QStringLiteral("pnlBottom"));
+    auto *bottomLayout = new QHBoxLayout(bottom);
+    auto checkBox = [&](const char *name, const char *caption, const char *hint) {
+        auto *box = new QCheckBox(QString::fromLatin1(caption));
+        box->setObjectName(QLatin1String(name));
+        setHint(box, QString::fromLatin1(hint));
+        bottomLayout->addWidget(box);
+        return box;
+    };
+    m_useLogo = checkBox("cbUsingLogo", " Logo", "Print the logo~on this envelope");
+    m_useReturn = checkBox("cbUsingReturn", " Return", "Print the return address~on this envelope");
+    m_useBarcode = checkBox("cbUsingBarcode", " Barcode", "Print the POSTNET bar code~on this envelope");
+    connect(m_useLogo, &QCheckBox::clicked, this, [this](bool on) {
+        saveSlotChange([on](TEnvelopeSettings &r) { r.UseLogo = on; });
+        applyRecordToView();
+    });
+    connect(m_useReturn, &QCheckBox::clicked, this, [this](bool on) {
+        saveSlotChange([on](TEnvelopeSettings &r) { r.UseReturn = on; });
+        m_view->returnCover()->setVisible(!on);
+    });
+    connect(m_useBarcode, &QCheckBox::clicked, this, [this](bool on) {
+        saveSlotChange([on](TEnvelopeSettings &r) { r.UseBarcode = on; });
+        m_view->barcode()->setVisible(on);
+        if (on)
+            refreshBarcode();
+    });
+
+    m_noteBox = new QComboBox;
+    m_noteBox->setObjectName(QStringLiteral("NoteBox"));
+    m_noteBox->setEditable(true);
+    m_noteBox->setMaxVisibleItems(12);
+    m_noteBox->setInsertPolicy(QComboBox::NoInsert);
+    m_noteBox->setMinimumWidth(120);
+    setHint(m_noteBox, QStringLiteral("Choose or type~a note for the envelope"));
+    connect(m_noteBox, &QComboBox::textActivated, this, &TMainForm::noteChosen);
+    connect(m_noteBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!isNoNote(text))
+            m_view->noteEdit()->setText(text);
+    });
+    bottomLayout->addWidget(m_noteBox);
+
+    m_copies = new QSpinBox;
+    m_copies->setObjectName(QStringLiteral("SpinCopies"));
+    m_copies->setRange(1, 1000);
+    m_copies->setValue(1);
+    setHint(m_copies, QStringLiteral("Copies to print"));
+    bottomLayout->addWidget(m_copies);
+
+    auto button = [&](const char *name, const char *caption, auto handler, bool enabled = true) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        b->setObjectName(QLatin1String(name));
+        b->setEnabled(enabled);
+        connect(b, &QPushButton::clicked, this, handler);
+        commandLayout->addWidget(b);
+        return b;
+    };
+    button("PrintCMD", "Print &Env", [this] { PrintCMDClick(); });
+    button("PasteCMD", " &Paste ", [this] { PasteCMDClick(); });
+    button("ClearCMD", "&Clear", [this] { ClearCMDClick(); });
+    // The address book, label and letter windows open from here once built.
+    button("AddressCMD", " &Addresses ", [] {}, false);
+    button("LabelsCMD", " La&bels ", [] {}, false);
+    button("WriteCMD", " &Write Letter ", [] {}, false);
+    commandLayout->addStretch();
+    button("CloseCMD", " E&xit ", [this] { close(); });
+    right->addWidget(bottom);
+}
+
+void TMainForm::loadLists()
+{
+    const QString notes = m_context.folders.dataFile(QString::fromLatin1(kNoteListFile));
+    std::optional<QStringList> items = readListFile(notes);
+    if (!items) {
+        items = builtinNoteList();
+        reportFileErrors(m_context.dialogs, [&] { writeListFile(notes, *items); });
+    }
+    m_noteBox->clear();
+    m_noteBox->addItems(*items);
+    m_noteBox->setCurrentIndex(-1);
+    m_noteBox->setEditText(QString());
+
+    if (const auto prefixes = readListFile(m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile)))) {
+        m_titles->clear();
+        m_titles->addItems(*prefixes);
+    } else if (m_titles->count() == 0) {
+        m_titles->addItems(builtinPrefixList());
+    }
+}
+
+void TMainForm::loadReturnList()
+{
+    const QString path = m_context.folders.dataFile(QStringLiteral("RETURN.RTN"));
+    if (!QFile::exists(path)) {
+        reportFileErrors(m_context.dialogs, [&] { writeAddressFile(path, {sampleReturnAddress()}, {}); });
+    }
+    QFile file(path);
+    m_returnList.clear();
+    if (file.open(QIODevice::ReadOnly))
+        m_returnList = readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
 }
 
 void TMainForm::refreshCaption()
@@ -112,11 +338,245 @@ void TMainForm::savePlacement()
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (m_shown)
+    if (!m_shown) {
+        m_shown = true;
+        emit firstShown();
+        // The address book window's start choice runs here once it exists.
+        restorePlacement();
+    }
+    activate();
+}
+
+void TMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+void TMainForm::activate()
+{
+    m_view->addressMemo()->setFocus();
+    if (!m_activated) {
+        m_activated = true;
+        // The stored paper source and a letter named on the command line
+        // are applied here once the printer store and letter writer exist.
+        m_view->noteEdit()->clear();
+    }
+    applyRecordToView();
+}
+
+void TMainForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutView();
+}
+
+void TMainForm::applyRecordToView()
+{
+    const int slot = m_envelopes.currentSlot() ? m_envelopes.currentSlot() : m_context.settings.whichEnvelope;
+    if (slot < 1 || slot > kSlotCount) {
+        layoutView();
         return;
-    m_shown = true;
-    emit firstShown();
-    restorePlacement();
+    }
+    m_applying = true;
+    const TEnvelopeSettings &r = m_envelopes.slot(slot);
+    m_useLogo->setChecked(r.UseLogo);
+    m_useReturn->setChecked(r.UseReturn);
+    m_useBarcode->setChecked(r.UseBarcode);
+    QImage logo;
+    try {
+        logo = loadLogoPicture(r.LogoFile.isEmpty() ? m_logoFile : r.LogoFile);
+    } catch (const PrintError &) {
+        logo = loadLogoPicture(QString());
+    }
+    m_view->setLogoPicture(logo);
+    m_returnName = r.ReturnName;
+    reportFileErrors(m_context.dialogs, [&] { m_envelopes.SelectSlot(slot, m_context.config); });
+    markSlotButton();
+    m_view->noteEdit()->setText(r.NoteText);
+    m_applying = false;
+    showReturnLines();
+    layoutView();
+    if (r.UseBarcode)
+        refreshBarcode();
+}
+
+void TMainForm::layoutView()
+{
+    if (!m_view || m_envelopes.currentSlot() == 0)
+        return;
+    const QSize area = m_envelopeArea->size() - QSize(10, 10);
+    m_view->layoutFor(m_envelopes.current(), area,
+                      m_context.settings.flag(ConfigFlag::ShiftReturnAddressForLogo));
+}
+
+void TMainForm::showReturnLines()
+{
+    m_view->returnMemo()->setPlainText(returnAddressLines(m_returnList, m_returnName).join(u'\n'));
+}
+
+void TMainForm::markSlotButton()
+{
+    for (int i = 0; i < kSlotCount; ++i) {
+        const bool current = m_envelopes.currentSlot() == i + 1;
+        m_slotButtons[i]->setStyleSheet(current ? QStringLiteral("color: red; font-weight: bold")
+                                                : QStringLiteral("color: navy"));
+    }
+}
+
+void TMainForm::refreshSlotButtons()
+{
+    const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        const TEnvelopeSettings &r = m_envelopes.slot(slot);
+        QToolButton *button = m_slotButtons[slot - 1];
+        button->setText(slotCaption(slot, metric, m_context.settings));
+        const qreal ratio = devicePixelRatioF();
+        QImage picture = drawEnvelopePicture(envelopePictureFor(r.EnvLength, r.EnvHeight), int(48 * ratio));
+        picture.setDevicePixelRatio(ratio);
+        button->setIcon(QPixmap::fromImage(picture));
+        setHint(button, QStringLiteral("Select the~") + button->text().trimmed() + QStringLiteral(" envelope"));
+    }
+    markSlotButton();
+}
+
+void TMainForm::refreshBarcode()
+{
+    const QString digits = BarcodeDigits(memoLines(m_view->addressMemo()),
+                                         m_context.settings.flag(ConfigFlag::UseDeliveryPointInBarcode));
+    m_view->barcode()->setData(digits);
+}
+
+void TMainForm::saveSlotChange(const std::function<void(TEnvelopeSettings &)> &change)
+{
+    const int slot = m_envelopes.currentSlot();
+    if (slot == 0)
+        return;
+    change(m_envelopes.slot(slot));
+    m_envelopes.current() = m_envelopes.slot(slot);
+    m_envelopes.SaveEnvelopeData();
+    layoutView();
+}
+
+void TMainForm::SelectSlot(int slot)
+{
+    if (!reportFileErrors(m_context.dialogs, [&] { m_envelopes.SelectSlot(slot, m_context.config); }))
+        return;
+    m_context.settings.whichEnvelope = quint8(slot);
+    applyRecordToView();
+}
+
+void TMainForm::PasteCMDClick()
+{
+    QTextEdit *memo = m_view->addressMemo();
+    memo->clear();
+    memo->insertPlainText(QGuiApplication::clipboard()->text());
+    refreshBarcode();
+    layoutView();
+    memo->moveCursor(QTextCursor::Start);
+}
+
+void TMainForm::ClearCMDClick()
+{
+    m_view->addressMemo()->clear();
+    m_view->barcode()->setData(QString());
+    m_view->noteEdit()->clear();
+}
+
+void TMainForm::noteChosen(const QString &item)
+{
+    m_view->noteEdit()->setText(isNoNote(item) ? QString() : item);
+}
+
+void TMainForm::PrintCMDClick()
+{
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+    EnvelopePrintServices services{m_context.settings,
+                                   m_context.folders.dataFolder,
+                                   m_context.dialogs,
+                                   m_envelopes,
+                                   *m_canvas,
+                                   warning,
+                                   [this] { openFeedMethods(); },
+                                   [this] {
+                                       const QString file = m_envelopes.current().LogoFile;
+                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
+                                   }};
+    EnvelopePrintRequest request;
+    request.returnLines = memoLines(m_view->returnMemo());
+    request.deliveryLines = memoLines(m_view->addressMemo());
+    request.centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    request.note = m_view->noteEdit()->text();
+    request.copies = m_copies->value();
+    printEnvelopes(services, request);
+    m_copies->setValue(1);
+}
+
+void TMainForm::handleDroppedFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    const QString file = files.first();
+    const QString extension = QFileInfo(file).suffix().toUpper();
+    if (extension == QLatin1String("ADD") && QFileInfo::exists(file)) {
+        // The address book window reads the book once it exists.
+        m_context.settings.addressFileName = file;
+        reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(file); });
+        refreshCaption();
+    } else if (extension == QLatin1String("RTF") || extension == QLatin1String("TXT")) {
+        startLetter(file);
+    }
+}
+
+void TMainForm::startLetter(const QString &)
+{
+    // No letter writer is bound to the program yet.
+    m_context.dialogs.inform(QStringLiteral("Penwright.dll or Quillworks.dll"),
+                             QStringLiteral("Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the Envelopia "
+                                            "directory in order to write letters."));
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent *event)
+{
+    QStringList files;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    }
+    handleDroppedFiles(files);
+    event->acceptProposedAction();
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == m_titles) {
+        if (enter) {
+            insertSelectedPrefix();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_titles->hide();
+            return true;
+        }
+        return false;
+    }
+    // Enter adds no line to a full box.
+    if (enter && watched == m_view->addressMemo())
+        return m_view->addressMemo()->document()->blockCount() >= kMaxDeliveryLinesByEnter;
+    if (enter && watched == m_view->returnMemo())
+        return m_view->returnMemo()->document()->blockCount() >= kMaxReturnLinesByEnter;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TMainForm::closeEvent(QCloseEvent *event)

@@ -1,22 +1,57 @@
 #pragma once
 // TMainForm: the program's main window and its only permanent window. It
-// reads the configuration when it is made, restores its placement when it is
-// first shown and runs the shut-down steps when it closes.
+// shows the current envelope to scale, takes the delivery address and
+// carries every command of the program.
+#include "addressbook/AddressRecord.h"
+#include "envelope/EnvelopeData.h"
+
 #include <QMainWindow>
+#include <QMap>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
 
 namespace envelopia {
 
 struct AppContext;
+class EnvelopeView;
+class PrintCanvas;
+enum class ConfigFlag;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(AppContext &context, QWidget *parent = nullptr);
+    // `canvas` is the printer to print on; without one the system's default
+    // printer is used.
+    explicit TMainForm(AppContext &context, PrintCanvas *canvas = nullptr, QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // The product name in capitals; the book name is added after it.
     static QString baseCaption() { return QStringLiteral("ENVELOPIA"); }
     void refreshCaption();
+
+    // Commands, named as the window's controls and menu items.
+    void PrintCMDClick();
+    void PasteCMDClick();
+    void ClearCMDClick();
+    void SelectSlot(int slot);
+    void openFeedMethods();
+    void openFeedAdjustments();
+    void editList(const QString &caption);
+    void handleDroppedFiles(const QStringList &files);
+
+    EnvelopeData &envelopes() { return m_envelopes; }
+    EnvelopeView *view() const { return m_view; }
+    QSpinBox *copies() const { return m_copies; }
+    QComboBox *noteBox() const { return m_noteBox; }
+    QAction *action(const QString &objectName) const;
 
 signals:
     // Once, when the window first shows (the splash window closes then).
@@ -25,15 +60,75 @@ signals:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Start-up and the window's own state.
+    void buildControls();
     void buildMenus();
+    void buildPopupMenus();
+    void loadLists();
+    void loadReturnList();
     void applyStartPlacement();
     void restorePlacement();
     void savePlacement();
+    void activate();
+
+    // The view.
+    void applyRecordToView();
+    void layoutView();
+    void showReturnLines();
+    void markSlotButton();
+    void refreshSlotButtons();
+    void refreshBarcode();
+    void syncFlagActions();
+
+    // Changes to the current slot.
+    void saveSlotChange(const std::function<void(TEnvelopeSettings &)> &change);
+    void chooseItemFont(TFontSpec TEnvelopeSettings::*font);
+    void setFlag(ConfigFlag flag, bool on);
+    void setMetricMode(bool metric);
+    void toggleCentred();
+    void togglePrefixList();
+    void insertSelectedPrefix();
+    void convertAddress(QString (*rule)(const QString &));
+    void noteChosen(const QString &item);
+    void startLetter(const QString &file);
+    void showAbout();
+
+    QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
+                        const std::function<void()> &command, bool enabled = true);
+    QAction *addFlagItem(QMenu *menu, const QString &caption, const QString &name, ConfigFlag flag);
+    void setHint(QWidget *widget, const QString &hint);
 
     AppContext &m_context;
+    EnvelopeData m_envelopes;
+    std::unique_ptr<PrintCanvas> m_ownCanvas;
+    PrintCanvas *m_canvas;
+    QList<AddressRecord> m_returnList;
+    QString m_returnName;
+    QString m_logoFile;
+
+    EnvelopeView *m_view = nullptr;
+    QWidget *m_envelopeArea = nullptr;
+    QToolButton *m_slotButtons[4] = {};
+    QCheckBox *m_useLogo = nullptr;
+    QCheckBox *m_useReturn = nullptr;
+    QCheckBox *m_useBarcode = nullptr;
+    QComboBox *m_noteBox = nullptr;
+    QSpinBox *m_copies = nullptr;
+    QListWidget *m_titles = nullptr;
+    QMap<ConfigFlag, QList<QAction *>> m_flagActions;
+    QList<QAction *> m_centreActions;
+    QAction *m_usaSizes = nullptr;
+    QAction *m_metricSizes = nullptr;
     bool m_shown = false;
+    bool m_activated = false;
+    bool m_applying = false;
 };
 
 } // namespace envelopia

@@ -1,6 +1,11 @@
 #include "platform/ui/TaskDialog.h"
 
 #include "platform/HelpService.h"
+#include "platform/QtPrintCanvas.h"
+
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -133,6 +138,36 @@ DialogAnswer TaskDialogs::show(const DialogRequest &request)
     TaskDialog dialog(request, m_help, m_owner);
     dialog.exec();
     return dialog.answer();
+}
+
+} // namespace envelopia
+
+namespace envelopia {
+
+bool TaskDialogs::confirmPrint(PrintCanvas &canvas)
+{
+    // Only a real printer has choices to make; a PDF file goes as it is.
+    auto *printer = dynamic_cast<PrinterPrintCanvas *>(&canvas);
+    if (!printer)
+        return true;
+    QPrintDialog dialog(&printer->printer(), m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
+{
+    QFont preset = QtPrintCanvas::qtFont(CanvasFont{font.Name, font.Size, font.Style, {}, 0});
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, preset, m_owner, QStringLiteral("Font"));
+    if (!ok)
+        return std::nullopt;
+    TFontSpec result = font;
+    result.Name = chosen.family().left(TFontSpec::NameCapacity);
+    result.Size = qint16(chosen.pointSize());
+    result.Style = quint8((chosen.bold() ? TFontSpec::Bold : 0) | (chosen.italic() ? TFontSpec::Italic : 0)
+                          | (chosen.underline() ? TFontSpec::Underline : 0)
+                          | (chosen.strikeOut() ? TFontSpec::StrikeOut : 0));
+    return result;
 }
 
 } // namespace envelopia

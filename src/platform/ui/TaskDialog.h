@@ -28,6 +28,8 @@ public:
     // The window the dialogs stay above (the main window once it exists).
     void setOwner(QWidget *owner) { m_owner = owner; }
     DialogAnswer show(const DialogRequest &request) override;
+    bool confirmPrint(PrintCanvas &canvas) override;
+    std::optional<TFontSpec> chooseFont(const TFontSpec &font) override;
 
 private:
     HelpService *m_help;

@@ -1,0 +1,51 @@
+#include "contentlists/ListFiles.h"
+
+#include "common/Cp1252.h"
+#include "common/FileError.h"
+#include "contentlists/BuiltinLists.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace envelopia {
+
+std::optional<QStringList> readListFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes = file.readAll();
+    QStringList items;
+    if (bytes.isEmpty())
+        return items;
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        items << fromCp1252(line);
+    }
+    return items;
+}
+
+void writeListFile(const QString &path, const QStringList &items)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = listFileBytes(items);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+QStringList listItemsOfText(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return text.split(u'\n');
+}
+
+bool isNoNote(const QString &item)
+{
+    return item.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace envelopia

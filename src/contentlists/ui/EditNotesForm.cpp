@@ -1,0 +1,65 @@
+#include "contentlists/ui/EditNotesForm.h"
+
+#include "contentlists/ListFiles.h"
+#include "platform/HelpService.h"
+#include "platform/ui/ReportErrors.h"
+
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+TEditNotesForm::TEditNotesForm(const QString &caption, const QString &dataFolder, Dialogs &dialogs,
+                               HelpService &help, QWidget *parent)
+    : GradientDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("EditNotesForm"));
+    setWindowTitle(caption);
+    m_file = dataFolder + QString::fromLatin1(editsPrefixes() ? kPrefixListFile : kNoteListFile);
+    const int topic = editsPrefixes() ? 45 : 8;
+
+    auto *menus = new QMenuBar(this);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this, [&help, topic] { help.showTopic(topic); });
+
+    m_memo = new QPlainTextEdit;
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_memo->setPlainText(readListFile(m_file).value_or(QStringList()).join(u'\n'));
+
+    auto *save = new QPushButton(QStringLiteral(" &Save List "));
+    save->setObjectName(QStringLiteral("SaveCMD"));
+    connect(save, &QPushButton::clicked, this, &TEditNotesForm::SaveCMDClick);
+    auto *exit = new QPushButton(QStringLiteral(" &Exit Without Saving "));
+    exit->setObjectName(QStringLiteral("ExitCMD"));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(m_memo);
+    layout->addLayout(buttons);
+    resize(360, 380);
+}
+
+bool TEditNotesForm::editsPrefixes() const
+{
+    return windowTitle() == kEditPrefixListCaption;
+}
+
+void TEditNotesForm::SaveCMDClick()
+{
+    const bool saved = reportFileErrors(m_dialogs, [&] { writeListFile(m_file, listItemsOfText(m_memo->toPlainText())); });
+    if (!saved)
+        return;
+    m_prefixSaved = editsPrefixes();
+    accept();
+}
+
+} // namespace envelopia

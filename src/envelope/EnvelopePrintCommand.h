@@ -1,0 +1,42 @@
+#pragma once
+// The envelope print command of the main window: the empty-address
+// question, the print dialog, the feed method when none is chosen yet, the
+// feed placement and one job per copy.
+#include "envelope/EnvelopePrinter.h"
+
+#include <functional>
+
+namespace envelopia {
+
+struct AppConfig;
+class Dialogs;
+class EnvelopeData;
+class PrintCanvas;
+
+struct EnvelopePrintRequest {
+    QStringList returnLines;
+    QStringList deliveryLines;
+    bool centred = false;
+    QString note;
+    int copies = 1;
+};
+
+struct EnvelopePrintServices {
+    const AppConfig &settings;
+    QString dataFolder;
+    Dialogs &dialogs;
+    EnvelopeData &envelopes;
+    PrintCanvas &canvas;
+    OverflowWarning &overflow;
+    // Opens the feed method window; the chosen feed is in `settings` after.
+    std::function<void()> openFeedWindow;
+    std::function<QImage()> logo;
+};
+
+// Returns the number of envelopes printed.
+int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintRequest &request);
+
+// The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
+QString printerSettingsFile(int slot);
+
+} // namespace envelopia

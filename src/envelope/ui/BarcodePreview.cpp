@@ -1,0 +1,70 @@
+#include "envelope/ui/BarcodePreview.h"
+
+#include "platform/PostnetBarcode.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace envelopia {
+
+BarcodePreview::BarcodePreview(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Barcode1"));
+    setData(QStringLiteral("00000-0000"));
+}
+
+void BarcodePreview::setData(const QString &data)
+{
+    TSSBarcode check;
+    check.setData(data); // refuses what is not a POSTNET code
+    m_data = data;
+    resizeToCode();
+    update();
+}
+
+void BarcodePreview::setHumanReadable(bool on)
+{
+    m_humanReadable = on;
+    resizeToCode();
+    update();
+}
+
+void BarcodePreview::setScale(int pixelsPerInch)
+{
+    m_scale = pixelsPerInch;
+    resizeToCode();
+}
+
+void BarcodePreview::resizeToCode()
+{
+    TSSBarcode code;
+    code.setData(m_data);
+    const double textHeight = m_humanReadable ? 0.12 : 0.0;
+    resize(qMax(1, int(std::ceil(code.codeWidth() * m_scale)) + 1),
+           int(std::ceil((kPostnetFullBarHeight + textHeight) * m_scale)) + 2);
+}
+
+void BarcodePreview::paintEvent(QPaintEvent *)
+{
+    TSSBarcode code;
+    code.setData(m_data);
+    const QList<bool> bars = postnetBars(code.digits());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double full = kPostnetFullBarHeight * m_scale;
+    const double half = kPostnetHalfBarHeight * m_scale;
+    const double width = qMax(1.0, kPostnetBarWidth * m_scale);
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const double h = bars[i] ? full : half;
+        p.fillRect(QRectF(i * kPostnetPitch * m_scale, full - h, width, h), Qt::black);
+    }
+    if (m_humanReadable && !m_data.isEmpty()) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(qMax(6, int(0.09 * m_scale)));
+        p.setFont(font);
+        p.drawText(QRectF(0, full + 1, width + code.codeWidth() * m_scale, height() - full), Qt::AlignHCenter,
+                   m_data);
+    }
+}
+
+} // namespace envelopia

@@ -1,0 +1,51 @@
+#pragma once
+// pnlEnv: the envelope drawn to scale, with the return address, delivery
+// address, note, logo and bar code where they will print.
+#include "envelope/EnvelopeSettings.h"
+#include "envelope/EnvelopeViewGeometry.h"
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTextEdit;
+
+namespace envelopia {
+
+class BarcodePreview;
+
+class EnvelopeView : public QWidget {
+    Q_OBJECT
+public:
+    explicit EnvelopeView(QWidget *parent = nullptr);
+
+    QTextEdit *returnMemo() const { return m_returnMemo; }
+    QTextEdit *addressMemo() const { return m_addressMemo; }
+    QLineEdit *noteEdit() const { return m_note; }
+    QLabel *logoPanel() const { return m_logo; }
+    BarcodePreview *barcode() const { return m_barcode; }
+    QWidget *returnCover() const { return m_noGood; }
+
+    // Places every item for the record in an area of the given size.
+    void layoutFor(const TEnvelopeSettings &record, QSize area, bool shiftReturnForLogo);
+    void setLogoPicture(const QImage &picture);
+    void setOutlined(bool on);
+    bool outlined() const { return m_outlined; }
+    const EnvelopeViewScale &scale() const { return m_scale; }
+    // Keeps a text box as wide as its longest line and as high as its lines.
+    void fitTextBox(QTextEdit *box);
+
+private:
+    QFont viewFont(const TFontSpec &font) const;
+
+    QTextEdit *m_returnMemo;
+    QTextEdit *m_addressMemo;
+    QLineEdit *m_note;
+    QLabel *m_logo;
+    BarcodePreview *m_barcode;
+    QWidget *m_noGood;
+    EnvelopeViewScale m_scale;
+    bool m_outlined = false;
+};
+
+} // namespace envelopia

@@ -1,0 +1,346 @@
+// The main window's menus, pop-up menus and the commands behind them.
+#include "envelope/ui/MainForm.h"
+
+#include "contentlists/ListFiles.h"
+#include "contentlists/ui/EditNotesForm.h"
+#include "core/AppContext.h"
+#include "envelope/AddressRules.h"
+#include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/QtPrintCanvas.h"
+#include "platform/ui/ReportErrors.h"
+#include "printsetup/FeedSettings.h"
+#include "printsetup/ui/CorrectionForm.h"
+#include "printsetup/ui/EnvFeedForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QSysInfo>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace envelopia {
+
+QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, const QString &name,
+                               const std::function<void()> &command, bool enabled)
+{
+    QAction *item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setEnabled(enabled);
+    if (command)
+        connect(item, &QAction::triggered, this, command);
+    return item;
+}
+
+QAction *TMainForm::addFlagItem(QMenu *menu, const QString &caption, const QString &name, ConfigFlag flag)
+{
+    QAction *item = addCommand(menu, caption, name, {});
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this, flag](bool on) { setFlag(flag, on); });
+    m_flagActions[flag].append(item);
+    return item;
+}
+
+QAction *TMainForm::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+void TMainForm::buildMenus()
+{
+    // Commands whose windows come with the address book, labels, layouts,
+    // printer settings, text adjustment and custom envelopes are present and
+    // disabled until those windows exist.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"), {}, false);
+    addCommand(file, QStringLiteral("&Backup Current Address Book"), QStringLiteral("BackupCurrentAddressBook1"), {}, false);
+    file->addSeparator();
+    QMenu *preferences = file->addMenu(QStringLiteral("&Preferences"));
+    addFlagItem(preferences, QStringLiteral("&Use Human Readable Barcode"), QStringLiteral("UseHumanReadableBarcode1"),
+                ConfigFlag::HumanReadableBarcode);
+    addFlagItem(preferences, QStringLiteral("Use &Delivery Point Barcode"), QStringLiteral("UseDeliveryPointInBarcode1"),
+                ConfigFlag::UseDeliveryPointInBarcode);
+    addFlagItem(preferences, QStringLiteral("&Warn for Text Overflow"), QStringLiteral("WarnforTextOverflow1"),
+                ConfigFlag::WarnForTextOverflow);
+    addFlagItem(preferences, QStringLiteral("&Confirm Before Printing"), QStringLiteral("ConfirmEnvelopePrinting1"),
+                ConfigFlag::ConfirmEnvelopePrint);
+    addFlagItem(preferences, QStringLiteral("&Show Screen Hints"), QStringLiteral("ShowScreenHints1"),
+                ConfigFlag::ShowHints);
+    addFlagItem(preferences, QStringLiteral("Show &Info After Selecting Logo"),
+                QStringLiteral("ShowInfoafterselectingLogo1"), ConfigFlag::ShowLogoInfo);
+    addFlagItem(preferences, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo1"),
+                ConfigFlag::ShiftReturnAddressForLogo);
+    addCommand(file, QStringLiteral("&Print Setup"), QStringLiteral("PrintSetup1"), [this] {
+        if (auto *printer = dynamic_cast<PrinterPrintCanvas *>(m_canvas)) {
+            QPageSetupDialog dialog(&printer->printer(), this);
+            dialog.exec();
+        }
+    });
+    addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), {}, false);
+    addCommand(file, QStringLiteral("&Envelopia Default Printer"), QStringLiteral("EnvelopiaDefaultPrinter1"), {}, false);
+    addCommand(file, QStringLiteral("&Unprintable Margin Report"), QStringLiteral("UnprintableMarginReport1"), {}, false);
+    // The card-file program is not part of this platform: its items stay hidden.
+    QAction *cardSeparator = file->addSeparator();
+    QAction *runCardFile = addCommand(file, QStringLiteral("Run &Card File"), QStringLiteral("StartCardFile1"), {});
+    QAction *chooseCardFile =
+        addCommand(file, QStringLiteral("Select &Default Card File"), QStringLiteral("SelectDefaultCardFile1"), {});
+    for (QAction *hidden : {cardSeparator, runCardFile, chooseCardFile})
+        hidden->setVisible(false);
+    file->addSeparator();
+    addCommand(file, QStringLiteral("E&Xit"), QStringLiteral("Exit1"), [this] { close(); });
+
+    QMenu *configure = menuBar()->addMenu(QStringLiteral("Confi&gure"));
+    m_centreActions << addCommand(configure, QString(), QStringLiteral("CenterJustifyAddress1"), [this] { toggleCentred(); });
+    addCommand(configure, QStringLiteral("Set Address to All &Caps"), QStringLiteral("SetAddresstoAllCaps1"),
+               [this] { convertAddress(ToAllCaps); });
+    addCommand(configure, QStringLiteral("Set Address to Lower&case"), QStringLiteral("SetAddresstoLowercase1"),
+               [this] { convertAddress(ToLowerCase); });
+    addCommand(configure, QStringLiteral("Set Address to &Mixed Case"), QStringLiteral("SetAddresstoMixedCase1"),
+               [this] { convertAddress(ToMixedCase); });
+    configure->addSeparator();
+    addCommand(configure, QStringLiteral("&Note List"), QStringLiteral("NoteList1"),
+               [this] { editList(kEditNoteListCaption); });
+    addCommand(configure, QStringLiteral("&Prefix List"), QStringLiteral("PrefixList1"),
+               [this] { editList(kEditPrefixListCaption); });
+    configure->addSeparator();
+    m_usaSizes = addCommand(configure, QStringLiteral("Use &USA Sizes"), QStringLiteral("USASizes1"),
+                            [this] { setMetricMode(false); });
+    m_metricSizes = addCommand(configure, QStringLiteral("Use &Metric Sizes"), QStringLiteral("MetricSizes1"),
+                               [this] { setMetricMode(true); });
+    m_usaSizes->setCheckable(true);
+    m_metricSizes->setCheckable(true);
+    QMenu *envelopes = configure->addMenu(QStringLiteral("&Envelopes"));
+    addCommand(envelopes, QStringLiteral("Adjust Envelope &Text"), QStringLiteral("AdjustEnvelopeText1"), {}, false);
+    addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"), {}, false);
+    addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"), {}, false);
+    QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));
+    addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"), {}, false);
+    addCommand(labels, QStringLiteral("&Configure new label Sheet"), QStringLiteral("ConfigurenewlabelSheet1"), {}, false);
+
+    QMenu *feed = menuBar()->addMenu(QStringLiteral("Envelope &Feed"));
+    addCommand(feed, QStringLiteral("Envelope Feed &Methods..."), QStringLiteral("EnvelopeFeedMethods1"),
+               [this] { openFeedMethods(); });
+    addCommand(feed, QStringLiteral("Envelope Feed &Adjust..."), QStringLiteral("EnvelopeFeedAdjust1"),
+               [this] { openFeedAdjustments(); });
+
+    QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
+    for (const char *item : {"&Move Address", "&Move Return Address", "&Move Note", "&Move Logo", "&Move Barcode",
+                             "&Resize Logo"})
+        addCommand(move, QString::fromLatin1(item), QString(), {}, false);
+    addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"), [this] {
+        saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
+        setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
+    });
+    QAction *outline = addCommand(move, QStringLiteral("&Outline Text Areas"), QStringLiteral("OutlineTextAreas1"),
+                                  [this] { m_view->setOutlined(!m_view->outlined()); });
+    outline->setCheckable(true);
+
+    QMenu *layouts = menuBar()->addMenu(QStringLiteral("&Layouts"));
+    addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"), {}, false);
+    addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"), {}, false);
+    menuBar()->addAction(QStringLiteral("Fon&ts"))->setEnabled(false);
+    menuBar()->addAction(QStringLiteral("&Return Addr"))->setEnabled(false);
+    menuBar()->addAction(QStringLiteral("L&ogo"))->setEnabled(false);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    addCommand(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"), [this] { m_context.help.showContents(); });
+    QMenu *where = help->addMenu(QStringLiteral("Where are my Files?"));
+    addCommand(where, QStringLiteral("Address Book Location"), QStringLiteral("AddressBookLocation1"), {}, false);
+    addCommand(where, QStringLiteral("Configuration File Location"), QStringLiteral("ConfigurationFileLocation1"), {}, false);
+    addCommand(help, QStringLiteral("Contact &Us"), QStringLiteral("ContactUs1"), [this] {
+        m_context.dialogs.inform(QStringLiteral("Contact Us"),
+                                 QStringLiteral("Questions, ideas and problems reach us by e-mail at ") +
+                                     QString::fromLatin1(kSupportAddress) + u'.');
+    });
+    addCommand(help, QStringLiteral("&About"), QStringLiteral("About1"), [this] { showAbout(); });
+}
+
+void TMainForm::buildPopupMenus()
+{
+    auto popup = [this](QWidget *owner, const char *name) {
+        auto *menu = new QMenu(owner);
+        menu->setObjectName(QLatin1String(name));
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, menu,
+                [menu, owner](const QPoint &at) { menu->popup(owner->mapToGlobal(at)); });
+        return menu;
+    };
+    QMenu *address = popup(m_view->addressMemo(), "mnuAddress");
+    addCommand(address, QStringLiteral("&Select Another Address"), QStringLiteral("SelectAnotherAddress1"), {}, false);
+    addCommand(address, QStringLiteral("Save to &Address Book"), QStringLiteral("SavetoAddressBook1"), {}, false);
+    addCommand(address, QStringLiteral("Add &Prefix"), QStringLiteral("AddPrefix1"), [this] { togglePrefixList(); });
+    addCommand(address, QStringLiteral("&Address Font"), QStringLiteral("AddressFont1"),
+               [this] { chooseItemFont(&TEnvelopeSettings::AddressFont); });
+    m_centreActions << addCommand(address, QString(), QStringLiteral("CenterJustifyAddress2"), [this] { toggleCentred(); });
+    addCommand(address, QStringLiteral("&Revert to Default Positioning"), QStringLiteral("RevertToDefault1"), [this] {
+        saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
+        setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
+    });
+    addCommand(address, QStringLiteral("&Outline Text Areas"), QStringLiteral("OutlineTextAreas2"),
+               [this] { m_view->setOutlined(!m_view->outlined()); });
+
+    QMenu *ret = popup(m_view->returnMemo(), "mnuReturn");
+    addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"), {}, false);
+    addCommand(ret, QStringLiteral("&Return Address Font"), QStringLiteral("ReturnAddressFont1"),
+               [this] { chooseItemFont(&TEnvelopeSettings::ReturnFont); });
+    addFlagItem(ret, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
+                ConfigFlag::ShiftReturnAddressForLogo);
+
+    QMenu *logo = popup(m_view->logoPanel(), "mnuLogo");
+    addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), {}, false);
+    addCommand(logo, QStringLiteral("&Resize Logo"), QStringLiteral("ResizeLogo1"), {}, false);
+    addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
+                ConfigFlag::ShiftReturnAddressForLogo);
+
+    QMenu *note = popup(m_view->noteEdit(), "mnuNote");
+    addCommand(note, QStringLiteral("&Edit Note List"), QStringLiteral("EditNoteList1"),
+               [this] { editList(kEditNoteListCaption); });
+    addCommand(note, QStringLiteral("&Note Font"), QStringLiteral("NoteFont1"),
+               [this] { chooseItemFont(&TEnvelopeSettings::NoteFont); });
+}
+
+void TMainForm::syncFlagActions()
+{
+    for (auto it = m_flagActions.cbegin(); it != m_flagActions.cend(); ++it) {
+        for (QAction *item : it.value())
+            item->setChecked(m_context.settings.flag(it.key()));
+    }
+    const bool centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    // The caption names what a click would do.
+    for (QAction *item : m_centreActions)
+        item->setText(centred ? QStringLiteral("&Left Justify Address") : QStringLiteral("&Center Justify Address"));
+    const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
+    m_usaSizes->setChecked(!metric);
+    m_metricSizes->setChecked(metric);
+    for (QWidget *widget : findChildren<QWidget *>())
+        widget->setToolTipDuration(m_context.settings.flag(ConfigFlag::ShowHints) ? 8000 : 1);
+}
+
+void TMainForm::setFlag(ConfigFlag flag, bool on)
+{
+    m_context.settings.setFlag(flag, on);
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeFlag(flag, on); });
+    syncFlagActions();
+    if (flag == ConfigFlag::HumanReadableBarcode)
+        m_view->barcode()->setHumanReadable(on);
+    if (flag == ConfigFlag::ShiftReturnAddressForLogo)
+        layoutView();
+}
+
+void TMainForm::setMetricMode(bool metric)
+{
+    setFlag(ConfigFlag::MetricMode, metric);
+    m_envelopes.ApplyMode(metric);
+    refreshSlotButtons();
+    applyRecordToView();
+}
+
+void TMainForm::toggleCentred()
+{
+    const bool centred = !m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    m_view->addressMemo()->document()->setDefaultTextOption(QTextOption(centred ? Qt::AlignHCenter : Qt::AlignLeft));
+    setFlag(ConfigFlag::CenterJustifyAddress, centred);
+}
+
+void TMainForm::togglePrefixList()
+{
+    if (m_titles->isVisible()) {
+        m_titles->hide();
+        return;
+    }
+    QTextEdit *memo = m_view->addressMemo();
+    m_titles->setGeometry(memo->x(), memo->y(), 120, qMin(m_view->height() - memo->y(), 130));
+    m_titles->show();
+    m_titles->raise();
+    m_titles->setFocus();
+}
+
+void TMainForm::insertSelectedPrefix()
+{
+    QListWidgetItem *chosen = m_titles->currentItem();
+    m_titles->hide();
+    if (!chosen || !chosen->isSelected())
+        return;
+    QTextEdit *memo = m_view->addressMemo();
+    const QString text = memo->toPlainText();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    const PrefixInsertion insertion = InsertPrefix(lines, memo->textCursor().blockNumber(), chosen->text());
+    QStringList changed = lines.isEmpty() ? QStringList{QString()} : lines;
+    changed[insertion.line] = insertion.text;
+    memo->setPlainText(changed.join(u'\n'));
+    memo->setFocus();
+}
+
+void TMainForm::convertAddress(QString (*rule)(const QString &))
+{
+    QTextEdit *memo = m_view->addressMemo();
+    memo->setPlainText(convertLines(memo->toPlainText().split(u'\n'), rule).join(u'\n'));
+}
+
+void TMainForm::chooseItemFont(TFontSpec TEnvelopeSettings::*font)
+{
+    if (m_envelopes.currentSlot() == 0)
+        return;
+    const std::optional<TFontSpec> chosen = m_context.dialogs.chooseFont(m_envelopes.current().*font);
+    if (!chosen)
+        return;
+    saveSlotChange([&](TEnvelopeSettings &r) {
+        r.*font = *chosen;
+        (r.*font).Name = (r.*font).Name.left(TFontSpec::NameCapacity);
+    });
+}
+
+void TMainForm::openFeedMethods()
+{
+    FeedSettings feed(m_context.settings, m_context.config, m_context.dialogs);
+    TEnvFeedForm form(feed, m_context.dialogs, m_context.help, this);
+    form.exec();
+}
+
+void TMainForm::openFeedAdjustments()
+{
+    FeedSettings feed(m_context.settings, m_context.config, m_context.dialogs);
+    TCorrectionForm form(feed, m_context.dialogs, m_context.help, this);
+    form.exec();
+}
+
+void TMainForm::editList(const QString &caption)
+{
+    TEditNotesForm editor(caption, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    editor.exec();
+    if (editor.prefixListSaved())
+        m_context.prefixListEdited = true;
+    if (caption == kEditNoteListCaption) {
+        m_noteBox->clear();
+        m_noteBox->addItems(readListFile(editor.fileName()).value_or(QStringList()));
+        m_noteBox->setCurrentIndex(-1);
+    } else if (const auto prefixes = readListFile(editor.fileName())) {
+        m_titles->clear();
+        m_titles->addItems(*prefixes);
+    }
+}
+
+void TMainForm::showAbout()
+{
+    const QString text = QStringLiteral("Envelopia\n%1 bit\nversion: %2\n%3\nOperating System: %4")
+                             .arg(QSysInfo::WordSize)
+                             .arg(QCoreApplication::applicationVersion().isEmpty()
+                                      ? QStringLiteral("0.1.0")
+                                      : QCoreApplication::applicationVersion())
+                             .arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat))
+                             .arg(QSysInfo::prettyProductName());
+    m_context.dialogs.inform(QStringLiteral("About Envelopia"), text);
+}
+
+} // namespace envelopia
