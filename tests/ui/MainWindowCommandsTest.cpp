@@ -1,0 +1,285 @@
+// The main window's commands with the dialog seam answering and the
+// envelopes printed on the recording canvas.
+#include "contentlists/ListFiles.h"
+#include "contentlists/ui/EditNotesForm.h"
+#include "core/AppContext.h"
+#include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "envelope/ui/MainForm.h"
+#include "platform/RecordingCanvas.h"
+#include "printsetup/ui/EnvFeedForm.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    MainWindow()
+        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
+          context(folders, dialogs, help)
+    {
+        // Feed 6 chosen, no print dialog: printing goes straight to the canvas.
+        dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+                  "[ENVELOPE FEED]\nEnvelopeFeed=6\n[PREFERENCES]\nConfirm Envelope Print=0\n");
+    }
+    std::unique_ptr<TMainForm> open()
+    {
+        auto form = std::make_unique<TMainForm>(context, &canvas);
+        form->show();
+        return form;
+    }
+    AppConfig stored() const
+    {
+        AppConfig c = AppConfig::defaults(folders.dataFolder);
+        context.config.read(c);
+        return c;
+    }
+
+    TempFolder dir;
+    AppFolders folders;
+    ScriptedDialogs dialogs;
+    RecordingHelp help;
+    RecordingCanvas canvas;
+    AppContext context;
+};
+
+} // namespace
+
+TEST_F(MainWindow, startsWithTheStoredSlotAndSeedsItsLists)
+{
+    auto form = open();
+    EXPECT_EQ(form->envelopes().currentSlot(), 1);
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("NOTELIST.TXT"))));
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("RETURN.RTN"))));
+    EXPECT_EQ(form->noteBox()->count(), 11);
+    EXPECT_EQ(form->view()->returnMemo()->toPlainText(),
+              QStringLiteral("Sample Return Address\n500 Broadway\nAnyTown, USA  99000"));
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->styleSheet().contains(u"red"));
+}
+
+TEST_F(MainWindow, emptyAddressAsksBeforePrinting)
+{
+    auto form = open();
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form->PrintCMDClick();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral(" No address"));
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral(" No Address to print.\n\rPrint envelope anyway?"));
+    EXPECT_EQ(canvas.documentsEnded(), 0);
+
+    dialogs.answerWith({DialogAnswer::Yes});
+    form->PrintCMDClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_TRUE(canvas.callsOf(CanvasCall::FillRect).isEmpty()) << "no bar code without an address";
+    EXPECT_FALSE(canvas.texts().contains(QStringLiteral("Mary Smith")));
+    EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Sample Return Address")));
+}
+
+TEST_F(MainWindow, copiesPrintAsSeparateJobsAndComeBackToOne)
+{
+    auto form = open();
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+    form->copies()->setValue(3);
+    form->PrintCMDClick();
+    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_EQ(canvas.callsOf(CanvasCall::BeginDoc).size(), 3);
+    EXPECT_EQ(form->copies()->value(), 1);
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+}
+
+TEST_F(MainWindow, printDialogCanStopThePrint)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[ENVELOPE FEED]\nEnvelopeFeed=6\n");
+    auto form = open();
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith"));
+    dialogs.printAnswer = false;
+    form->PrintCMDClick();
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_EQ(canvas.documentsEnded(), 0);
+}
+
+TEST_F(MainWindow, noFeedMethodOpensTheFeedWindowFirst)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[PREFERENCES]\nConfirm Envelope Print=0\n");
+    auto form = open();
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith"));
+    bool feedWindowShown = false;
+    QTimer::singleShot(0, [&] {
+        auto *feed = qobject_cast<TEnvFeedForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(feed, nullptr);
+        feedWindowShown = true;
+        EXPECT_EQ(canvas.documentsEnded(), 0) << "nothing printed before the feed is chosen";
+        feed->findChild<QToolButton *>(QStringLiteral("DJFrontWay1CMD"))->click();
+        feed->CloseCMDClick();
+    });
+    form->PrintCMDClick();
+    EXPECT_TRUE(feedWindowShown);
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_EQ(stored().envelopeFeed, 6);
+    EXPECT_EQ(canvas.calls.value(0).kind, CanvasCall::BeginDoc);
+}
+
+TEST_F(MainWindow, noteBoxRules)
+{
+    auto form = open();
+    QLineEdit *note = form->view()->noteEdit();
+    QComboBox *box = form->noteBox();
+
+    box->setCurrentIndex(1);
+    emit box->textActivated(box->itemText(1));
+    EXPECT_EQ(note->text(), QStringLiteral("AIR MAIL"));
+    EXPECT_EQ(form->envelopes().slot(1).NoteText, QStringLiteral("AIR MAIL")) << "the slot keeps its note";
+
+    emit box->textActivated(QStringLiteral("NONE"));
+    EXPECT_EQ(note->text(), QString());
+
+    note->setText(QStringLiteral("FRAGILE"));
+    box->lineEdit()->clear();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("none"));
+    EXPECT_EQ(note->text(), QStringLiteral("non")) << "typing copies each text except NONE";
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(note->text(), QStringLiteral("nonex"));
+
+    note->setText(QString(150, u'n'));
+    EXPECT_EQ(form->envelopes().slot(1).NoteText.size(), 100);
+}
+
+TEST_F(MainWindow, selectingASlotStoresItAndMarksItsButton)
+{
+    auto form = open();
+    form->findChild<QToolButton *>(QStringLiteral("CatalogCMD"))->click();
+    EXPECT_EQ(stored().whichEnvelope, 3);
+    EXPECT_EQ(form->envelopes().currentSlot(), 3);
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("CatalogCMD"))->styleSheet().contains(u"red"));
+    EXPECT_TRUE(form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->styleSheet().contains(u"navy"));
+    EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("CatalogCMD"))->text(), QStringLiteral(" Catalog "));
+}
+
+TEST_F(MainWindow, aStoredSlotOutsideOneToFourSelectsNothing)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[WHICH ENVELOPE]\nWHICH ENVELOPE=7\n");
+    auto form = open();
+    EXPECT_EQ(form->envelopes().currentSlot(), 0);
+    EXPECT_EQ(form->envelopes().current().EnvLength, 0.0f);
+    for (const char *name : {"BusinessCMD", "PersonalCMD", "CatalogCMD", "CardCMD"})
+        EXPECT_FALSE(form->findChild<QToolButton *>(QLatin1String(name))->styleSheet().contains(u"red")) << name;
+}
+
+TEST_F(MainWindow, droppingSeveralFilesUsesTheFirst)
+{
+    auto form = open();
+    const QString book = dir.write(QStringLiteral("Club.ADD"), QByteArray(410, '\0'));
+    const QString other = dir.write(QStringLiteral("Other.add"), QByteArray(410, '\0'));
+    form->handleDroppedFiles({book, other});
+    EXPECT_EQ(stored().addressFileName, book);
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("Address Book:  Club")));
+
+    const QString letter = dir.write(QStringLiteral("letter.txt"), "Dear Mary");
+    form->handleDroppedFiles({letter, book});
+    ASSERT_EQ(dialogs.requests.size(), 1) << "a lower-case .txt goes to the letter writer";
+    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("Penwright.dll or Quillworks.dll"));
+}
+
+TEST_F(MainWindow, pasteTakesTheClipboardAndItsBarcode)
+{
+    auto form = open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704-1234"));
+    form->PasteCMDClick();
+    EXPECT_EQ(form->view()->addressMemo()->toPlainText(),
+              QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704-1234"));
+    EXPECT_EQ(form->view()->barcode()->data(), QStringLiteral("62704-123412"));
+    form->ClearCMDClick();
+    EXPECT_EQ(form->view()->addressMemo()->toPlainText(), QString());
+    EXPECT_EQ(form->view()->barcode()->data(), QString());
+}
+
+TEST_F(MainWindow, caseCommandsAndPrefixChangeTheAddress)
+{
+    auto form = open();
+    QTextEdit *memo = form->view()->addressMemo();
+    memo->setPlainText(QStringLiteral("MARY SMITH\n1212 ELM ST\nSPRINGFIELD"));
+    form->action(QStringLiteral("SetAddresstoMixedCase1"))->trigger();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield"));
+    form->action(QStringLiteral("SetAddresstoAllCaps1"))->trigger();
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("MARY SMITH\n1212 ELM ST\nSPRINGFIELD"));
+}
+
+TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
+{
+    auto form = open();
+    form->action(QStringLiteral("ShiftForLogo2"))->trigger();
+    EXPECT_FALSE(stored().flag(ConfigFlag::ShiftReturnAddressForLogo));
+    for (const char *name : {"ShiftForLogo1", "ShiftForLogo2", "ShiftForLogo3"})
+        EXPECT_FALSE(form->action(QLatin1String(name))->isChecked()) << name;
+
+    form->action(QStringLiteral("RestoreDefaultPositions1"))->trigger();
+    EXPECT_TRUE(stored().flag(ConfigFlag::ShiftReturnAddressForLogo)) << "default positions turn the shift on";
+
+    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("&Center Justify Address"));
+    form->action(QStringLiteral("CenterJustifyAddress2"))->trigger();
+    EXPECT_TRUE(stored().flag(ConfigFlag::CenterJustifyAddress));
+    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("&Left Justify Address"));
+
+    form->action(QStringLiteral("MetricSizes1"))->trigger();
+    EXPECT_TRUE(stored().flag(ConfigFlag::MetricMode));
+    EXPECT_EQ(form->envelopes().current().EnvLength, 8.66f);
+    EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->text(), QStringLiteral(" DL "));
+    EXPECT_FALSE(form->action(QStringLiteral("StartCardFile1"))->isVisible());
+    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("AddressCMD"))->isEnabled());
+}
+
+TEST_F(MainWindow, fontOfAnItemComesFromTheFontDialog)
+{
+    auto form = open();
+    dialogs.fontAnswer = TFontSpec{QStringLiteral("Liberation Serif"), 16, TFontSpec::Italic, 0x0000FF};
+    form->action(QStringLiteral("AddressFont1"))->trigger();
+    ASSERT_EQ(dialogs.fontsAsked.size(), 1);
+    EXPECT_EQ(dialogs.fontsAsked[0].Size, 14) << "preset with the item's font";
+    EXPECT_EQ(form->envelopes().slot(1).AddressFont, *dialogs.fontAnswer);
+    EnvelopeData reread(folders.dataFolder, dialogs);
+    reread.ApplyMode(false);
+    EXPECT_EQ(reread.slot(1).AddressFont.Name, QStringLiteral("Liberation Serif")) << "saved to the data file";
+}
+
+TEST_F(MainWindow, noteListEditorSavesAndTheNoteBoxFollows)
+{
+    auto form = open();
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TEditNotesForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle(), QStringLiteral("Edit Note List"));
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("NONE\n  HAND DELIVER  "));
+        editor->SaveCMDClick();
+    });
+    form->action(QStringLiteral("NoteList1"))->trigger();
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/NOTELIST.TXT")), QByteArray("NONE\r\n  HAND DELIVER  \r\n"));
+    EXPECT_EQ(form->noteBox()->count(), 2);
+    EXPECT_EQ(form->noteBox()->itemText(1), QStringLiteral("  HAND DELIVER  "));
+    EXPECT_FALSE(context.prefixListEdited);
+
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TEditNotesForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->SaveCMDClick();
+    });
+    form->action(QStringLiteral("PrefixList1"))->trigger();
+    EXPECT_TRUE(context.prefixListEdited);
+}
