@@ -79,7 +79,8 @@ void EnvelopeView::layoutFor(const TEnvelopeSettings &r, QSize area, bool shiftR
 
     m_returnMemo->setFont(viewFont(r.ReturnFont));
     m_returnMemo->setTextColor(Qt::black);
-    const int returnLeft = r.UseLogo && shiftReturnForLogo ? m_logo->x() + m_logo->width() : px(s * r.ReturnLeft);
+    // Right of the logo panel when the return address moves for the logo.
+    const int returnLeft = px(s * r.ReturnLeft) + (r.UseLogo && shiftReturnForLogo ? m_logo->x() + m_logo->width() : 0);
     m_returnMemo->move(returnLeft, px(s * r.ReturnTop));
     fitTextBox(m_returnMemo);
     m_returnMemo->resize(m_returnMemo->width(), returnBoxHeight(QFontMetrics(m_returnMemo->font()).height()));
@@ -123,6 +124,18 @@ void EnvelopeView::setOutlined(bool on)
     for (QWidget *item : {static_cast<QWidget *>(m_returnMemo), static_cast<QWidget *>(m_addressMemo),
                           static_cast<QWidget *>(m_note), static_cast<QWidget *>(m_logo)})
         item->setStyleSheet(border);
+}
+
+} // namespace envelopia
+
+namespace envelopia {
+
+void EnvelopeView::setAddressCentred(bool centred)
+{
+    QTextOption option = m_addressMemo->document()->defaultTextOption();
+    option.setAlignment(centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
+    m_addressMemo->document()->setDefaultTextOption(option);
 }
 
 } // namespace envelopia

@@ -30,6 +30,8 @@ public:
     void layoutFor(const TEnvelopeSettings &record, QSize area, bool shiftReturnForLogo);
     void setLogoPicture(const QImage &picture);
     void setOutlined(bool on);
+    // Centred or left-aligned delivery address lines; lines never wrap.
+    void setAddressCentred(bool centred);
     bool outlined() const { return m_outlined; }
     const EnvelopeViewScale &scale() const { return m_scale; }
     // Keeps a text box as wide as its longest line and as high as its lines.

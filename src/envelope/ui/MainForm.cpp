@@ -116,8 +116,7 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     refreshCaption();
 
     // 14: alignment of the delivery address.
-    m_view->addressMemo()->document()->setDefaultTextOption(QTextOption(
-        m_context.settings.flag(ConfigFlag::CenterJustifyAddress) ? Qt::AlignHCenter : Qt::AlignLeft));
+    m_view->setAddressCentred(m_context.settings.flag(ConfigFlag::CenterJustifyAddress));
     refreshSlotButtons();
 }
 

@@ -249,7 +249,7 @@ void TMainForm::setMetricMode(bool metric)
 void TMainForm::toggleCentred()
 {
     const bool centred = !m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
-    m_view->addressMemo()->document()->setDefaultTextOption(QTextOption(centred ? Qt::AlignHCenter : Qt::AlignLeft));
+    m_view->setAddressCentred(centred);
     setFlag(ConfigFlag::CenterJustifyAddress, centred);
 }
 
