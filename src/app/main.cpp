@@ -11,6 +11,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/HintSwitch.h"
 #include "platform/ui/TaskDialog.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
         return runPrintEnvelopeCommand(argc, argv);
 
     QApplication app(argc, argv);
+    QApplication::setStyle(new HintDelayStyle);
     QApplication::setApplicationName(QStringLiteral("Envelopia"));
     QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));
 

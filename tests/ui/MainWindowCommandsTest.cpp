@@ -238,6 +238,11 @@ TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
     EXPECT_TRUE(stored().flag(ConfigFlag::CenterJustifyAddress));
     EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("&Left Justify Address"));
 
+    EXPECT_TRUE(form->hintsShown());
+    form->action(QStringLiteral("ShowScreenHints1"))->trigger();
+    EXPECT_FALSE(form->hintsShown());
+    EXPECT_FALSE(stored().flag(ConfigFlag::ShowHints));
+
     form->action(QStringLiteral("MetricSizes1"))->trigger();
     EXPECT_TRUE(stored().flag(ConfigFlag::MetricMode));
     EXPECT_EQ(form->envelopes().current().EnvLength, 8.66f);

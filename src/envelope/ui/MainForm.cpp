@@ -18,6 +18,7 @@
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
 #include "platform/ui/BlueGradient.h"
+#include "platform/ui/HintSwitch.h"
 #include "platform/ui/ReportErrors.h"
 
 #include <QApplication>
@@ -84,6 +85,8 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     m_canvas = canvas;
 
     // 1-3: own window, size by the screen, hints and dropped files.
+    m_hints = new HintSwitch(this);
+    qApp->installEventFilter(m_hints);
     buildControls();
     buildMenus();
     buildPopupMenus();
@@ -353,8 +356,14 @@ void TMainForm::changeEvent(QEvent *event)
         activate();
 }
 
+bool TMainForm::hintsShown() const
+{
+    return m_hints->hintsShown();
+}
+
 void TMainForm::activate()
 {
+    m_hints->setHintsShown(m_context.settings.flag(ConfigFlag::ShowHints));
     m_view->addressMemo()->setFocus();
     if (!m_activated) {
         m_activated = true;

@@ -22,6 +22,7 @@ namespace envelopia {
 
 struct AppContext;
 class EnvelopeView;
+class HintSwitch;
 class PrintCanvas;
 enum class ConfigFlag;
 
@@ -52,6 +53,7 @@ public:
     QSpinBox *copies() const { return m_copies; }
     QComboBox *noteBox() const { return m_noteBox; }
     QAction *action(const QString &objectName) const;
+    bool hintsShown() const;
 
 signals:
     // Once, when the window first shows (the splash window closes then).
@@ -126,6 +128,7 @@ private:
     QList<QAction *> m_centreActions;
     QAction *m_usaSizes = nullptr;
     QAction *m_metricSizes = nullptr;
+    HintSwitch *m_hints = nullptr;
     bool m_shown = false;
     bool m_activated = false;
     bool m_applying = false;

@@ -10,6 +10,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/ui/HintSwitch.h"
 #include "platform/ui/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
 #include "printsetup/ui/CorrectionForm.h"
@@ -223,8 +224,8 @@ void TMainForm::syncFlagActions()
     const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
     m_usaSizes->setChecked(!metric);
     m_metricSizes->setChecked(metric);
-    for (QWidget *widget : findChildren<QWidget *>())
-        widget->setToolTipDuration(m_context.settings.flag(ConfigFlag::ShowHints) ? 8000 : 1);
+    if (m_hints)
+        m_hints->setHintsShown(m_context.settings.flag(ConfigFlag::ShowHints));
 }
 
 void TMainForm::setFlag(ConfigFlag flag, bool on)
