@@ -1,6 +1,11 @@
 #include "cli/Inspect.h"
 
+#include "addressbook/AddressRecord.h"
+#include "common/FixedText.h"
 #include "envelope/EnvelopeJson.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
 
 #include <QFile>
 #include <QJsonArray>
@@ -20,6 +25,32 @@ std::optional<QJsonArray> envelopeRecords(const QByteArray &bytes)
     return records;
 }
 
+const char *const kAddressFields[AddressRecord::FieldCount] = {"Line1", "Line2", "Line3", "Line4", "Line5",
+                                                               "Misc1", "Misc2", "Misc3", "Misc4", "Misc5"};
+
+// An address book or return-address file: the header, then one object per
+// address.
+std::optional<QJsonArray> addressBook(const QByteArray &bytes)
+{
+    const auto records = readAddressRecords(bytes);
+    if (!records)
+        return std::nullopt;
+    const AddressRecord header = AddressRecord::read(bytes);
+    QJsonArray captions;
+    for (int i = 5; i < AddressRecord::FieldCount; ++i)
+        captions.append(header.fields[i]);
+    QJsonArray out{QJsonObject{{QStringLiteral("Signature"), header.fields[0]},
+                               {QStringLiteral("SavedAt"), header.fields[1]},
+                               {QStringLiteral("Captions"), captions}}};
+    for (const AddressRecord &r : *records) {
+        QJsonObject entry;
+        for (int i = 0; i < AddressRecord::FieldCount; ++i)
+            entry[QLatin1String(kAddressFields[i])] = r.fields[i];
+        out.append(entry);
+    }
+    return out;
+}
+
 // Inspecting is for the program's own small files; anything larger is not one.
 constexpr qint64 kLargestInspected = 64 * 1024 * 1024;
 
@@ -33,6 +64,12 @@ InspectResult inspectFile(const QString &path)
     if (file.size() > kLargestInspected)
         return {std::nullopt, QStringLiteral("%1 is too large for a data file of this program").arg(path)};
     const QByteArray bytes = file.readAll();
+    const QString extension = QFileInfo(path).suffix().toUpper();
+    if (extension == QLatin1String("ADD") || extension == QLatin1String("RTN")) {
+        if (auto book = addressBook(bytes))
+            return {QJsonDocument(*book), {}};
+        return {std::nullopt, QStringLiteral("%1 is not an address book: it does not start with the signature").arg(path)};
+    }
     if (auto records = envelopeRecords(bytes))
         return {QJsonDocument(*records), {}};
     return {std::nullopt,

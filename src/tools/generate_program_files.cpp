@@ -1,6 +1,9 @@
 // Writes the shipped files that the program's own writers produce into the
 // program folder given as the only argument. Each file is written whole to a
 // temporary name and renamed, so an interrupted build leaves no torn file.
+#include "addressbook/AddressFileWriter.h"
+#include "addressbook/ReturnAddresses.h"
+#include "addressbook/SortList.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/BuiltinLogos.h"
 #include "envelope/EnvelopeData.h"
@@ -23,6 +26,27 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return false;
 }
 
+// A few addresses of our own to show what a book looks like.
+QList<AddressRecord> sampleAddressBook()
+{
+    const char *const rows[][6] = {
+        {"Acme Widget Company", "Attn: Shipping", "1200 Industrial Parkway", "Springfield, IL  62704-1234", "",
+         "217-555-0100"},
+        {"Mary Smith", "1212 Elm Street", "Springfield, IL  62704", "", "", "217-555-0123"},
+        {"Dr. Robert Jones Jr.", "77 Harbor View Road", "Apt 4B", "Portland, ME  04101", "", ""},
+        {"Northside Public Library", "Friends of the Library", "300 Main Street", "Austin, TX  78701", "", ""},
+    };
+    QList<AddressRecord> book;
+    for (const auto &row : rows) {
+        AddressRecord r;
+        for (int i = 0; i < 5; ++i)
+            r.fields[i] = QString::fromLatin1(row[i]);
+        r.fields[5] = QString::fromLatin1(row[5]);
+        book.append(r);
+    }
+    return book;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,6 +62,10 @@ int main(int argc, char *argv[])
     }
     bool ok = writeFile(program.filePath(QStringLiteral("NOTELIST.TXT")), listFileBytes(builtinNoteList()))
         && writeFile(program.filePath(QStringLiteral("TITLES.TXT")), listFileBytes(builtinPrefixList()));
+    ok = ok && writeFile(program.filePath(QStringLiteral("DEFAULT.ADD")),
+                         addressFileBytes(sampleAddressBook(), AddressCaptions::defaults().list(), QStringLiteral("12:00:00")));
+    ok = ok && writeFile(program.filePath(QStringLiteral("RETURN.RTN")),
+                         addressFileBytes({sampleReturnAddress()}, {}, QStringLiteral("12:00:00")));
     for (bool metric : {false, true}) {
         const QString name = QString::fromLatin1(modeFiles(metric).envelopeData);
         ok = ok && writeFile(program.filePath(name), envelopeDataBytes(defaultSlotRecords(metric)));

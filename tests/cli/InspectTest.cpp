@@ -68,3 +68,25 @@ TEST(Inspect, theProgramPrintsJsonWithoutAWindow)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 2);
 }
+
+TEST(Inspect, addressBooksShowTheirHeaderAndEntries)
+{
+    const InspectResult book = inspectFile(QStringLiteral(ENVELOPIA_PROGRAM_DIR "DEFAULT.ADD"));
+    ASSERT_TRUE(book.document) << qPrintable(book.error);
+    const QJsonArray array = book.document->array();
+    ASSERT_GE(array.size(), 2);
+    EXPECT_EQ(array[0].toObject()[QStringLiteral("Signature")].toString(), QStringLiteral("Envelopia 1.02"));
+    EXPECT_EQ(array[0].toObject()[QStringLiteral("Captions")].toArray()[0].toString(), QStringLiteral("Phone:"));
+    EXPECT_FALSE(array[1].toObject()[QStringLiteral("Line1")].toString().isEmpty());
+
+    const InspectResult returns = inspectFile(QStringLiteral(ENVELOPIA_PROGRAM_DIR "RETURN.RTN"));
+    ASSERT_TRUE(returns.document);
+    EXPECT_EQ(returns.document->array()[1].toObject()[QStringLiteral("Line1")].toString(),
+              QStringLiteral("Sample Return Address"));
+    EXPECT_EQ(returns.document->array()[0].toObject()[QStringLiteral("Captions")].toArray()[0].toString(), QString());
+
+    test::TempFolder dir;
+    const InspectResult bad = inspectFile(dir.write(QStringLiteral("bad.add"), QByteArray(837, 'x')));
+    EXPECT_FALSE(bad.document);
+    EXPECT_TRUE(bad.error.contains(QStringLiteral("signature")));
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Finds the entries whose address lines contain a text.
+#include "addressbook/SortList.h"
+
+namespace envelopia {
+
+// The search text as compared: upper case for the letters a to z only,
+// unless the search is case sensitive.
+QString searchTextAsCompared(const QString &text, bool caseSensitive);
+
+// Indexes of the entries, in list order, with Line 1 to Line 5 holding the
+// text (the optional fields are not searched); each entry once.
+QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, bool caseSensitive);
+
+} // namespace envelopia
