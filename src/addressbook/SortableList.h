@@ -18,6 +18,9 @@ public:
         std::unique_ptr<Object> object;
     };
 
+    TSortableList() = default;
+    TSortableList(TSortableList &&) = default;
+    TSortableList &operator=(TSortableList &&) = default;
     virtual ~TSortableList() = default;
 
     qsizetype count() const { return qsizetype(m_entries.size()); }

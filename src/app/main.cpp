@@ -104,6 +104,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     AppContext context(folders, dialogs, help);
+    context.commandLineArgument = QApplication::arguments().value(1);
     TMainForm mainForm(context);
     dialogs.setOwner(&mainForm);
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {

@@ -21,6 +21,8 @@ struct AppContext {
     // Set when the prefix list is saved from its editor; the address book
     // window reloads its prefixes on its next activation and clears it.
     bool prefixListEdited = false;
+    // The first command-line argument: a book or a letter to open.
+    QString commandLineArgument;
 
     AppContext(AppFolders f, Dialogs &d, HelpService &h)
         : folders(std::move(f)), config(folders.configPath),

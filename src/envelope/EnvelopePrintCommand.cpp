@@ -2,6 +2,8 @@
 
 #include "core/AppConfig.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/PrintHelpers.h"
+#include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
 #include "printsetup/FeedMethods.h"
@@ -16,6 +18,75 @@ QString printerSettingsFile(int slot)
     return QStringLiteral("PrnDrv%1.dat").arg(slot);
 }
 
+namespace {
+
+// The slot's record placed for the feed, or nothing when a printer
+// settings file is missing (the warning is then shown).
+std::optional<TEnvelopeSettings> placedRecord(const EnvelopePrintServices &s, int feed)
+{
+    const int slot = s.envelopes.currentSlot();
+    if (slot < 1)
+        return std::nullopt;
+    TEnvelopeSettings record = s.envelopes.slot(slot);
+    ApplyFeedPlacement(record, feed);
+    if (feed == kPrinterSettingsFeed && !QFile::exists(s.dataFolder + printerSettingsFile(slot))) {
+        s.dialogs.show({QString(),
+                        QStringLiteral("Envelopia is configured to use the printer's envelope settings.\rNo "
+                                       "configuration file exists for this envelope.\r\rTo print this envelope:\r1.  "
+                                       "Select an envelope feed method from the Envelope Feed Method Screen.\r\ror:"
+                                       "\r\r2.  Use the \"Options\" menu on the Envelope Feed Screen to assign a "
+                                       "Printer envelope size to this envelope."),
+                        DialogIcon::Warning, DialogButtons::OkHelp, DialogStyle::Plain, 72});
+        return std::nullopt;
+    }
+    return record;
+}
+
+EnvelopePrintOptions printOptions(const AppConfig &settings, int feed, int slot)
+{
+    EnvelopePrintOptions options;
+    options.feedMethod = feed;
+    options.rotate180 = settings.flag(ConfigFlag::Rotate180Degrees);
+    options.shiftEnvelope = settings.shiftEnvelope;
+    options.shiftReturnForLogo = settings.flag(ConfigFlag::ShiftReturnAddressForLogo);
+    options.warnForTextOverflow = settings.flag(ConfigFlag::WarnForTextOverflow);
+    options.humanReadableBarcode = settings.flag(ConfigFlag::HumanReadableBarcode);
+    options.useDeliveryPoint = settings.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    options.slot = slot;
+    return options;
+}
+
+// Prints one envelope per address; stops at a declined warning or an error
+// (which is shown).
+int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, EnvelopeContent content,
+             const QList<QStringList> &addresses, int feed,
+             const std::function<void(const QStringList &)> &showAddress, const PumpEvents &pump)
+{
+    EnvelopePrintOptions options = printOptions(s.settings, feed, s.envelopes.currentSlot());
+    int printed = 0;
+    try {
+        if (record.UseLogo && s.logo)
+            content.logo = s.logo();
+        for (const QStringList &address : addresses) {
+            if (pump)
+                pump();
+            if (showAddress)
+                showAddress(address);
+            content.deliveryLines = address;
+            // Read afresh: the overflow warning may have been switched off.
+            options.warnForTextOverflow = s.settings.flag(ConfigFlag::WarnForTextOverflow);
+            if (PrintEnvelope(s.canvas, s.dialogs, s.overflow, record, content, options) != EnvelopePrintResult::Printed)
+                break;
+            ++printed;
+        }
+    } catch (const MessageError &error) {
+        s.dialogs.show({QStringLiteral("Printing stopped"), error.message(), DialogIcon::Warning, DialogButtons::Ok});
+    }
+    return printed;
+}
+
+} // namespace
+
 int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &request)
 {
     const bool empty = std::all_of(request.deliveryLines.begin(), request.deliveryLines.end(),
@@ -29,56 +100,34 @@ int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &r
     if (s.settings.envelopeFeed == kNoFeedMethod && s.openFeedWindow)
         s.openFeedWindow();
 
-    const int slot = s.envelopes.currentSlot();
-    if (slot < 1)
-        return 0;
     const int feed = normalizedFeed(s.settings.envelopeFeed);
-    TEnvelopeSettings record = s.envelopes.slot(slot);
-    ApplyFeedPlacement(record, feed);
-    if (feed == kPrinterSettingsFeed && !QFile::exists(s.dataFolder + printerSettingsFile(slot))) {
-        s.dialogs.show({QString(),
-                        QStringLiteral("Envelopia is configured to use the printer's envelope settings.\rNo "
-                                       "configuration file exists for this envelope.\r\rTo print this envelope:\r1.  "
-                                       "Select an envelope feed method from the Envelope Feed Method Screen.\r\ror:"
-                                       "\r\r2.  Use the \"Options\" menu on the Envelope Feed Screen to assign a "
-                                       "Printer envelope size to this envelope."),
-                        DialogIcon::Warning, DialogButtons::OkHelp, DialogStyle::Plain, 72});
+    const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
+    if (!record)
         return 0;
-    }
-
     EnvelopeContent content;
     content.returnLines = request.returnLines;
-    content.deliveryLines = request.deliveryLines;
     content.centred = request.centred;
     content.note = request.note;
-    EnvelopePrintOptions options;
-    options.feedMethod = feed;
-    options.rotate180 = s.settings.flag(ConfigFlag::Rotate180Degrees);
-    options.shiftEnvelope = s.settings.shiftEnvelope;
-    options.shiftReturnForLogo = s.settings.flag(ConfigFlag::ShiftReturnAddressForLogo);
-    options.warnForTextOverflow = s.settings.flag(ConfigFlag::WarnForTextOverflow);
-    options.humanReadableBarcode = s.settings.flag(ConfigFlag::HumanReadableBarcode);
-    options.useDeliveryPoint = s.settings.flag(ConfigFlag::UseDeliveryPointInBarcode);
-    options.slot = slot;
+    const QList<QStringList> copies(request.copies, request.deliveryLines);
+    return printAll(s, *record, content, copies, feed, {}, {});
+}
 
-    int printed = 0;
-    try {
-        if (record.UseLogo && s.logo)
-            content.logo = s.logo();
-        for (int copy = 0; copy < request.copies; ++copy) {
-            // Read afresh: the overflow warning may have been switched off.
-            options.warnForTextOverflow = s.settings.flag(ConfigFlag::WarnForTextOverflow);
-            const EnvelopePrintResult result =
-                PrintEnvelope(s.canvas, s.dialogs, s.overflow, record, content, options);
-            if (result != EnvelopePrintResult::Printed)
-                break;
-            ++printed;
-        }
-    } catch (const MessageError &error) {
-        s.dialogs.show({QStringLiteral("Printing stopped"), error.message(), DialogIcon::Warning,
-                        DialogButtons::Ok});
-    }
-    return printed;
+int printEnvelopeBatch(const EnvelopePrintServices &s, const QList<QStringList> &addresses,
+                       const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
+                       const PumpEvents &pump)
+{
+    const int feed = normalizedFeed(s.settings.envelopeFeed);
+    const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
+    if (!record)
+        return 0;
+    if (s.settings.flag(ConfigFlag::ConfirmEnvelopePrint) && !ConfirmPrinter(s.dialogs, s.canvas.printerName()))
+        return 0;
+    BusyCursor busy;
+    EnvelopeContent content;
+    content.returnLines = common.returnLines;
+    content.centred = common.centred;
+    content.note = common.note;
+    return printAll(s, *record, content, addresses, feed, showAddress, pump);
 }
 
 } // namespace envelopia

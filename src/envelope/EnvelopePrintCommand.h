@@ -36,6 +36,13 @@ struct EnvelopePrintServices {
 // Returns the number of envelopes printed.
 int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintRequest &request);
 
+// One envelope for each address, in order: "Use <printer>?" when prints are
+// confirmed, the feed placement once, `showAddress` before each envelope
+// (the main window shows the address it prints). Returns the number printed.
+int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStringList> &addresses,
+                       const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
+                       const PumpEvents &pump = {});
+
 // The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
 QString printerSettingsFile(int slot);
 

@@ -42,6 +42,16 @@ QString plainBoxText(const QString &heading, const QString &text);
 // one line break.
 QString normalizeLineBreaks(QString text);
 
+// An open or save file dialog.
+struct FileChoice {
+    QString title;
+    QString filter;        // "Address Files (*.ADD)"
+    QString folder;        // where it starts
+    QString fileName;      // pre-filled name
+    QString defaultSuffix; // "ADD"
+    bool save = false;
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -50,6 +60,10 @@ public:
     virtual bool confirmPrint(PrintCanvas &canvas) = 0;
     // The font dialog preset with a font; nothing when cancelled.
     virtual std::optional<TFontSpec> chooseFont(const TFontSpec &font) = 0;
+    // The chosen file's path; empty when cancelled.
+    virtual QString chooseFile(const FileChoice &choice) = 0;
+    // A line of text asked for; nothing when cancelled.
+    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) = 0;
 
     // An information message with OK.
     void inform(const QString &heading, const QString &text);

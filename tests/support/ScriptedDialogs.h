@@ -38,7 +38,23 @@ public:
         return fontAnswer;
     }
 
+    QString chooseFile(const FileChoice &choice) override
+    {
+        filesAsked.append(choice);
+        return files.isEmpty() ? QString() : files.takeFirst();
+    }
+
+    std::optional<QString> askText(const QString &, const QString &prompt, const QString &) override
+    {
+        textsAsked.append(prompt);
+        return textAnswers.isEmpty() ? std::nullopt : std::optional<QString>(textAnswers.takeFirst());
+    }
+
     QList<DialogRequest> requests;
+    QStringList textAnswers;
+    QStringList textsAsked;
+    QStringList files; // answers of the file dialogs, in order
+    QList<FileChoice> filesAsked;
     bool printAnswer = true;
     int printDialogs = 0;
     std::optional<TFontSpec> fontAnswer;

@@ -1,4 +1,5 @@
 #include "core/AppContext.h"
+#include "core/DataFolderSeeding.h"
 #include "envelope/ui/MainForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
@@ -18,7 +19,8 @@ protected:
         : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
           context(folders, dialogs, help)
     {
-        QDir().mkpath(folders.dataFolder);
+        // A first start: the data folder holds the shipped files.
+        seedDataFolder(folders, planSeeding(folders));
     }
     void writeConfig(const QByteArray &text) { dir.write(QStringLiteral("Envelopia/envelopia.ini"), text); }
     QByteArray config() const { return dir.read(QStringLiteral("Envelopia/envelopia.ini")); }

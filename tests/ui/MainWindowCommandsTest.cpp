@@ -3,6 +3,7 @@
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "core/AppContext.h"
+#include "core/DataFolderSeeding.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
@@ -36,6 +37,8 @@ protected:
         : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
           context(folders, dialogs, help)
     {
+        // A first start: the data folder holds the shipped files.
+        seedDataFolder(folders, planSeeding(folders));
         // Feed 6 chosen, no print dialog: printing goes straight to the canvas.
         dir.write(QStringLiteral("Envelopia/envelopia.ini"),
                   "[ENVELOPE FEED]\nEnvelopeFeed=6\n[PREFERENCES]\nConfirm Envelope Print=0\n");
@@ -248,7 +251,8 @@ TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
     EXPECT_EQ(form->envelopes().current().EnvLength, 8.66f);
     EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->text(), QStringLiteral(" DL "));
     EXPECT_FALSE(form->action(QStringLiteral("StartCardFile1"))->isVisible());
-    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("AddressCMD"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("AddressCMD"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->isEnabled());
 }
 
 TEST_F(MainWindow, fontOfAnItemComesFromTheFontDialog)

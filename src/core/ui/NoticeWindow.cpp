@@ -5,8 +5,8 @@
 
 namespace envelopia {
 
-NoticeWindow::NoticeWindow()
-    : QLabel(QStringLiteral("Copyng Files....."))
+NoticeWindow::NoticeWindow(const QString &text)
+    : QLabel(text)
 {
     setObjectName(QStringLiteral("NoticeWindow"));
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);

@@ -7,7 +7,7 @@ namespace envelopia {
 class NoticeWindow : public QLabel {
     Q_OBJECT
 public:
-    NoticeWindow();
+    explicit NoticeWindow(const QString &text = QStringLiteral("Copyng Files....."));
 };
 
 } // namespace envelopia

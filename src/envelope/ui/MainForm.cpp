@@ -2,6 +2,8 @@
 
 #include "addressbook/AddressFileWriter.h"
 #include "addressbook/ReturnAddresses.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "core/ui/NoticeWindow.h"
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/ListFiles.h"
@@ -114,8 +116,15 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     loadReturnList();
     m_view->addressMemo()->clear();
 
-    // 11-13: the address book window, the recently used books, the letter
-    // writer and the printer settings store join here as they are built.
+    // 11: the address book window, hidden; the recently used books join
+    // here with their own window. 12-13: the letter writer and the printer
+    // settings store join here as they are built.
+    m_book = new TNoDBFform(m_context, m_context.commandLineArgument, this);
+    m_book->setWindowFlag(Qt::Window);
+    connect(m_book, &TNoDBFform::useAddress, this, &TMainForm::useAddress);
+    connect(m_book, &TNoDBFform::bookChanged, this, &TMainForm::refreshCaption);
+    connect(m_book, &TNoDBFform::printAddresses, this, &TMainForm::printAddressList);
+    m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
 
     // 14: alignment of the delivery address.
@@ -255,8 +264,8 @@ void TMainForm::buildControls()
     button("PrintCMD", "Print &Env", [this] { PrintCMDClick(); });
     button("PasteCMD", " &Paste ", [this] { PasteCMDClick(); });
     button("ClearCMD", "&Clear", [this] { ClearCMDClick(); });
-    // The address book, label and letter windows open from here once built.
-    button("AddressCMD", " &Addresses ", [] {}, false);
+    // The label and letter windows open from here once built.
+    button("AddressCMD", " &Addresses ", [this] { AddressCMDClick(); });
     button("LabelsCMD", " La&bels ", [] {}, false);
     button("WriteCMD", " &Write Letter ", [] {}, false);
     commandLayout->addStretch();
@@ -343,7 +352,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         emit firstShown();
-        // The address book window's start choice runs here once it exists.
+        runStartChoice();
         restorePlacement();
     }
     activate();
@@ -497,6 +506,71 @@ void TMainForm::noteChosen(const QString &item)
     m_view->noteEdit()->setText(isNoNote(item) ? QString() : item);
 }
 
+void TMainForm::runStartChoice()
+{
+    const TNoDBFform::StartChoice choice = m_book->startChoice();
+    m_book->resetStartChoice();
+    if (choice != TNoDBFform::StartNewBook)
+        return; // the search for address books comes with its own window
+    const QString current = QFileInfo(m_book->currentBook()).fileName();
+    QString name = m_context.dialogs.askText(QStringLiteral("Enter a Name"), QStringLiteral("Enter a New Address Book Name"),
+                                             current).value_or(QString());
+    if (name.isEmpty()) {
+        for (int n = 0;; ++n) {
+            name = QStringLiteral("Blank_%1.add").arg(n);
+            if (!QFileInfo::exists(m_context.folders.dataFile(name)))
+                break;
+        }
+    }
+    const QString path = m_context.folders.dataFile(QFileInfo(name).completeBaseName() + QStringLiteral(".add"));
+    m_book->openBook(path);
+}
+
+void TMainForm::AddressCMDClick()
+{
+    m_book->show();
+    m_book->setWindowState(m_book->windowState() & ~Qt::WindowMinimized);
+    m_book->raise();
+    m_book->activateWindow();
+    refreshBarcode();
+}
+
+void TMainForm::useAddress(const QString &text)
+{
+    m_view->addressMemo()->setPlainText(text);
+    m_view->addressMemo()->moveCursor(QTextCursor::Start);
+    refreshBarcode();
+    layoutView();
+}
+
+EnvelopePrintRequest TMainForm::printRequest() const
+{
+    EnvelopePrintRequest request;
+    request.returnLines = memoLines(m_view->returnMemo());
+    request.deliveryLines = memoLines(m_view->addressMemo());
+    request.centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    request.note = m_view->noteEdit()->text();
+    request.copies = m_copies->value();
+    return request;
+}
+
+void TMainForm::printAddressList(const QList<QStringList> &addresses)
+{
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+    EnvelopePrintServices services{m_context.settings, m_context.folders.dataFolder, m_context.dialogs, m_envelopes,
+                                   *m_canvas, warning, {}, [this] {
+                                       const QString file = m_envelopes.current().LogoFile;
+                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
+                                   }};
+    NoticeWindow notice(QStringLiteral("Printing..."));
+    notice.show();
+    printEnvelopeBatch(services, addresses, printRequest(),
+                       [this](const QStringList &lines) { m_view->addressMemo()->setPlainText(lines.join(u'\n')); },
+                       [] { QApplication::processEvents(); });
+    notice.close();
+    m_view->addressMemo()->clear();
+}
+
 void TMainForm::PrintCMDClick()
 {
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
@@ -511,13 +585,7 @@ void TMainForm::PrintCMDClick()
                                        const QString file = m_envelopes.current().LogoFile;
                                        return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
                                    }};
-    EnvelopePrintRequest request;
-    request.returnLines = memoLines(m_view->returnMemo());
-    request.deliveryLines = memoLines(m_view->addressMemo());
-    request.centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
-    request.note = m_view->noteEdit()->text();
-    request.copies = m_copies->value();
-    printEnvelopes(services, request);
+    printEnvelopes(services, printRequest());
     m_copies->setValue(1);
 }
 
@@ -528,9 +596,7 @@ void TMainForm::handleDroppedFiles(const QStringList &files)
     const QString file = files.first();
     const QString extension = QFileInfo(file).suffix().toUpper();
     if (extension == QLatin1String("ADD") && QFileInfo::exists(file)) {
-        // The address book window reads the book once it exists.
-        m_context.settings.addressFileName = file;
-        reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(file); });
+        m_book->openBook(file);
         refreshCaption();
     } else if (extension == QLatin1String("RTF") || extension == QLatin1String("TXT")) {
         startLetter(file);

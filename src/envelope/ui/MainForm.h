@@ -4,6 +4,7 @@
 // carries every command of the program.
 #include "addressbook/AddressRecord.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopePrintCommand.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -23,6 +24,7 @@ namespace envelopia {
 struct AppContext;
 class EnvelopeView;
 class HintSwitch;
+class TNoDBFform;
 class PrintCanvas;
 enum class ConfigFlag;
 
@@ -47,6 +49,9 @@ public:
     void openFeedAdjustments();
     void editList(const QString &caption);
     void handleDroppedFiles(const QStringList &files);
+    void AddressCMDClick();
+    void printAddressList(const QList<QStringList> &addresses);
+    TNoDBFform *addressBook() const { return m_book; }
 
     EnvelopeData &envelopes() { return m_envelopes; }
     EnvelopeView *view() const { return m_view; }
@@ -101,6 +106,9 @@ private:
     void noteChosen(const QString &item);
     void startLetter(const QString &file);
     void showAbout();
+    void runStartChoice();
+    void useAddress(const QString &text);
+    EnvelopePrintRequest printRequest() const;
 
     QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
                         const std::function<void()> &command, bool enabled = true);
@@ -129,6 +137,7 @@ private:
     QAction *m_usaSizes = nullptr;
     QAction *m_metricSizes = nullptr;
     HintSwitch *m_hints = nullptr;
+    TNoDBFform *m_book = nullptr;
     bool m_shown = false;
     bool m_activated = false;
     bool m_applying = false;

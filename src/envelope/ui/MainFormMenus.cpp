@@ -1,6 +1,7 @@
 // The main window's menus, pop-up menus and the commands behind them.
 #include "envelope/ui/MainForm.h"
 
+#include "addressbook/ui/NoDBFform.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "core/AppContext.h"
@@ -64,7 +65,8 @@ void TMainForm::buildMenus()
     // printer settings, text adjustment and custom envelopes are present and
     // disabled until those windows exist.
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"), {}, false);
+    addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"),
+               [this] { m_book->SelectAddressBook(); });
     addCommand(file, QStringLiteral("&Backup Current Address Book"), QStringLiteral("BackupCurrentAddressBook1"), {}, false);
     file->addSeparator();
     QMenu *preferences = file->addMenu(QStringLiteral("&Preferences"));
@@ -178,8 +180,12 @@ void TMainForm::buildPopupMenus()
         return menu;
     };
     QMenu *address = popup(m_view->addressMemo(), "mnuAddress");
-    addCommand(address, QStringLiteral("&Select Another Address"), QStringLiteral("SelectAnotherAddress1"), {}, false);
-    addCommand(address, QStringLiteral("Save to &Address Book"), QStringLiteral("SavetoAddressBook1"), {}, false);
+    addCommand(address, QStringLiteral("&Select Another Address"), QStringLiteral("SelectAnotherAddress1"),
+               [this] { AddressCMDClick(); });
+    addCommand(address, QStringLiteral("Save to &Address Book"), QStringLiteral("SavetoAddressBook1"), [this] {
+        const QString text = m_view->addressMemo()->toPlainText();
+        m_book->addAddressFromLines(text.isEmpty() ? QStringList() : text.split(u'\n'));
+    });
     addCommand(address, QStringLiteral("Add &Prefix"), QStringLiteral("AddPrefix1"), [this] { togglePrefixList(); });
     addCommand(address, QStringLiteral("&Address Font"), QStringLiteral("AddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::AddressFont); });

@@ -3,6 +3,9 @@
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
 
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -168,6 +171,28 @@ std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
                           | (chosen.underline() ? TFontSpec::Underline : 0)
                           | (chosen.strikeOut() ? TFontSpec::StrikeOut : 0));
     return result;
+}
+
+QString TaskDialogs::chooseFile(const FileChoice &choice)
+{
+    QFileDialog dialog(m_owner, choice.title, choice.folder, choice.filter);
+    dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(choice.defaultSuffix);
+    if (!choice.fileName.isEmpty())
+        dialog.selectFile(choice.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> TaskDialogs::askText(const QString &title, const QString &prompt, const QString &initial)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_owner, title, prompt, QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 } // namespace envelopia

@@ -30,6 +30,8 @@ public:
     DialogAnswer show(const DialogRequest &request) override;
     bool confirmPrint(PrintCanvas &canvas) override;
     std::optional<TFontSpec> chooseFont(const TFontSpec &font) override;
+    QString chooseFile(const FileChoice &choice) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
 
 private:
     HelpService *m_help;

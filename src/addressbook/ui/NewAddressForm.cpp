@@ -1,0 +1,99 @@
+#include "addressbook/ui/NewAddressForm.h"
+
+#include "common/FileError.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/ReportErrors.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+AddressRecord addressFromText(const QString &text, const std::array<QString, 5> &optional)
+{
+    const QStringList lines = text.split(u'\n');
+    AddressRecord record;
+    for (int i = 0; i < 5; ++i) {
+        record.fields[i] = lines.value(i).left(AddressRecord::FieldCapacity);
+        record.fields[5 + i] = optional[std::size_t(i)].left(AddressRecord::FieldCapacity);
+    }
+    return record;
+}
+
+TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs, QWidget *parent)
+    : GradientDialog(parent), m_list(list), m_captions(captions), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("NewAddressForm"));
+    setWindowTitle(QStringLiteral("New Address"));
+    m_text = new QTextEdit;
+    m_text->setObjectName(QStringLiteral("AddressMemo"));
+    m_text->setAcceptRichText(false);
+    m_text->setLineWrapMode(QTextEdit::NoWrap);
+
+    auto *paste = new QPushButton(QStringLiteral(" &Paste from Clipboard  "));
+    connect(paste, &QPushButton::clicked, this, [this] {
+        m_text->clear();
+        m_text->insertPlainText(QApplication::clipboard()->text());
+    });
+    auto *copy = new QPushButton(QStringLiteral(" &Copy to Clipboard "));
+    connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_text->toPlainText()); });
+    auto *clear = new QPushButton(QStringLiteral(" Clea&r "));
+    connect(clear, &QPushButton::clicked, m_text, &QTextEdit::clear);
+
+    auto *fields = new QFormLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_fields[std::size_t(i)] = new QLineEdit;
+        m_fields[std::size_t(i)]->setMaxLength(AddressRecord::FieldCapacity);
+        fields->addRow(new QLabel(captions.texts[std::size_t(i)]), m_fields[std::size_t(i)]);
+    }
+    auto *save = new QPushButton(QStringLiteral(" &Save Address Text "));
+    save->setObjectName(QStringLiteral("SaveCMD"));
+    connect(save, &QPushButton::clicked, this, &TNewAddressForm::SaveClick);
+    auto *cancel = new QPushButton(QStringLiteral(" &Cancel "));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *textButtons = new QHBoxLayout;
+    for (QPushButton *b : {paste, copy, clear})
+        textButtons->addWidget(b);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Enter new address text")));
+    layout->addWidget(m_text);
+    layout->addLayout(textButtons);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+}
+
+void TNewAddressForm::SaveClick()
+{
+    const QString first = m_text->toPlainText().section(u'\n', 0, 0);
+    if (first.isEmpty()) {
+        m_dialogs.show({QString(), QStringLiteral("The first address line must have some text")});
+        m_text->setFocus();
+        return;
+    }
+    const QString cut = first.left(AddressRecord::FieldCapacity);
+    if (!isAgreement(m_dialogs.show({QStringLiteral("Save address"),
+                                     QStringLiteral("Save address for:  ") + cut + QStringLiteral(" ?"),
+                                     DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    std::array<QString, 5> optional;
+    for (int i = 0; i < 5; ++i)
+        optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
+    m_list.append(addressFromText(m_text->toPlainText(), optional));
+    m_list.sort();
+    reportFileErrors(m_dialogs, [&] { m_list.SaveFile(m_captions); });
+    m_saved = cut;
+    accept();
+}
+
+} // namespace envelopia

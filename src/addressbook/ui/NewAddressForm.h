@@ -1,0 +1,39 @@
+#pragma once
+// TNewAddressForm: a new entry for the current book.
+#include "addressbook/SortList.h"
+#include "platform/ui/GradientDialog.h"
+
+#include <array>
+
+class QLineEdit;
+class QTextEdit;
+
+namespace envelopia {
+
+class Dialogs;
+
+class TNewAddressForm : public GradientDialog {
+    Q_OBJECT
+public:
+    TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs, QWidget *parent = nullptr);
+    QTextEdit *addressText() const { return m_text; }
+    QLineEdit *optionalField(int i) const { return m_fields[std::size_t(i)]; }
+    // The first line as saved (cut to 40 characters); empty when nothing was saved.
+    QString savedFirstLine() const { return m_saved; }
+
+    void SaveClick();
+
+private:
+    TSortList &m_list;
+    const AddressCaptions &m_captions;
+    Dialogs &m_dialogs;
+    QTextEdit *m_text;
+    std::array<QLineEdit *, 5> m_fields{};
+    QString m_saved;
+};
+
+// Lines 1 to 5 of a text box and five optional fields as an entry: missing
+// lines empty, every field cut to 40 characters.
+AddressRecord addressFromText(const QString &text, const std::array<QString, 5> &optional);
+
+} // namespace envelopia

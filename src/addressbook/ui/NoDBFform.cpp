@@ -1,0 +1,743 @@
+#include "addressbook/ui/NoDBFform.h"
+
+#include "addressbook/ui/AddressListModel.h"
+#include "addressbook/ui/MiscCaptionsForm.h"
+#include "addressbook/ui/NewAddressForm.h"
+#include "addressbook/ui/SearchForm.h"
+#include "contentlists/BuiltinLists.h"
+#include "contentlists/ListFiles.h"
+#include "contentlists/ui/EditNotesForm.h"
+#include "core/AppContext.h"
+#include "envelope/AddressRules.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/ui/ReportErrors.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+const QString kAddressFilter = QStringLiteral("Address Files (*.ADD *.add)");
+
+// A sample entry for a new book.
+AddressRecord sampleBusinessAddress()
+{
+    AddressRecord r;
+    r.fields[0] = QStringLiteral("Northwind Stationery Co.");
+    r.fields[1] = QStringLiteral("48 Market Street");
+    r.fields[2] = QStringLiteral("Springfield, IL  62701");
+    return r;
+}
+
+// Where the book dialogs start.
+QString bookFolder(const AppContext &context)
+{
+    const QString folder = context.settings.openBookDir;
+    return QFileInfo(folder).isDir() ? folder : context.folders.dataFolder;
+}
+
+} // namespace
+
+TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWidget *parent)
+    : QMainWindow(parent), m_context(context),
+      m_list(context.folders.dataFile(QStringLiteral("RETURN.RTN"))),
+      m_captions(AddressCaptions::defaults())
+{
+    setObjectName(QStringLiteral("NoDBFform"));
+    m_list.setSortKey(m_context.settings.sortKey);
+    const bool bookOnCommandLine = QFileInfo(commandLineBook).suffix().toUpper() == QLatin1String("ADD")
+        && QFileInfo::exists(commandLineBook);
+    m_list.fileName = bookOnCommandLine ? commandLineBook : m_context.settings.addressFileName;
+
+    m_model = new AddressListModel(m_list, this);
+    m_order = new AddressListOrder(this);
+    m_order->setSourceModel(m_model);
+    buildWindow();
+    buildMenus();
+    loadPrefixes();
+
+    if (!QFileInfo::exists(m_list.fileName)) {
+        const QFileInfo book(m_list.fileName);
+        const DialogAnswer answer = m_context.dialogs.show(
+            {QStringLiteral("Can't find file"),
+             book.fileName() + QStringLiteral(" does not appear in\n") + book.absolutePath() +
+                 QStringLiteral("\n\nClick YES to start a new address book\nClick NO to search for address book files"),
+             DialogIcon::Question, DialogButtons::YesNoCancel});
+        if (answer == DialogAnswer::Yes)
+            m_startChoice = StartNewBook;
+        else if (answer == DialogAnswer::No)
+            m_startChoice = SearchForBooks;
+    }
+    m_list.ReadFile(m_captions, &m_context.dialogs);
+    refreshCaptions();
+    refreshCaption();
+}
+
+TNoDBFform::~TNoDBFform() = default;
+
+void TNoDBFform::buildWindow()
+{
+    auto *toolbar = addToolBar(QStringLiteral("Address Book"));
+    toolbar->setMovable(false);
+    auto tool = [&](const char *caption, const char *hint, auto command, bool enabled = true) {
+        QAction *a = toolbar->addAction(QString::fromLatin1(caption));
+        a->setToolTip(QString::fromLatin1(hint));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, command);
+    };
+    tool("&New Book", "Create New Address Book", [this] { CreateNewAddressBook(); });
+    tool(" &Open ", "Select a Different Address book", [this] { SelectAddressBook(); });
+    tool("New &Addr", "Add New Address to Book", [this] { NewAddressClick(); });
+    tool("&Delete", "Delete Address from Book", [this] { DeleteClick(); });
+    tool("&Search", "Search for text in Addresses", [this] { SearchClick(); });
+    tool(" Print All ", "Print Address Book to Envelopes", [this] { PrintCurrentListClick(); });
+    // Picking entries into a print list comes with list printing.
+    tool(" Select", "Select a Group of Addresses to Print", [] {}, false);
+    auto convert = [this](QString (*rule)(const QString &)) {
+        m_addressText->setPlainText(convertLines(m_addressText->toPlainText().split(u'\n'), rule).join(u'\n'));
+    };
+    tool("Upp&er", "Convert Address to all capital letters", [convert] { convert(ToAllCaps); });
+    tool("&Mixed", "Capitalize the first letter of each word", [convert] { convert(ToMixedCase); });
+    tool("Lo&wer", "Convert address to lower case letters", [convert] { convert(ToLowerCase); });
+    tool("&Close", "Exit this screen", [this] { hide(); });
+
+    auto *central = new QWidget;
+    setCentralWidget(central);
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("edSearch"));
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textEdited, this, &TNoDBFform::typeAhead);
+    m_listView = new QListView;
+    m_listView->setObjectName(QStringLiteral("lbAddress"));
+    m_listView->setModel(m_order);
+    m_listView->setUniformItemSizes(true);
+    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_listView->installEventFilter(this);
+    connect(m_listView, &QListView::clicked, this, [this](const QModelIndex &index) {
+        m_search->setText(index.data().toString());
+        showEntry(m_order->keyOfRow(index.row()));
+    });
+    m_useAddress = new QPushButton(QStringLiteral("&Use This Address"));
+    m_useAddress->setObjectName(QStringLiteral("UseAddressCMD"));
+    m_useAddress->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }"));
+    connect(m_useAddress, &QPushButton::clicked, this, &TNoDBFform::UseThisAddressClick);
+
+    m_addressText = new QTextEdit;
+    m_addressText->setObjectName(QStringLiteral("AddressMemo"));
+    m_addressText->setAcceptRichText(false);
+    m_addressText->setLineWrapMode(QTextEdit::NoWrap);
+    m_addressText->setStyleSheet(QStringLiteral("QTextEdit { color: black; font-weight: bold; }"));
+    m_addressText->installEventFilter(this);
+    m_prefixList = new QListWidget(m_addressText);
+    m_prefixList->hide();
+    m_prefixList->installEventFilter(this);
+    connect(m_prefixList, &QListWidget::itemDoubleClicked, this, &TNoDBFform::insertPrefix);
+
+    auto button = [this](const char *caption, auto command) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *textButtons = new QHBoxLayout;
+    textButtons->addWidget(button(" Add Prefix ", [this] {
+        m_prefixList->setGeometry(4, 4, 130, 120);
+        m_prefixList->show();
+        m_prefixList->setFocus();
+    }));
+    textButtons->addWidget(button(" Paste ", [this] {
+        m_addressText->clear();
+        m_addressText->insertPlainText(QApplication::clipboard()->text());
+    }));
+    textButtons->addWidget(button(" Copy ", [this] { QApplication::clipboard()->setText(m_addressText->toPlainText()); }));
+    textButtons->addWidget(button(" Clear ", [this] { m_addressText->clear(); }));
+
+    auto *optional = new QFormLayout;
+    for (int i = 0; i < 5; ++i) {
+        auto *field = new QLineEdit;
+        field->setMaxLength(AddressRecord::FieldCapacity);
+        connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        static const char *const kDesign[5] = {"Phone: ", "Fax: ", "Email: ", "Other Phone: ", "Comments: "};
+        m_captionLabels[std::size_t(i)] = new QLabel(QString::fromLatin1(kDesign[i]));
+        m_fields[std::size_t(i)] = field;
+        optional->addRow(m_captionLabels[std::size_t(i)], field);
+    }
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_search);
+    left->addWidget(m_listView, 1);
+    left->addWidget(m_useAddress);
+    auto *right = new QVBoxLayout;
+    right->addWidget(m_addressText, 1);
+    right->addLayout(textButtons);
+    right->addWidget(button(" Sa&ve Changes to this Address ", [this] { SaveChangesClick(); }));
+    right->addWidget(new QLabel(QStringLiteral("Optional additional Information")));
+    right->addLayout(optional);
+    auto *layout = new QHBoxLayout(central);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    resize(720, 480);
+}
+
+void TNoDBFform::buildMenus()
+{
+    auto item = [this](QMenu *menu, const char *caption, auto command, bool enabled = true) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setEnabled(enabled);
+        connect(a, &QAction::triggered, this, command);
+        return a;
+    };
+    // Recent books, the book search, backups, import and export come with
+    // their own windows.
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    item(file, "&Select Address Book", [this] { SelectAddressBook(); });
+    item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
+    file->addSeparator();
+    item(file, "&Create New Address Book", [this] { CreateNewAddressBook(); });
+    file->addMenu(QStringLiteral("Reopen Address Books"))->setEnabled(false);
+    file->addSeparator();
+    item(file, "Search for Address Books...", [] {}, false);
+    item(file, "&Back up Current Address Book", [] {}, false);
+    file->addSeparator();
+    item(file, "&Import Data", [] {}, false);
+    item(file, "&Export Data", [] {}, false);
+    item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
+    file->addSeparator();
+    item(file, "E&Xit", [this] { hide(); });
+
+    QMenu *sort = menuBar()->addMenu(QStringLiteral("Sor&t"));
+    auto *group = new QActionGroup(this);
+    const std::pair<const char *, int> orders[] = {{"&1st Line", 1}, {"&2nd Line", 2}, {"&Last Word in 1st Line", 5}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QAction *a = item(sort, orders[i].first, [this, key = orders[i].second] { setSortKey(key); });
+        a->setCheckable(true);
+        group->addAction(a);
+        m_sortItems[i] = a;
+    }
+
+    QMenu *configure = menuBar()->addMenu(QStringLiteral("Confi&gure"));
+    item(configure, "&Change Optional Info Captions", [this] { ChangeCaptionsClick(); });
+    item(configure, "Edit &Prefix List", [this] { EditPrefixList(); });
+
+    QMenu *print = menuBar()->addMenu(QStringLiteral("&Print Lists"));
+    item(print, "Print &Current List on Envelopes", [this] { PrintCurrentListClick(); });
+    item(print, "Print &Edited List on Envelopes", [] {}, false);
+    print->addSeparator();
+    item(print, "Print &All address data to List", [] {}, false);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    item(help, "Contents", [this] { m_context.help.showTopic(21); });
+    item(help, "Address Book && Configuration File Locations", [] {}, false);
+}
+
+void TNoDBFform::loadPrefixes()
+{
+    const QString path = m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile));
+    if (const auto items = readListFile(path)) {
+        m_prefixes = *items;
+    } else {
+        m_prefixes = builtinPrefixList();
+        reportFileErrors(m_context.dialogs, [&] { writeListFile(path, m_prefixes); });
+    }
+    m_prefixList->clear();
+    m_prefixList->addItems(m_prefixes);
+}
+
+void TNoDBFform::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    activate();
+}
+
+void TNoDBFform::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+void TNoDBFform::activate()
+{
+    const int key = m_list.sortKey();
+    m_sortItems[0]->setChecked(key == 1);
+    m_sortItems[1]->setChecked(key == 2);
+    m_sortItems[2]->setChecked(key == 5);
+    m_order->setSortedByText(key == 1);
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        refillAndSelectFirst();
+    }
+    if (m_context.prefixListEdited) {
+        m_context.prefixListEdited = false;
+        loadPrefixes();
+    }
+    refreshCaptions();
+}
+
+void TNoDBFform::refreshCaption()
+{
+    setWindowTitle(QStringLiteral("Address Book:  ") + QFileInfo(m_list.fileName).fileName() + QStringLiteral("   ") +
+                   QString::number(m_list.count()) + QStringLiteral(" addresses"));
+}
+
+void TNoDBFform::refreshCaptions()
+{
+    for (int i = 0; i < 5; ++i) {
+        QString &caption = m_captions.texts[std::size_t(i)];
+        if (caption.isEmpty())
+            caption = m_captionLabels[std::size_t(i)]->text().left(AddressCaptions::Capacity);
+        else
+            m_captionLabels[std::size_t(i)]->setText(caption);
+    }
+}
+
+void TNoDBFform::refill()
+{
+    m_model->refill();
+    m_order->setSortedByText(m_list.sortKey() == 1);
+}
+
+int TNoDBFform::rowCount() const
+{
+    return m_order->rowCount();
+}
+
+QString TNoDBFform::rowText(int row) const
+{
+    return m_order->index(row, 0).data().toString();
+}
+
+int TNoDBFform::selectedRow() const
+{
+    const QModelIndex current = m_listView->currentIndex();
+    return current.isValid() && m_listView->selectionModel()->isSelected(current) ? current.row() : -1;
+}
+
+void TNoDBFform::selectRow(int row)
+{
+    if (row < 0 || row >= rowCount()) {
+        m_listView->clearSelection();
+        return;
+    }
+    m_listView->setCurrentIndex(m_order->index(row, 0));
+    showEntry(m_order->keyOfRow(row));
+}
+
+void TNoDBFform::refillAndSelectFirst()
+{
+    refill();
+    if (rowCount() > 0) {
+        selectRow(0);
+        m_search->setText(rowText(0));
+        if (isVisible())
+            m_search->setFocus();
+        m_search->selectAll();
+    } else {
+        m_addressText->clear();
+        for (QLineEdit *field : m_fields)
+            field->clear();
+    }
+    refreshCaption();
+}
+
+void TNoDBFform::showEntry(const QString &key)
+{
+    const qsizetype index = m_list.indexOfKey(key);
+    if (index < 0)
+        return;
+    const AddressRecord &r = m_list.record(index);
+    m_addressText->setPlainText(r.addressText().join(u'\n'));
+    for (int i = 0; i < 5; ++i)
+        m_fields[std::size_t(i)]->setText(r.fields[5 + i]);
+}
+
+void TNoDBFform::typeAhead(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const int row = m_order->findPrefix(text);
+    if (row >= 0) {
+        m_listView->setCurrentIndex(m_order->index(row, 0));
+        showEntry(m_order->keyOfRow(row));
+    }
+}
+
+void TNoDBFform::saveBook()
+{
+    reportFileErrors(m_context.dialogs, [&] { m_list.SaveFile(m_captions); });
+}
+
+void TNoDBFform::SaveChangesClick()
+{
+    const QString text = m_addressText->toPlainText();
+    if (text.isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("No text"), QStringLiteral("no text in address"));
+        return;
+    }
+    const QString first = text.section(u'\n', 0, 0);
+    if (first.isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("Empty line"), QStringLiteral("The first line must not be empty"));
+        return;
+    }
+    if (!isAgreement(m_context.dialogs.show({QStringLiteral("Save"), QStringLiteral("Save Address for: ") + first,
+                                             DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    const qsizetype index = m_list.indexOfKey(m_order->keyOfRow(selectedRow()));
+    if (index >= 0) {
+        std::array<QString, 5> optional;
+        for (int i = 0; i < 5; ++i)
+            optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
+        m_list.record(index) = addressFromText(text, optional);
+    }
+    m_list.sort();
+    saveBook();
+    refill();
+    const int row = m_order->rowOfText(first.left(AddressRecord::FieldCapacity));
+    selectRow(row);
+    if (row >= 0)
+        m_search->setText(rowText(row));
+    refreshCaption();
+}
+
+void TNoDBFform::hideAndRun(const std::function<void()> &modal)
+{
+    const bool wasVisible = isVisible();
+    hide();
+    modal();
+    if (wasVisible)
+        show();
+}
+
+void TNoDBFform::NewAddressClick()
+{
+    addAddressFromLines({});
+}
+
+void TNoDBFform::addAddressFromLines(const QStringList &lines)
+{
+    QString saved;
+    hideAndRun([&] {
+        TNewAddressForm form(m_list, m_captions, m_context.dialogs, this);
+        form.addressText()->setPlainText(lines.isEmpty() ? QString() : lines.join(u'\n'));
+        form.exec();
+        saved = form.savedFirstLine();
+    });
+    refill();
+    const int row = m_order->rowOfText(saved);
+    selectRow(row);
+    if (row >= 0)
+        m_search->setText(rowText(row));
+    refreshCaption();
+}
+
+void TNoDBFform::DeleteClick()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        m_context.dialogs.inform(QStringLiteral("No address selected"), QStringLiteral("No address selected"));
+        return;
+    }
+    if (!isAgreement(m_context.dialogs.show({QStringLiteral("Delete"), QStringLiteral("Delete: ") + rowText(row),
+                                             DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    const QString neighbour = row == 0 ? rowText(1) : rowText(row - 1);
+    const qsizetype index = m_list.indexOfKey(m_order->keyOfRow(row));
+    if (index >= 0)
+        m_list.remove(index);
+    saveBook();
+    refill();
+    const int newRow = neighbour.isEmpty() ? -1 : m_order->rowOfText(neighbour);
+    selectRow(newRow);
+    if (newRow >= 0 && row < rowCount() - 1)
+        m_search->setText(rowText(newRow));
+    if (newRow < 0) {
+        m_addressText->clear();
+        for (QLineEdit *field : m_fields)
+            field->clear();
+    }
+    refreshCaption();
+}
+
+void TNoDBFform::SearchClick()
+{
+    TSearchForm::Result result = TSearchForm::Result::Close;
+    QString text;
+    hide();
+    {
+        TSearchForm form(m_list, m_context.dialogs, m_context.help, parentWidget());
+        form.exec();
+        result = form.result();
+        text = form.addressText();
+    }
+    if (result == TSearchForm::Result::Use) {
+        emit useAddress(text);
+        return;
+    }
+    show();
+    if (result == TSearchForm::Result::Select) {
+        m_addressText->setPlainText(text);
+        const int row = m_order->rowOfText(text.section(u'\n', 0, 0));
+        selectRow(row);
+        if (row >= 0)
+            m_search->setText(rowText(row));
+        showEntry(m_order->keyOfRow(row));
+        m_addressText->setPlainText(text);
+    } else {
+        m_useAddress->setFocus();
+    }
+}
+
+void TNoDBFform::UseThisAddressClick()
+{
+    emit useAddress(m_addressText->toPlainText());
+    hide();
+}
+
+void TNoDBFform::rememberBook(const QString &path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = m_context.folders.dataFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    m_context.settings.openBookDir = folder;
+    m_context.settings.addressFileName = path;
+    reportFileErrors(m_context.dialogs, [&] {
+        m_context.config.writeAddressFileName(path);
+        m_context.config.writeOpenBookDir(folder);
+    });
+    emit bookChanged(path);
+}
+
+void TNoDBFform::openBook(const QString &path)
+{
+    m_list.fileName = path;
+    rememberBook(path);
+    m_list.ReadFile(m_captions, &m_context.dialogs);
+    refillAndSelectFirst();
+    refreshCaptions();
+}
+
+void TNoDBFform::SelectAddressBook()
+{
+    const QString chosen = m_context.dialogs.chooseFile(
+        {QStringLiteral("Choose an address file... "), kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), false});
+    if (!chosen.isEmpty()) {
+        openBook(chosen);
+        return;
+    }
+    m_list.ReadFile(m_captions, &m_context.dialogs);
+    refillAndSelectFirst();
+    refreshCaptions();
+}
+
+void TNoDBFform::CreateNewAddressBook()
+{
+    const QString chosen = m_context.dialogs.chooseFile({QStringLiteral("Enter a name for the New Address Book "),
+                                                         kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), true});
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo::exists(chosen)
+        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
+                                                chosen + QStringLiteral(" already exists.  Do you want to overwrite ") +
+                                                    chosen + u'?',
+                                                DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    m_list.fileName = chosen;
+    m_list.clear();
+    m_list.lastEntryKey = -1;
+    m_list.append(sampleBusinessAddress());
+    saveBook();
+    openBook(chosen);
+}
+
+void TNoDBFform::SaveAddressBookAs()
+{
+    const QString current = m_list.fileName;
+    const QString chosen = m_context.dialogs.chooseFile({QStringLiteral("Save Address Book As"), kAddressFilter,
+                                                         QFileInfo(current).absolutePath(), current,
+                                                         QStringLiteral("ADD"), true});
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo::exists(chosen)
+        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
+                                                chosen + QStringLiteral(" already exists.\nOverwrite?"),
+                                                DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    m_list.fileName = chosen;
+    saveBook();
+    m_list.fileName = current;
+    if (chosen == current)
+        return;
+    if (isAgreement(m_context.dialogs.show({QStringLiteral("Use it now?"),
+                                            QStringLiteral("Do you want to use ") + chosen + QStringLiteral(" now?\n"),
+                                            DialogIcon::Question, DialogButtons::YesCancel}))) {
+        m_list.fileName = chosen;
+        rememberBook(chosen);
+        refreshCaption();
+    }
+}
+
+void TNoDBFform::MergeWithAnotherBook()
+{
+    if (!isAgreement(m_context.dialogs.show(
+            {QStringLiteral("Select an address book"),
+             QStringLiteral("You will be asked to select an address book to merge with the current one.\nThe "
+                            "addresses from that address book will be added to the current Address Book.\n\n Continue?"),
+             DialogIcon::Question, DialogButtons::OkCancel})))
+        return;
+    const QString path = m_context.dialogs.chooseFile({QStringLiteral("Choose an address file to merge with current address book "),
+                                                       kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), false});
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo::exists(path)) {
+        m_context.dialogs.inform(QStringLiteral("File doesn't exist"), path + QStringLiteral(" doesn't exist"));
+        return;
+    }
+    if (path == m_list.fileName) {
+        m_context.dialogs.inform(QStringLiteral("This is the current address book"),
+                                 path + QStringLiteral(" is the current address book.\n\nYou cannot append an address "
+                                                       "book upon itself"));
+        return;
+    }
+    const int added = m_list.AppendFile(path, &m_context.dialogs);
+    if (added <= 0) {
+        m_context.dialogs.inform(QStringLiteral("Unable to append"), QStringLiteral("Unable to append addresses from ") + path);
+        return;
+    }
+    refillAndSelectFirst();
+    if (isAgreement(m_context.dialogs.show(
+            {QStringLiteral("Addresses imported"),
+             QStringLiteral("%1 addresses imported from: %2.\n\nClick \"OK\" to save the merge,  or \"Cancel\" to "
+                            "cancel the merge").arg(added).arg(path),
+             DialogIcon::Question, DialogButtons::OkCancel}))) {
+        saveBook();
+    } else {
+        m_list.ReadFile(m_captions, &m_context.dialogs);
+        refillAndSelectFirst();
+    }
+    refreshCaption();
+}
+
+void TNoDBFform::setSortKey(int key)
+{
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeSortKey(key); });
+    m_context.settings.sortKey = quint8(key);
+    const QString selectedKey = m_order->keyOfRow(selectedRow());
+    m_list.setSortKey(quint8(key));
+    m_list.sort();
+    refill();
+    for (std::size_t i = 0; i < 3; ++i)
+        m_sortItems[i]->setChecked((key == 1 && i == 0) || (key == 2 && i == 1) || (key == 5 && i == 2));
+    const int row = selectedKey.isEmpty() ? -1 : m_order->rowOfKey(selectedKey.toInt());
+    selectRow(row);
+    if (row >= 0)
+        m_search->setText(rowText(row));
+}
+
+void TNoDBFform::ChangeCaptionsClick()
+{
+    TMiscCaptionsForm form(m_captions, this);
+    form.exec();
+    saveBook();
+    refreshCaptions();
+}
+
+void TNoDBFform::EditPrefixList()
+{
+    TEditNotesForm editor(kEditPrefixListCaption, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    editor.exec();
+    if (const auto items = readListFile(editor.fileName())) {
+        m_prefixes = *items;
+        m_prefixList->clear();
+        m_prefixList->addItems(m_prefixes);
+    }
+}
+
+void TNoDBFform::PrintCurrentListClick()
+{
+    const qsizetype n = m_list.count();
+    const QString envelopes = n <= 1 ? QStringLiteral(" envelope.") : QStringLiteral(" envelopes.");
+    if (!isAgreement(m_context.dialogs.show(
+            {QStringLiteral("Print all"),
+             QStringLiteral("Print all %1 addresses from %2?\n\nLoad %1").arg(n).arg(QFileInfo(m_list.fileName).fileName()) +
+                 envelopes,
+             DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    QList<QStringList> addresses;
+    addresses.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        addresses.append(m_list.record(i).addressText());
+    emit printAddresses(addresses);
+}
+
+void TNoDBFform::insertPrefix()
+{
+    QListWidgetItem *chosen = m_prefixList->currentItem();
+    m_prefixList->hide();
+    if (!chosen)
+        return;
+    const QString text = m_addressText->toPlainText();
+    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    const PrefixInsertion insertion = InsertPrefix(lines, m_addressText->textCursor().blockNumber(), chosen->text());
+    QStringList changed = lines.isEmpty() ? QStringList{QString()} : lines;
+    changed[insertion.line] = insertion.text;
+    m_addressText->setPlainText(changed.join(u'\n'));
+}
+
+bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == m_search && key->key() == Qt::Key_Down) {
+        m_listView->setFocus();
+        return true;
+    }
+    if (watched == m_listView) {
+        if (enter) {
+            showEntry(m_order->keyOfRow(m_listView->currentIndex().row()));
+            m_useAddress->setFocus();
+            return true;
+        }
+        // Under the last-word order the list's own first-letter search is off.
+        const bool navigation = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+            key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home ||
+            key->key() == Qt::Key_End || key->key() == Qt::Key_Tab;
+        if (m_list.sortKey() == 5 && !navigation)
+            return true;
+        return false;
+    }
+    if (watched == m_addressText && enter)
+        return m_addressText->document()->blockCount() >= 5;
+    if (watched == m_prefixList) {
+        if (enter) {
+            insertPrefix();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_prefixList->hide();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace envelopia

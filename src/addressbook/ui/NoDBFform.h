@@ -1,0 +1,115 @@
+#pragma once
+// TNoDBFform: the address book window. It owns the program-wide address
+// list for the life of the program and is only shown and hidden.
+#include "addressbook/SortList.h"
+
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QPushButton;
+class QTextEdit;
+
+namespace envelopia {
+
+struct AppContext;
+class AddressListModel;
+class AddressListOrder;
+
+class TNoDBFform : public QMainWindow {
+    Q_OBJECT
+public:
+    // What the main window does when it is first shown.
+    enum StartChoice { SearchForBooks = 0, StartNewBook = 1, Nothing = 2 };
+
+    // `commandLineBook`: an ".ADD" file named on the command line.
+    explicit TNoDBFform(AppContext &context, const QString &commandLineBook = {}, QWidget *parent = nullptr);
+    ~TNoDBFform() override;
+
+    TSortList &list() { return m_list; }
+    const AddressCaptions &captions() const { return m_captions; }
+    StartChoice startChoice() const { return m_startChoice; }
+    void resetStartChoice() { m_startChoice = Nothing; }
+    QString currentBook() const { return m_list.fileName; }
+
+    // Commands, named as the window's controls and menu items.
+    void showEntry(const QString &key);
+    void refillAndSelectFirst();
+    void selectRow(int row);
+    int selectedRow() const;
+    void SaveChangesClick();
+    void NewAddressClick();
+    void DeleteClick();
+    void SearchClick();
+    void UseThisAddressClick();
+    void SelectAddressBook();
+    void CreateNewAddressBook();
+    void SaveAddressBookAs();
+    void MergeWithAnotherBook();
+    void setSortKey(int key);
+    void ChangeCaptionsClick();
+    void EditPrefixList();
+    void PrintCurrentListClick();
+    // Makes `path` the current book and reads it.
+    void openBook(const QString &path);
+    // Adds an address through the new-address window pre-filled with lines.
+    void addAddressFromLines(const QStringList &lines);
+
+    QTextEdit *addressText() const { return m_addressText; }
+    QLineEdit *searchField() const { return m_search; }
+    QLineEdit *optionalField(int i) const { return m_fields[std::size_t(i)]; }
+    QListView *listView() const { return m_listView; }
+    QString rowText(int row) const;
+    int rowCount() const;
+
+signals:
+    // "Use This Address": the address text for the envelope.
+    void useAddress(const QString &text);
+    // The book's name changed.
+    void bookChanged(const QString &path);
+    // "Print Current List on Envelopes": one address per envelope.
+    void printAddresses(const QList<QStringList> &addresses);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildWindow();
+    void buildMenus();
+    void activate();
+    void refreshCaption();
+    void refreshCaptions();
+    void refill();
+    void loadPrefixes();
+    void saveBook();
+    void rememberBook(const QString &path);
+    void insertPrefix();
+    void typeAhead(const QString &text);
+    void hideAndRun(const std::function<void()> &modal);
+
+    AppContext &m_context;
+    TSortList m_list;
+    AddressCaptions m_captions;
+    StartChoice m_startChoice = Nothing;
+    bool m_firstActivation = true;
+    QStringList m_prefixes;
+
+    AddressListModel *m_model = nullptr;
+    AddressListOrder *m_order = nullptr;
+    QListView *m_listView = nullptr;
+    QLineEdit *m_search = nullptr;
+    QTextEdit *m_addressText = nullptr;
+    std::array<QLineEdit *, 5> m_fields{};
+    std::array<QLabel *, 5> m_captionLabels{};
+    QListWidget *m_prefixList = nullptr;
+    QPushButton *m_useAddress = nullptr;
+    std::array<QAction *, 3> m_sortItems{};
+};
+
+} // namespace envelopia

@@ -1,0 +1,330 @@
+// The address book window's commands with the dialog seam answering.
+#include "addressbook/AddressFileWriter.h"
+#include "addressbook/ui/MiscCaptionsForm.h"
+#include "addressbook/ui/NewAddressForm.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "addressbook/ui/SearchForm.h"
+#include "core/AppContext.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "envelope/ui/MainForm.h"
+#include "platform/RecordingCanvas.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+AddressRecord entry(std::initializer_list<const char *> lines)
+{
+    AddressRecord r;
+    int i = 0;
+    for (const char *line : lines)
+        r.fields[i++] = QString::fromUtf8(line);
+    return r;
+}
+
+class AddressBookWindow : public ::testing::Test {
+protected:
+    AddressBookWindow()
+        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
+          context(folders, dialogs, help)
+    {
+        QDir().mkpath(folders.dataFolder);
+        book = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(book,
+                         {entry({"Mary Smith", "1212 Elm St", "Springfield, IL 62704"}),
+                          entry({"Bob Brown", "PARK AVENUE 9", "Austin, TX 78701"}),
+                          entry({"Ann Lee", "7 Oak Rd", "Portland, ME 04101", "", "", "555-0101"})},
+                         AddressCaptions::defaults().list());
+        context.settings = AppConfig::defaults(folders.dataFolder);
+        context.settings.addressFileName = book;
+    }
+    std::unique_ptr<TNoDBFform> open()
+    {
+        auto window = std::make_unique<TNoDBFform>(context);
+        window->show();
+        return window;
+    }
+    QStringList rows(const TNoDBFform &w) const
+    {
+        QStringList out;
+        for (int i = 0; i < w.rowCount(); ++i)
+            out << w.rowText(i);
+        return out;
+    }
+    TSortList reread() const
+    {
+        TSortList list(folders.dataFile(QStringLiteral("RETURN.RTN")));
+        list.fileName = book;
+        AddressCaptions captions;
+        list.ReadFile(captions);
+        return list;
+    }
+
+    TempFolder dir;
+    AppFolders folders;
+    ScriptedDialogs dialogs;
+    RecordingHelp help;
+    AppContext context;
+    QString book;
+};
+
+} // namespace
+
+TEST_F(AddressBookWindow, opensTheBookSortedAndShowsTheFirstEntry)
+{
+    auto w = open();
+    EXPECT_EQ(rows(*w), (QStringList{"Ann Lee", "Bob Brown", "Mary Smith"}));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Address Book:  CLUB.ADD   3 addresses"));
+    EXPECT_EQ(w->addressText()->toPlainText(), QStringLiteral("Ann Lee\n7 Oak Rd\nPortland, ME 04101"));
+    EXPECT_EQ(w->optionalField(0)->text(), QStringLiteral("555-0101"));
+    EXPECT_EQ(w->searchField()->text(), QStringLiteral("Ann Lee"));
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    keepScreenshot(w->grab().toImage(), "addressbook.png");
+}
+
+TEST_F(AddressBookWindow, aMissingBookAsksWhatToDo)
+{
+    context.settings.addressFileName = folders.dataFile(QStringLiteral("GONE.ADD"));
+    for (const auto &[answer, choice] : {std::pair{DialogAnswer::Yes, TNoDBFform::StartNewBook},
+                                         {DialogAnswer::No, TNoDBFform::SearchForBooks},
+                                         {DialogAnswer::Cancel, TNoDBFform::Nothing}}) {
+        dialogs.answerWith({answer});
+        TNoDBFform w(context);
+        EXPECT_EQ(w.startChoice(), choice);
+        EXPECT_EQ(w.list().count(), 0);
+    }
+    EXPECT_TRUE(dialogs.requests[0].text.startsWith(QStringLiteral("GONE.ADD does not appear in\n")));
+}
+
+TEST_F(AddressBookWindow, typeAheadSelectsTheFirstRowBeginningWithTheText)
+{
+    auto w = open();
+    w->searchField()->clear();
+    QTest::keyClicks(w->searchField(), QStringLiteral("ma"));
+    EXPECT_EQ(w->selectedRow(), 2);
+    EXPECT_EQ(w->addressText()->toPlainText().section(u'\n', 0, 0), QStringLiteral("Mary Smith"));
+}
+
+TEST_F(AddressBookWindow, savingChangesStoresFiveLinesCutTo40)
+{
+    auto w = open();
+    w->selectRow(1); // Bob Brown
+    w->addressText()->setPlainText(QStringLiteral("Bob Brown\n\n\n4\n5\n6\n7 dropped ") + QString(50, u'x'));
+    w->optionalField(1)->setText(QStringLiteral("555-0199"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->SaveChangesClick();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Save Address for: Bob Brown"));
+    const TSortList saved = reread();
+    const AddressRecord &bob = saved.record(saved.find(QStringLiteral("1")) >= 0 ? saved.indexOfKey(QStringLiteral("1")) : 0);
+    EXPECT_EQ(bob.fields[0], QStringLiteral("Bob Brown"));
+    EXPECT_EQ(bob.fields[1], QString());
+    EXPECT_EQ(bob.fields[3], QStringLiteral("4"));
+    EXPECT_EQ(bob.fields[4], QStringLiteral("5"));
+    EXPECT_EQ(bob.fields[6], QStringLiteral("555-0199"));
+    EXPECT_EQ(w->addressText()->toPlainText(), QStringLiteral("Bob Brown\n4\n5")) << "shown without gaps";
+
+    dialogs.requests.clear();
+    w->addressText()->setPlainText(QStringLiteral("\nno first line"));
+    w->SaveChangesClick();
+    EXPECT_EQ(dialogs.requests.value(0).heading, QStringLiteral("Empty line"));
+    w->addressText()->clear();
+    w->SaveChangesClick();
+    EXPECT_EQ(dialogs.requests.value(1).text, QStringLiteral("no text in address"));
+}
+
+TEST_F(AddressBookWindow, addingAnAddressGivesItTheNextKeyAndSelectsIt)
+{
+    auto w = open();
+    QTimer::singleShot(0, [this] {
+        auto *form = qobject_cast<TNewAddressForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("New Address"));
+        form->addressText()->setPlainText(QStringLiteral("Cy Young\n1 Diamond Way"));
+        dialogs.answerWith({DialogAnswer::Yes});
+        form->SaveClick();
+    });
+    w->NewAddressClick();
+    EXPECT_EQ(rows(*w), (QStringList{"Ann Lee", "Bob Brown", "Cy Young", "Mary Smith"}));
+    EXPECT_EQ(w->rowText(w->selectedRow()), QStringLiteral("Cy Young"));
+    EXPECT_EQ(w->list().lastEntryKey, 3);
+    EXPECT_EQ(reread().count(), 4);
+    EXPECT_TRUE(w->isVisible()) << "shown again after the dialog";
+}
+
+TEST_F(AddressBookWindow, deletingAsksAndSelectsTheNeighbour)
+{
+    auto w = open();
+    w->selectRow(1);
+    dialogs.answerWith({DialogAnswer::Cancel});
+    w->DeleteClick();
+    EXPECT_EQ(w->rowCount(), 3) << "Cancel keeps the entry";
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->DeleteClick();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("Delete: Bob Brown"));
+    EXPECT_EQ(rows(*w), (QStringList{"Ann Lee", "Mary Smith"}));
+    EXPECT_EQ(w->rowText(w->selectedRow()), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(reread().count(), 2);
+
+    w->selectRow(-1);
+    dialogs.requests.clear();
+    w->DeleteClick();
+    EXPECT_EQ(dialogs.requests.value(0).heading, QStringLiteral("No address selected"));
+}
+
+TEST_F(AddressBookWindow, mergingAddsEntriesUnlessCancelledOrRefused)
+{
+    const QString other = folders.dataFile(QStringLiteral("OTHER.ADD"));
+    writeAddressFile(other, {entry({"Zoe Zed"}), entry({"Yan Yu"})}, {});
+    auto w = open();
+
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Cancel});
+    dialogs.files = {other};
+    w->MergeWithAnotherBook();
+    EXPECT_EQ(w->rowCount(), 3) << "Cancel reads the book again without the merged entries";
+    EXPECT_TRUE(dialogs.requests[1].text.startsWith(QStringLiteral("2 addresses imported from: ")));
+
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Ok});
+    dialogs.files = {other};
+    w->MergeWithAnotherBook();
+    EXPECT_EQ(w->rowCount(), 5);
+    EXPECT_EQ(reread().count(), 5);
+
+    dialogs.requests.clear();
+    dialogs.answerWith({DialogAnswer::Ok});
+    dialogs.files = {book};
+    w->MergeWithAnotherBook();
+    EXPECT_EQ(dialogs.requests.value(1).heading, QStringLiteral("This is the current address book"));
+
+    const QString empty = folders.dataFile(QStringLiteral("EMPTY.ADD"));
+    writeAddressFile(empty, {}, {});
+    dialogs.requests.clear();
+    dialogs.answerWith({DialogAnswer::Ok});
+    dialogs.files = {empty};
+    w->MergeWithAnotherBook();
+    EXPECT_EQ(dialogs.requests.value(1).heading, QStringLiteral("Unable to append"));
+}
+
+TEST_F(AddressBookWindow, sortOrderIsStoredAndKeepsTheSelection)
+{
+    auto w = open();
+    w->selectRow(2); // Mary Smith
+    w->setSortKey(2);
+    AppConfig stored = AppConfig::defaults(folders.dataFolder);
+    context.config.read(stored);
+    EXPECT_EQ(stored.sortKey, 2);
+    EXPECT_EQ(rows(*w), (QStringList{"Mary Smith", "Ann Lee", "Bob Brown"}));
+    EXPECT_EQ(w->rowText(w->selectedRow()), QStringLiteral("Mary Smith"));
+    w->setSortKey(5);
+    EXPECT_EQ(rows(*w), (QStringList{"Bob Brown", "Ann Lee", "Mary Smith"}));
+}
+
+TEST_F(AddressBookWindow, saveAsWithoutUsingItKeepsSavingToTheOldBook)
+{
+    auto w = open();
+    const QString copy = folders.dataFile(QStringLiteral("COPY.ADD"));
+    dialogs.files = {copy};
+    dialogs.answerWith({DialogAnswer::No});
+    w->SaveAddressBookAs();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(w->currentBook(), book);
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->selectRow(0);
+    w->SaveChangesClick();
+    EXPECT_NE(QFileInfo(book).lastModified(), QDateTime());
+}
+
+TEST_F(AddressBookWindow, captionsDialogStoresTheCaptionsInTheBook)
+{
+    auto w = open();
+    QTimer::singleShot(0, [] {
+        auto *form = qobject_cast<TMiscCaptionsForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->field(0)->setText(QStringLiteral("Mobile:"));
+        form->CloseClick();
+    });
+    w->ChangeCaptionsClick();
+    EXPECT_EQ(w->captions().texts[0], QStringLiteral("Mobile:"));
+    TSortList list(folders.dataFile(QStringLiteral("RETURN.RTN")));
+    list.fileName = book;
+    AddressCaptions captions;
+    ASSERT_TRUE(list.ReadFile(captions));
+    EXPECT_EQ(captions.texts[0], QStringLiteral("Mobile:"));
+}
+
+TEST_F(AddressBookWindow, searchFindsLinesNotOptionalFields)
+{
+    auto w = open();
+    TSearchForm search(w->list(), dialogs, help);
+    search.show();
+    struct Case { const char *text; bool caseSensitive; int found; };
+    const Case cases[] = {{"park", false, 1}, {"park", true, 0}, {"555-0101", false, 0}, {"n", false, 3}};
+    for (const Case &c : cases) {
+        dialogs.requests.clear();
+        search.searchField()->setText(QString::fromLatin1(c.text));
+        search.caseSensitive()->setChecked(c.caseSensitive);
+        search.SearchClick();
+        EXPECT_EQ(search.results()->count(), c.found) << c.text;
+        if (c.found == 0) {
+            ASSERT_EQ(dialogs.requests.size(), 1) << c.text;
+            EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("Not found"));
+        } else {
+            EXPECT_EQ(search.countText(), QStringLiteral("%1 Found").arg(c.found));
+        }
+    }
+    search.searchField()->setText(QStringLiteral("elm"));
+    search.caseSensitive()->setChecked(false);
+    search.SearchClick();
+    EXPECT_EQ(search.addressText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+    dialogs.requests.clear();
+    search.searchField()->clear();
+    search.SearchClick();
+    EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Type some text to search for"));
+}
+
+TEST_F(AddressBookWindow, useThisAddressFillsTheEnvelope)
+{
+    context.config.writeAddressFileName(book);
+    RecordingCanvas canvas;
+    TMainForm main(context, &canvas);
+    main.show();
+    TNoDBFform *w = main.addressBook();
+    main.AddressCMDClick();
+    EXPECT_TRUE(w->isVisible());
+    w->selectRow(2);
+    w->UseThisAddressClick();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+}
+
+TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
+{
+    context.config.writeAddressFileName(book);
+    context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    context.config.writeFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    context.config.writeEnvelopeFeed(6);
+    RecordingCanvas canvas;
+    TMainForm main(context, &canvas);
+    main.show();
+    dialogs.answerWith({DialogAnswer::Yes});
+    main.addressBook()->PrintCurrentListClick();
+    EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Print all 3 addresses from CLUB.ADD?\n\nLoad 3 envelopes."));
+    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
+    EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QString()) << "emptied after the batch";
+}
