@@ -27,19 +27,6 @@ void AddressListModel::refill()
     endResetModel();
 }
 
-void AddressListOrder::setSortedByText(bool sorted)
-{
-    if (sorted)
-        sort(0);
-    else
-        sort(-1);
-}
-
-bool AddressListOrder::lessThan(const QModelIndex &left, const QModelIndex &right) const
-{
-    return compareText(left.data().toString(), right.data().toString()) < 0;
-}
-
 int AddressListOrder::findPrefix(const QString &prefix) const
 {
     for (int row = 0; row < rowCount(); ++row) {

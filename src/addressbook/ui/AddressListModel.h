@@ -1,7 +1,8 @@
 #pragma once
 // The address list control's model: one row per entry of the list, Line 1
-// shown, the entry key carried. Under sort key 1 the rows keep the
-// collated order of their text by themselves.
+// shown, the entry key carried. The rows follow the list's order: every
+// change of the list sorts it, so under sort key 1 they are already in the
+// order of their text, and a large book shows at once.
 #include <QAbstractListModel>
 #include <QSortFilterProxyModel>
 
@@ -25,12 +26,11 @@ private:
     const TSortList &m_list;
 };
 
-// Rows in the order of the list's text comparison, or as the model has them.
+// Look-ups over the rows of the list control.
 class AddressListOrder : public QSortFilterProxyModel {
     Q_OBJECT
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
-    void setSortedByText(bool sorted);
 
     // The first row whose text begins with `prefix`, without regard to
     // case; -1 when none.
@@ -40,9 +40,6 @@ public:
     // The first row whose text equals `text` under the list comparison.
     int rowOfText(const QString &text) const;
     QString keyOfRow(int row) const;
-
-protected:
-    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 };
 
 } // namespace envelopia

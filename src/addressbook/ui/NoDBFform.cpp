@@ -278,7 +278,6 @@ void TNoDBFform::activate()
     m_sortItems[0]->setChecked(key == 1);
     m_sortItems[1]->setChecked(key == 2);
     m_sortItems[2]->setChecked(key == 5);
-    m_order->setSortedByText(key == 1);
     if (m_firstActivation) {
         m_firstActivation = false;
         refillAndSelectFirst();
@@ -310,7 +309,6 @@ void TNoDBFform::refreshCaptions()
 void TNoDBFform::refill()
 {
     m_model->refill();
-    m_order->setSortedByText(m_list.sortKey() == 1);
 }
 
 int TNoDBFform::rowCount() const
