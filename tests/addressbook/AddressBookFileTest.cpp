@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -176,6 +177,29 @@ TEST_F(AddressBook, aFailedSaveLeavesTheOldBookByteIdentical)
     list.fileName = dir.path(QStringLiteral("nofolder/KEEP.ADD"));
     EXPECT_FALSE(list.SaveFile(captions));
     EXPECT_EQ(dir.read(QStringLiteral("KEEP.ADD")), before);
+}
+
+TEST_F(AddressBook, aSaveRefusedAtTheLastStepLeavesTheBookWhole)
+{
+    list.fileName = writeBook(QStringLiteral("LOCKED.ADD"), {entry({"Mary"}), entry({"John"})});
+    const QByteArray before = dir.read(QStringLiteral("LOCKED.ADD"));
+    ASSERT_TRUE(list.ReadFile(captions));
+    // An immutable file cannot be replaced, not even by root: the new book
+    // is written in full beside it and the rename is refused.
+    if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), list.fileName}) != 0)
+        GTEST_SKIP() << "chattr is not available here";
+    list.append(entry({"Ann"}));
+    bool saved = false;
+    try {
+        saved = list.SaveFile(captions);
+    } catch (const FileError &error) {
+        EXPECT_TRUE(error.message().contains(list.fileName)) << qPrintable(error.message());
+    }
+    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), list.fileName});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dir.read(QStringLiteral("LOCKED.ADD")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("LOCKED")).size(), 1)
+        << "no temporary file is left behind";
 }
 
 TEST_F(AddressBook, subsetSavesEveryEntrySharingAChosenLine1)

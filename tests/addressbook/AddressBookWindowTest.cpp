@@ -1,5 +1,6 @@
 // The address book window's commands with the dialog seam answering.
 #include "addressbook/AddressFileWriter.h"
+#include "addressbook/SortList.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/NoDBFform.h"
@@ -327,4 +328,33 @@ TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
     EXPECT_EQ(canvas.documentsEnded(), 3);
     EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
     EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QString()) << "emptied after the batch";
+}
+
+TEST_F(AddressBookWindow, aFileThatIsNoBookIsNeverOverwritten)
+{
+    const QByteArray notABook = "Dear diary, this is not an address book.\n";
+    const QString diary = dir.write(QStringLiteral("Envelopia/DIARY.ADD"), notABook);
+    context.settings.addressFileName = diary;
+    auto w = open();
+    EXPECT_TRUE(w->bookRejected());
+    EXPECT_EQ(w->rowCount(), 0);
+    QTimer::singleShot(0, [this] {
+        auto *form = qobject_cast<TNewAddressForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->addressText()->setPlainText(QStringLiteral("New Friend"));
+        dialogs.answerWith({DialogAnswer::Yes});
+        form->SaveClick();
+    });
+    w->NewAddressClick();
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/DIARY.ADD")), notABook);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Not saved"));
+
+    // Saving under a new name keeps the addresses and leaves the file alone.
+    const QString kept = folders.dataFile(QStringLiteral("FRIENDS.ADD"));
+    dialogs.files = {kept};
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->SaveAddressBookAs();
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/DIARY.ADD")), notABook);
+    EXPECT_TRUE(hasAddressBookSignature(kept));
+    EXPECT_FALSE(w->bookRejected());
 }

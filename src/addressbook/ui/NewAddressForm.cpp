@@ -1,8 +1,6 @@
 #include "addressbook/ui/NewAddressForm.h"
 
-#include "common/FileError.h"
 #include "platform/Dialogs.h"
-#include "platform/ui/ReportErrors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,8 +25,9 @@ AddressRecord addressFromText(const QString &text, const std::array<QString, 5> 
     return record;
 }
 
-TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs, QWidget *parent)
-    : GradientDialog(parent), m_list(list), m_captions(captions), m_dialogs(dialogs)
+TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs,
+                                 std::function<void()> saveBook, QWidget *parent)
+    : GradientDialog(parent), m_list(list), m_dialogs(dialogs), m_saveBook(std::move(saveBook))
 {
     setObjectName(QStringLiteral("NewAddressForm"));
     setWindowTitle(QStringLiteral("New Address"));
@@ -91,7 +90,7 @@ void TNewAddressForm::SaveClick()
         optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
     m_list.append(addressFromText(m_text->toPlainText(), optional));
     m_list.sort();
-    reportFileErrors(m_dialogs, [&] { m_list.SaveFile(m_captions); });
+    m_saveBook();
     m_saved = cut;
     accept();
 }

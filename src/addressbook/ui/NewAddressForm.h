@@ -4,6 +4,7 @@
 #include "platform/ui/GradientDialog.h"
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QTextEdit;
@@ -15,7 +16,9 @@ class Dialogs;
 class TNewAddressForm : public GradientDialog {
     Q_OBJECT
 public:
-    TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs, QWidget *parent = nullptr);
+    // `saveBook` writes the book after the entry is added.
+    TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs,
+                    std::function<void()> saveBook, QWidget *parent = nullptr);
     QTextEdit *addressText() const { return m_text; }
     QLineEdit *optionalField(int i) const { return m_fields[std::size_t(i)]; }
     // The first line as saved (cut to 40 characters); empty when nothing was saved.
@@ -25,8 +28,8 @@ public:
 
 private:
     TSortList &m_list;
-    const AddressCaptions &m_captions;
     Dialogs &m_dialogs;
+    std::function<void()> m_saveBook;
     QTextEdit *m_text;
     std::array<QLineEdit *, 5> m_fields{};
     QString m_saved;

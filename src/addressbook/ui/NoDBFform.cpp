@@ -85,9 +85,15 @@ TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWid
         else if (answer == DialogAnswer::No)
             m_startChoice = SearchForBooks;
     }
-    m_list.ReadFile(m_captions, &m_context.dialogs);
+    readBook();
     refreshCaptions();
     refreshCaption();
+}
+
+void TNoDBFform::readBook()
+{
+    const bool read = m_list.ReadFile(m_captions, &m_context.dialogs);
+    m_bookRejected = !read && QFileInfo::exists(m_list.fileName);
 }
 
 TNoDBFform::~TNoDBFform() = default;
@@ -378,7 +384,51 @@ void TNoDBFform::typeAhead(const QString &text)
 
 void TNoDBFform::saveBook()
 {
+    if (m_bookRejected) {
+        // A file that is not an address book is kept as it is.
+        m_context.dialogs.inform(QStringLiteral("Not saved"),
+                                 m_list.fileName + QStringLiteral(" is not an Envelopia Address Book and is not "
+                                                                  "overwritten.\n\nUse \"Save Address Book As\" to "
+                                                                  "keep these addresses in a new book."));
+        return;
+    }
+    const QString programFolder = m_context.folders.programFolder;
+    if (m_list.fileName.startsWith(programFolder) && !QFileInfo(programFolder).isWritable()) {
+        const DialogAnswer answer = m_context.dialogs.show(
+            {QStringLiteral("File in Program File tree"),
+             QStringLiteral("This address book file is in your Program Files folder tree.\n Windows Vista may not allow "
+                            "you to save or edit files in the program folder tree.\n\nDo you want to copy the file "
+                            "to your Documents folder so you can save changes?"),
+             DialogIcon::Question, DialogButtons::YesCancel});
+        if (answer == DialogAnswer::Yes) {
+            copyToDataFolder();
+            return;
+        }
+    }
     reportFileErrors(m_context.dialogs, [&] { m_list.SaveFile(m_captions); });
+}
+
+void TNoDBFform::copyToDataFolder()
+{
+    const QString target = m_context.folders.dataFile(QFileInfo(m_list.fileName).fileName());
+    if (QFileInfo::exists(target)
+        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
+                                                target + QStringLiteral(" already exists.\nOverwrite?"),
+                                                DialogIcon::Question, DialogButtons::YesCancel})))
+        return;
+    const QString previous = m_list.fileName;
+    m_list.fileName = target;
+    bool written = false;
+    reportFileErrors(m_context.dialogs, [&] { written = m_list.SaveFile(m_captions); });
+    if (!written) {
+        m_list.fileName = previous;
+        return;
+    }
+    m_bookRejected = false;
+    m_context.settings.addressFileName = target;
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(target); });
+    emit bookChanged(target);
+    refreshCaption();
 }
 
 void TNoDBFform::SaveChangesClick()
@@ -431,7 +481,7 @@ void TNoDBFform::addAddressFromLines(const QStringList &lines)
 {
     QString saved;
     hideAndRun([&] {
-        TNewAddressForm form(m_list, m_captions, m_context.dialogs, this);
+        TNewAddressForm form(m_list, m_captions, m_context.dialogs, [this] { saveBook(); }, this);
         form.addressText()->setPlainText(lines.isEmpty() ? QString() : lines.join(u'\n'));
         form.exec();
         saved = form.savedFirstLine();
@@ -527,7 +577,7 @@ void TNoDBFform::openBook(const QString &path)
 {
     m_list.fileName = path;
     rememberBook(path);
-    m_list.ReadFile(m_captions, &m_context.dialogs);
+    readBook();
     refillAndSelectFirst();
     refreshCaptions();
 }
@@ -540,7 +590,7 @@ void TNoDBFform::SelectAddressBook()
         openBook(chosen);
         return;
     }
-    m_list.ReadFile(m_captions, &m_context.dialogs);
+    readBook();
     refillAndSelectFirst();
     refreshCaptions();
 }
@@ -561,6 +611,7 @@ void TNoDBFform::CreateNewAddressBook()
     m_list.clear();
     m_list.lastEntryKey = -1;
     m_list.append(sampleBusinessAddress());
+    m_bookRejected = false; // the user chose to replace the file
     saveBook();
     openBook(chosen);
 }
@@ -578,15 +629,22 @@ void TNoDBFform::SaveAddressBookAs()
                                                 chosen + QStringLiteral(" already exists.\nOverwrite?"),
                                                 DialogIcon::Question, DialogButtons::YesCancel})))
         return;
+    // Writing under a name the user chose (and agreed to overwrite).
+    const bool rejected = m_bookRejected;
+    m_bookRejected = false;
     m_list.fileName = chosen;
     saveBook();
     m_list.fileName = current;
-    if (chosen == current)
+    m_bookRejected = rejected;
+    if (chosen == current) {
+        m_bookRejected = false;
         return;
+    }
     if (isAgreement(m_context.dialogs.show({QStringLiteral("Use it now?"),
                                             QStringLiteral("Do you want to use ") + chosen + QStringLiteral(" now?\n"),
                                             DialogIcon::Question, DialogButtons::YesCancel}))) {
         m_list.fileName = chosen;
+        m_bookRejected = false;
         rememberBook(chosen);
         refreshCaption();
     }
@@ -627,7 +685,7 @@ void TNoDBFform::MergeWithAnotherBook()
              DialogIcon::Question, DialogButtons::OkCancel}))) {
         saveBook();
     } else {
-        m_list.ReadFile(m_captions, &m_context.dialogs);
+        readBook();
         refillAndSelectFirst();
     }
     refreshCaption();

@@ -56,6 +56,11 @@ public:
     void PrintCurrentListClick();
     // Makes `path` the current book and reads it.
     void openBook(const QString &path);
+    // Writes the book into the data folder and makes that copy current.
+    void copyToDataFolder();
+    // True while the current book's file could not be read as a book: it is
+    // then never overwritten by a save.
+    bool bookRejected() const { return m_bookRejected; }
     // Adds an address through the new-address window pre-filled with lines.
     void addAddressFromLines(const QStringList &lines);
 
@@ -88,6 +93,7 @@ private:
     void refill();
     void loadPrefixes();
     void saveBook();
+    void readBook();
     void rememberBook(const QString &path);
     void insertPrefix();
     void typeAhead(const QString &text);
@@ -98,6 +104,7 @@ private:
     AddressCaptions m_captions;
     StartChoice m_startChoice = Nothing;
     bool m_firstActivation = true;
+    bool m_bookRejected = false;
     QStringList m_prefixes;
 
     AddressListModel *m_model = nullptr;
