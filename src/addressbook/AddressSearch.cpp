@@ -1,5 +1,7 @@
 #include "addressbook/AddressSearch.h"
 
+#include "envelope/AddressRules.h"
+
 namespace envelopia {
 namespace {
 
@@ -29,12 +31,7 @@ bool containsFolded(QStringView line, QStringView needle, bool caseSensitive)
 
 QString searchTextAsCompared(const QString &text, bool caseSensitive)
 {
-    if (caseSensitive)
-        return text;
-    QString folded = text;
-    for (QChar &c : folded)
-        c = QChar(foldAscii(c.unicode()));
-    return folded;
+    return caseSensitive ? text : upperAsciiLetters(text);
 }
 
 QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, bool caseSensitive)

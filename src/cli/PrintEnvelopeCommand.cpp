@@ -6,6 +6,7 @@
 #include "core/ConfigFile.h"
 #include "core/DataFolderSeeding.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/PostnetBarcode.h"
@@ -155,15 +156,7 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
     content.centred = config.flag(ConfigFlag::CenterJustifyAddress);
     content.note = record.NoteText;
     content.returnLines = returnAddressLines(readReturnList(folders), record.ReturnName);
-    EnvelopePrintOptions options;
-    options.feedMethod = feed;
-    options.rotate180 = config.flag(ConfigFlag::Rotate180Degrees);
-    options.shiftEnvelope = config.shiftEnvelope;
-    options.shiftReturnForLogo = config.flag(ConfigFlag::ShiftReturnAddressForLogo);
-    options.warnForTextOverflow = config.flag(ConfigFlag::WarnForTextOverflow);
-    options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
-    options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
-    options.slot = slot;
+    const EnvelopePrintOptions options = envelopePrintOptions(config, feed, slot);
 
     QString error;
     std::unique_ptr<PrintCanvas> canvas = openCanvas(request, config, error);

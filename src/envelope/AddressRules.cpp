@@ -10,19 +10,6 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Blanks and control characters at both ends go, as the address boxes
-// treat them.
-QString trimBlanks(const QString &line)
-{
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && line[start].unicode() <= 0x20)
-        ++start;
-    while (end > start && line[end - 1].unicode() <= 0x20)
-        --end;
-    return line.mid(start, end - start);
-}
-
 // The run of digits and hyphens at the end of the line, with hyphens only
 // where a ZIP code allows them.
 QString zipCandidate(const QString &line)
@@ -85,6 +72,26 @@ QString upperOne(const QLocale &locale, QChar c)
 
 } // namespace
 
+QString trimBlanks(const QString &line)
+{
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && line[start].unicode() <= 0x20)
+        ++start;
+    while (end > start && line[end - 1].unicode() <= 0x20)
+        --end;
+    return line.mid(start, end - start);
+}
+
+QString upperAsciiLetters(QString text)
+{
+    for (QChar &c : text) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return text;
+}
+
 QString ToAllCaps(const QString &line)
 {
     return QLocale().toUpper(line);
@@ -129,6 +136,16 @@ PrefixInsertion InsertPrefix(const QStringList &lines, int caretLine, const QStr
 {
     const int line = (caretLine == 1 && lines.size() > 1) ? 1 : 0;
     return {line, prefix + u' ' + lines.value(line)};
+}
+
+QString textWithPrefix(const QString &text, int caretLine, const QString &prefix)
+{
+    QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
+    const PrefixInsertion insertion = InsertPrefix(lines, caretLine, prefix);
+    if (lines.isEmpty())
+        lines.append(QString());
+    lines[insertion.line] = insertion.text;
+    return lines.join(u'\n');
 }
 
 QString BarcodeDigits(const QStringList &lines, bool useDeliveryPoint)

@@ -28,6 +28,13 @@ struct PrefixInsertion {
     QString text;
 };
 PrefixInsertion InsertPrefix(const QStringList &lines, int caretLine, const QString &prefix);
+// The whole text of an address box with the prefix inserted.
+QString textWithPrefix(const QString &text, int caretLine, const QString &prefix);
+
+// Blanks and control characters at both ends removed.
+QString trimBlanks(const QString &line);
+// Upper case for the letters a to z only.
+QString upperAsciiLetters(QString text);
 
 // The POSTNET text of an address: the ZIP code (5, 9 or 11 digits, hyphens
 // where a ZIP code has them) found from the last line up to the second, and,

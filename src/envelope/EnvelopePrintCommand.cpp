@@ -42,7 +42,9 @@ std::optional<TEnvelopeSettings> placedRecord(const EnvelopePrintServices &s, in
     return record;
 }
 
-EnvelopePrintOptions printOptions(const AppConfig &settings, int feed, int slot)
+} // namespace
+
+EnvelopePrintOptions envelopePrintOptions(const AppConfig &settings, int feed, int slot)
 {
     EnvelopePrintOptions options;
     options.feedMethod = feed;
@@ -56,13 +58,15 @@ EnvelopePrintOptions printOptions(const AppConfig &settings, int feed, int slot)
     return options;
 }
 
+namespace {
+
 // Prints one envelope per address; stops at a declined warning or an error
 // (which is shown).
 int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, EnvelopeContent content,
              const QList<QStringList> &addresses, int feed,
              const std::function<void(const QStringList &)> &showAddress, const PumpEvents &pump)
 {
-    EnvelopePrintOptions options = printOptions(s.settings, feed, s.envelopes.currentSlot());
+    EnvelopePrintOptions options = envelopePrintOptions(s.settings, feed, s.envelopes.currentSlot());
     int printed = 0;
     try {
         if (record.UseLogo && s.logo)

@@ -33,6 +33,9 @@ struct EnvelopePrintServices {
     std::function<QImage()> logo;
 };
 
+// The print options the user's settings give for a feed method and slot.
+EnvelopePrintOptions envelopePrintOptions(const AppConfig &settings, int feed, int slot);
+
 // Returns the number of envelopes printed.
 int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintRequest &request);
 

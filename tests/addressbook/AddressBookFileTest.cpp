@@ -2,6 +2,7 @@
 #include "addressbook/LastWordKey.h"
 #include "addressbook/SortList.h"
 #include "common/FileError.h"
+#include "support/AddressFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -13,15 +14,6 @@ using namespace envelopia;
 using namespace envelopia::test;
 
 namespace {
-
-AddressRecord entry(std::initializer_list<const char *> lines)
-{
-    AddressRecord r;
-    int i = 0;
-    for (const char *line : lines)
-        r.fields[i++] = QString::fromUtf8(line);
-    return r;
-}
 
 class AddressBook : public ::testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
+#include "support/AddressFixtures.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -28,15 +29,6 @@ using namespace envelopia;
 using namespace envelopia::test;
 
 namespace {
-
-AddressRecord entry(std::initializer_list<const char *> lines)
-{
-    AddressRecord r;
-    int i = 0;
-    for (const char *line : lines)
-        r.fields[i++] = QString::fromUtf8(line);
-    return r;
-}
 
 class AddressBookWindow : public ::testing::Test {
 protected:

@@ -82,4 +82,7 @@ TEST(AddressRules, prefixGoesOnTheCaretLineOnlyForTheFirstTwoLines)
     }
     EXPECT_EQ(InsertPrefix({}, 0, QStringLiteral("Mr & Mrs")).text, QStringLiteral("Mr & Mrs "));
     EXPECT_EQ(InsertPrefix(lines({"Only"}), 1, QStringLiteral("Ms")).line, 0);
+    EXPECT_EQ(textWithPrefix(QStringLiteral("Mary Smith\nJohn Smith\n1 Elm St\nTown"), 3, QStringLiteral("Dr")),
+              QStringLiteral("Dr Mary Smith\nJohn Smith\n1 Elm St\nTown"));
+    EXPECT_EQ(textWithPrefix(QString(), 0, QStringLiteral("Rev.")), QStringLiteral("Rev. "));
 }

@@ -749,12 +749,8 @@ void TNoDBFform::insertPrefix()
     m_prefixList->hide();
     if (!chosen)
         return;
-    const QString text = m_addressText->toPlainText();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    const PrefixInsertion insertion = InsertPrefix(lines, m_addressText->textCursor().blockNumber(), chosen->text());
-    QStringList changed = lines.isEmpty() ? QStringList{QString()} : lines;
-    changed[insertion.line] = insertion.text;
-    m_addressText->setPlainText(changed.join(u'\n'));
+    m_addressText->setPlainText(
+        textWithPrefix(m_addressText->toPlainText(), m_addressText->textCursor().blockNumber(), chosen->text()));
 }
 
 bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)

@@ -280,12 +280,7 @@ void TMainForm::insertSelectedPrefix()
     if (!chosen || !chosen->isSelected())
         return;
     QTextEdit *memo = m_view->addressMemo();
-    const QString text = memo->toPlainText();
-    const QStringList lines = text.isEmpty() ? QStringList() : text.split(u'\n');
-    const PrefixInsertion insertion = InsertPrefix(lines, memo->textCursor().blockNumber(), chosen->text());
-    QStringList changed = lines.isEmpty() ? QStringList{QString()} : lines;
-    changed[insertion.line] = insertion.text;
-    memo->setPlainText(changed.join(u'\n'));
+    memo->setPlainText(textWithPrefix(memo->toPlainText(), memo->textCursor().blockNumber(), chosen->text()));
     memo->setFocus();
 }
 
