@@ -350,3 +350,29 @@ TEST_F(AddressBookWindow, aFileThatIsNoBookIsNeverOverwritten)
     EXPECT_TRUE(hasAddressBookSignature(kept));
     EXPECT_FALSE(w->bookRejected());
 }
+
+TEST_F(AddressBookWindow, underTheLastWordOrderTypingInTheListDoesNotMoveTheSelection)
+{
+    auto w = open();
+    w->setSortKey(5);
+    w->selectRow(0);
+    const int before = w->selectedRow();
+    QTest::keyClicks(w->listView(), QStringLiteral("m"));
+    EXPECT_EQ(w->selectedRow(), before);
+    w->searchField()->clear();
+    QTest::keyClicks(w->searchField(), QStringLiteral("mary"));
+    EXPECT_EQ(w->rowText(w->selectedRow()), QStringLiteral("Mary Smith")) << "the search field still finds it";
+}
+
+TEST_F(AddressBookWindow, enterStopsAtFiveLinesInTheAddressText)
+{
+    auto w = open();
+    w->addressText()->setPlainText(QStringLiteral("1\n2\n3\n4\n5"));
+    w->addressText()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->addressText(), Qt::Key_Return);
+    EXPECT_EQ(w->addressText()->document()->blockCount(), 5);
+    w->addressText()->setPlainText(QStringLiteral("1\n2"));
+    w->addressText()->moveCursor(QTextCursor::End);
+    QTest::keyClick(w->addressText(), Qt::Key_Return);
+    EXPECT_EQ(w->addressText()->document()->blockCount(), 3);
+}
