@@ -1,0 +1,64 @@
+#include "printsetup/StorePrn.h"
+
+#include "common/FileError.h"
+#include "printsetup/PrinterService.h"
+#include "printsetup/PrinterSettingsFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace envelopia {
+namespace {
+
+// No settings file of this program comes near this; a larger one is not read.
+constexpr qint64 kLargestSettingsFile = 16 * 1024 * 1024;
+
+} // namespace
+
+void TStorePrn::store(const QString &path) const
+{
+    const PrinterIdentity who = m_printers.identity();
+    PrinterSettingsFile file{who.device, who.driver, who.port, m_printers.captureSettings().toBytes()};
+    const QByteArray bytes = file.toBytes();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+}
+
+TStorePrn::Restored TStorePrn::restore(const QString &path, QString *problem) const
+{
+    QFile in(path);
+    if (!in.exists())
+        return Restored::NoFile;
+    auto damaged = [&](const QString &why) {
+        if (problem)
+            *problem = path + QStringLiteral(": ") + why;
+        return Restored::Damaged;
+    };
+    if (in.size() > kLargestSettingsFile)
+        return damaged(QStringLiteral("the file is too large to be printer settings"));
+    if (!in.open(QIODevice::ReadOnly))
+        return damaged(in.errorString());
+    const auto read = PrinterSettingsFile::fromBytes(in.readAll());
+    if (const QString *error = std::get_if<QString>(&read))
+        return damaged(*error);
+    const PrinterSettingsFile &file = std::get<PrinterSettingsFile>(read);
+    const auto settings = PrinterSettingsBlock::fromBytes(file.block);
+    if (!settings)
+        return damaged(QStringLiteral("the printer settings are not readable"));
+
+    const QStringList installed = m_printers.installedPrinters();
+    const auto printer = std::find_if(installed.begin(), installed.end(),
+                                      [&](const QString &name) { return storedNameMatches(file.device, name); });
+    if (printer == installed.end()) {
+        if (problem)
+            *problem = QStringLiteral("The printer %1 is no longer installed").arg(file.device);
+        return Restored::PrinterGone;
+    }
+    if (!m_printers.makeCurrent(*printer))
+        return Restored::PrinterGone;
+    m_printers.applySettings(*settings);
+    return Restored::Done;
+}
+
+} // namespace envelopia
