@@ -7,6 +7,15 @@ cd "$(dirname "$0")"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENVELOPIA_SANITIZE=ON >/dev/null
 cmake --build build-test
 export QT_QPA_PLATFORM=offscreen
+# A CUPS server of the tests' own, so printing is tested on real print
+# queues without touching the machine's printers (it needs root to start).
+if [ "$(id -u)" -eq 0 ]; then
+  cups_script="$PWD/tests/cups/start-private-cupsd.sh"
+  cups_dir=$(mktemp -d /tmp/envelopia-cups.XXXXXX) # short: the socket path has a length limit
+  trap '"$cups_script" "$cups_dir" stop; rm -rf "$cups_dir"' EXIT
+  export CUPS_SERVER="$("$cups_script" "$cups_dir")"
+  export ENVELOPIA_TEST_CUPS_DIR="$cups_dir"
+fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

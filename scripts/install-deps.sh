@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libbenchmark-dev
-  libcups2-dev
+  libcups2-dev cups cups-filters cups-filters-core-drivers
   xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation
 )
 
