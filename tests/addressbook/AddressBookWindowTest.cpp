@@ -263,13 +263,16 @@ TEST_F(AddressBookWindow, captionsDialogStoresTheCaptionsInTheBook)
 TEST_F(AddressBookWindow, searchFindsLinesNotOptionalFields)
 {
     auto w = open();
+    w->list().append(entry({"Zed Zorn", "Crème Street"}));
     TSearchForm search(w->list(), dialogs, help);
     search.show();
     struct Case { const char *text; bool caseSensitive; int found; };
-    const Case cases[] = {{"park", false, 1}, {"park", true, 0}, {"555-0101", false, 0}, {"n", false, 3}};
+    const Case cases[] = {{"park", false, 1}, {"park", true, 0}, {"555-0101", false, 0}, {"n", false, 4},
+                          // only a to z are folded: accented letters must match as typed
+                          {"crème", false, 1}, {"CRÈME", false, 0}};
     for (const Case &c : cases) {
         dialogs.requests.clear();
-        search.searchField()->setText(QString::fromLatin1(c.text));
+        search.searchField()->setText(QString::fromUtf8(c.text));
         search.caseSensitive()->setChecked(c.caseSensitive);
         search.SearchClick();
         EXPECT_EQ(search.results()->count(), c.found) << c.text;

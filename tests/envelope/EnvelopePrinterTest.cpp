@@ -6,6 +6,8 @@
 #include "printsetup/FeedMethods.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -327,4 +329,22 @@ TEST(RotateBitmap, emptyPicturesGiveABlankResult)
 {
     EXPECT_EQ(RotateBitmap(QImage(), QSize(3, 3), 180).pixel(1, 1), qRgb(255, 255, 255));
     EXPECT_TRUE(RotateBitmap(QImage(4, 4, QImage::Format_RGB32), QSize(), 180).isNull());
+}
+
+TEST(LogoPicture, theBuiltInDoveStandsInForAMissingFileAndGarbageIsRefused)
+{
+    EXPECT_FALSE(loadLogoPicture(QString()).isNull());
+    EXPECT_FALSE(loadLogoPicture(QStringLiteral("/no/such/logo.bmp")).isNull());
+    QTemporaryDir dir;
+    const QString garbage = dir.filePath(QStringLiteral("logo.bmp"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is not a picture");
+    file.close();
+    try {
+        loadLogoPicture(garbage);
+        FAIL() << "a file that is no picture is refused";
+    } catch (const PrintError &error) {
+        EXPECT_TRUE(error.message().contains(garbage)) << qPrintable(error.message());
+    }
 }
