@@ -1,0 +1,130 @@
+#include "platform/QtPrinterService.h"
+
+#include <QPageSize>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <cups/cups.h>
+
+namespace envelopia {
+namespace {
+
+// Qt's CUPS print engine takes extra job options (name, value, name, value
+// ...) under this engine key; it is how the paper source reaches the job.
+constexpr auto kCupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+QPageSize pageSizeFromSettings(const PrinterSettingsBlock &settings)
+{
+    const QString key = settings.value(PrinterSettingsBlock::PageSize);
+    for (int id = 0; id <= QPageSize::LastPageSize; ++id) {
+        if (QPageSize::key(QPageSize::PageSizeId(id)) == key)
+            return QPageSize(QPageSize::PageSizeId(id));
+    }
+    bool wOk = false;
+    bool hOk = false;
+    const double width = settings.value(PrinterSettingsBlock::PageWidthMM).toDouble(&wOk);
+    const double height = settings.value(PrinterSettingsBlock::PageHeightMM).toDouble(&hOk);
+    if (wOk && hOk && width > 0 && height > 0)
+        return QPageSize(QSizeF(width, height), QPageSize::Millimeter, key);
+    return {};
+}
+
+} // namespace
+
+QStringList QtPrinterService::installedPrinters() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString QtPrinterService::currentPrinter() const
+{
+    return m_printer.printerName();
+}
+
+bool QtPrinterService::makeCurrent(const QString &name)
+{
+    if (!installedPrinters().contains(name))
+        return false;
+    m_printer.setPrinterName(name);
+    m_paperSource.clear();
+    return true;
+}
+
+PrinterIdentity QtPrinterService::identity() const
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer.printerName());
+    QString uri;
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_printer.printerName().toUtf8().constData(), nullptr)) {
+        uri = QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
+        cupsFreeDests(1, dest);
+    }
+    return {m_printer.printerName(), info.makeAndModel(), uri};
+}
+
+PrinterSettingsBlock QtPrinterService::captureSettings() const
+{
+    PrinterSettingsBlock block;
+    const QPageLayout layout = m_printer.pageLayout();
+    const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+    block.setValue(PrinterSettingsBlock::PageSize, layout.pageSize().key());
+    block.setValue(PrinterSettingsBlock::PageWidthMM, QString::number(mm.width(), 'f', 2));
+    block.setValue(PrinterSettingsBlock::PageHeightMM, QString::number(mm.height(), 'f', 2));
+    block.setValue(PrinterSettingsBlock::Orientation,
+                   layout.orientation() == QPageLayout::Landscape ? QStringLiteral("2") : QStringLiteral("1"));
+    block.setValue(PrinterSettingsBlock::Resolution, QString::number(m_printer.resolution()));
+    block.setValue(PrinterSettingsBlock::Duplex, QString::number(int(m_printer.duplex())));
+    block.setValue(PrinterSettingsBlock::ColorMode, QString::number(int(m_printer.colorMode())));
+    block.setValue(PrinterSettingsBlock::InputSlot, m_paperSource);
+    return block;
+}
+
+void QtPrinterService::applySettings(const PrinterSettingsBlock &settings)
+{
+    const QPageSize size = pageSizeFromSettings(settings);
+    if (size.isValid())
+        m_printer.setPageSize(size);
+    m_printer.setPageOrientation(settings.value(PrinterSettingsBlock::Orientation) == QLatin1String("2")
+                                     ? QPageLayout::Landscape
+                                     : QPageLayout::Portrait);
+    bool ok = false;
+    if (const int dpi = settings.value(PrinterSettingsBlock::Resolution).toInt(&ok); ok && dpi > 0)
+        m_printer.setResolution(dpi);
+    if (const int duplex = settings.value(PrinterSettingsBlock::Duplex).toInt(&ok); ok)
+        m_printer.setDuplex(QPrinter::DuplexMode(duplex));
+    if (const int colour = settings.value(PrinterSettingsBlock::ColorMode).toInt(&ok); ok)
+        m_printer.setColorMode(QPrinter::ColorMode(colour));
+    setPaperSource(settings.value(PrinterSettingsBlock::InputSlot));
+}
+
+QList<PaperSource> QtPrinterService::paperSources() const
+{
+    QList<PaperSource> sources;
+    const QByteArray name = m_printer.printerName().toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return sources;
+    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t *supported = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+            for (int i = 0; i < ippGetCount(supported); ++i) {
+                const char *key = ippGetString(supported, i, nullptr);
+                const char *label = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", key);
+                sources.append({QString::fromUtf8(key), QString::fromUtf8(label ? label : key)});
+            }
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return sources;
+}
+
+void QtPrinterService::setPaperSource(const QString &key)
+{
+    m_paperSource = key;
+    QStringList options;
+    if (!key.isEmpty())
+        options << QStringLiteral("media-source") << key;
+    if (QPrintEngine *engine = m_printer.printEngine())
+        engine->setProperty(kCupsOptionsKey, options);
+}
+
+} // namespace envelopia

@@ -1,0 +1,132 @@
+// The printer service and the settings store on the real queues of the
+// tests' own CUPS server (tests/cups).
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/EnvelopeTypes.h"
+#include "platform/QtPrintCanvas.h"
+#include "platform/QtPrinterService.h"
+#include "printsetup/FeedMethods.h"
+#include "printsetup/StorePrn.h"
+#include "support/PdfProbe.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class CupsQueues : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cups = qEnvironmentVariable("ENVELOPIA_TEST_CUPS_DIR");
+        if (cups.isEmpty())
+            GTEST_SKIP() << "no private CUPS server: run the tests through test.sh as root";
+    }
+    // Waits for the file a queue writes.
+    QString output(const QString &name) const
+    {
+        const QString path = cups + QStringLiteral("/out/") + name;
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(path) && waited.elapsed() < 30000)
+            QThread::msleep(100);
+        QThread::msleep(500);
+        return path;
+    }
+    QString cups;
+};
+
+class GoOn : public OverflowWarning {
+public:
+    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
+};
+
+QString pageSizeOf(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Page size:")))
+            return line.section(u':', 1).simplified();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(CupsQueues, listsThePrintersAndThePaperSourcesOfTheCurrentOne)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterService service(printer);
+    EXPECT_TRUE(service.installedPrinters().contains(QStringLiteral("EnvelopePDF")));
+    EXPECT_TRUE(service.installedPrinters().contains(QStringLiteral("PlainPDF")));
+    EXPECT_FALSE(service.makeCurrent(QStringLiteral("No Such Printer")));
+    ASSERT_TRUE(service.makeCurrent(QStringLiteral("EnvelopePDF")));
+    EXPECT_EQ(service.currentPrinter(), QStringLiteral("EnvelopePDF"));
+    EXPECT_TRUE(service.identity().port.startsWith(QStringLiteral("file://"))) << qPrintable(service.identity().port);
+
+    QStringList names;
+    for (const PaperSource &source : service.paperSources())
+        names << source.name;
+    EXPECT_EQ(names.size(), 3) << qPrintable(names.join(QStringLiteral(", ")));
+    EXPECT_TRUE(names.join(u' ').contains(QStringLiteral("envelope"), Qt::CaseInsensitive))
+        << qPrintable(names.join(QStringLiteral(", ")));
+}
+
+TEST_F(CupsQueues, storedEnvelopeSettingsComeBackAndShapeThePrintedPage)
+{
+    TempFolder dir;
+    PrinterPrintCanvas canvas(QStringLiteral("EnvelopePDF"));
+    QtPrinterService service(canvas.printer());
+    ASSERT_TRUE(service.makeCurrent(QStringLiteral("EnvelopePDF")));
+    canvas.printer().setPageSize(QPageSize(QPageSize::Comm10E));
+    canvas.printer().setPageOrientation(QPageLayout::Landscape);
+    const QList<PaperSource> sources = service.paperSources();
+    ASSERT_FALSE(sources.isEmpty());
+    service.setPaperSource(sources.last().key);
+    TStorePrn store(service);
+    const QString settings = dir.path(QStringLiteral("PrnDrv1.dat"));
+    store.store(settings);
+
+    // Another printer and paper are current when the envelope is printed.
+    ASSERT_TRUE(service.makeCurrent(QStringLiteral("PlainPDF")));
+    canvas.printer().setPageSize(QPageSize(QPageSize::A4));
+    ASSERT_EQ(store.restore(settings), TStorePrn::Restored::Done);
+    EXPECT_EQ(service.currentPrinter(), QStringLiteral("EnvelopePDF"));
+    EXPECT_EQ(canvas.printer().pageLayout().pageSize().id(), QPageSize::Comm10E);
+    EXPECT_EQ(service.paperSource(), sources.last().key);
+
+    TEnvelopeSettings record = defaultSlotRecord(1, false);
+    record.UseLogo = 0;
+    ApplyFeedPlacement(record, kPrinterSettingsFeed);
+    EnvelopeContent content;
+    content.deliveryLines = {QStringLiteral("Deliveryname"), QStringLiteral("Springfield, IL 62704")};
+    EnvelopePrintOptions options;
+    options.feedMethod = kPrinterSettingsFeed;
+    ScriptedDialogs dialogs;
+    GoOn warning;
+    QFile::remove(cups + QStringLiteral("/out/envelope.pdf"));
+    ASSERT_EQ(PrintEnvelope(canvas, dialogs, warning, record, content, options), EnvelopePrintResult::Printed);
+    const QString pdf = output(QStringLiteral("envelope.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf));
+    // The page is a No. 10 envelope (4.125 x 9.5 inches) as the printer takes
+    // it, and the landscape envelope is printed across it: the address runs
+    // along the long side.
+    EXPECT_TRUE(pageSizeOf(pdf).startsWith(QStringLiteral("297 x 684"))) << qPrintable(pageSizeOf(pdf));
+    PdfWord name;
+    for (const PdfWord &w : pdfWords(pdf)) {
+        if (w.text == QLatin1String("Deliveryname"))
+            name = w;
+    }
+    ASSERT_FALSE(name.text.isEmpty());
+    EXPECT_GT(name.box.height(), 2 * name.box.width());
+}
