@@ -1,37 +1,19 @@
 #include "common/FileError.h"
 #include "common/LittleEndian.h"
+#include "printsetup/DefaultPrinter.h"
 #include "printsetup/PrinterService.h"
 #include "printsetup/PrinterSettingsFile.h"
 #include "printsetup/StorePrn.h"
+#include "support/FakePrinters.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 using namespace envelopia;
+using envelopia::test::FakePrinters;
 using envelopia::test::TempFolder;
 
 namespace {
-
-// Printers held in memory, the settings of each kept per name.
-class FakePrinters : public PrinterService {
-public:
-    QStringList installed{QStringLiteral("Office Laser"), QStringLiteral("Envelope Inkjet")};
-    QString current = QStringLiteral("Office Laser");
-    QMap<QString, PrinterSettingsBlock> settings;
-
-    QStringList installedPrinters() const override { return installed; }
-    QString currentPrinter() const override { return current; }
-    bool makeCurrent(const QString &name) override
-    {
-        if (!installed.contains(name))
-            return false;
-        current = name;
-        return true;
-    }
-    PrinterIdentity identity() const override { return {current, QStringLiteral("CUPS"), QStringLiteral("ipp://x")}; }
-    PrinterSettingsBlock captureSettings() const override { return settings.value(current); }
-    void applySettings(const PrinterSettingsBlock &block) override { settings[current] = block; }
-};
 
 PrinterSettingsBlock envelopeSettings()
 {
@@ -145,4 +127,25 @@ TEST(StorePrn, restoreLeavesTheCurrentPrinterUsableOnBadFiles)
     EXPECT_EQ(printers.current, QStringLiteral("Office Laser"));
 
     EXPECT_THROW(store.store(dir.path(QStringLiteral("no/folder/PrnInit.dat"))), FileError);
+}
+
+TEST(DefaultPrinter, appliedWhenInstalledAndTheOldOneComesBack)
+{
+    FakePrinters printers;
+    DefaultPrinter defaults(printers);
+    defaults.apply(QStringLiteral("Envelope Inkjet"));
+    EXPECT_EQ(printers.current, QStringLiteral("Envelope Inkjet"));
+    EXPECT_EQ(defaults.remembered(), QStringLiteral("Office Laser"));
+    defaults.returnToRemembered();
+    EXPECT_EQ(printers.current, QStringLiteral("Office Laser"));
+
+    defaults.apply(QStringLiteral("Sold Printer"));
+    EXPECT_EQ(printers.current, QStringLiteral("Office Laser")) << "a printer that is gone changes nothing";
+    defaults.apply(QString());
+    EXPECT_EQ(printers.current, QStringLiteral("Office Laser")) << "empty: the current printer is used";
+
+    defaults.apply(QStringLiteral("Envelope Inkjet"));
+    printers.installed.removeAll(QStringLiteral("Office Laser"));
+    defaults.returnToRemembered();
+    EXPECT_EQ(printers.current, QStringLiteral("Envelope Inkjet")) << "a remembered printer that is gone is left";
 }

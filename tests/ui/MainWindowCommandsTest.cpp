@@ -8,7 +8,9 @@
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
+#include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
+#include "support/FakePrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -17,6 +19,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -291,4 +294,39 @@ TEST_F(MainWindow, noteListEditorSavesAndTheNoteBoxFollows)
     });
     form->action(QStringLiteral("PrefixList1"))->trigger();
     EXPECT_TRUE(context.prefixListEdited);
+}
+
+TEST_F(MainWindow, defaultPrinterIsUsedWhileTheProgramRunsAndPrnInitIsWritten)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+              "[ENVELOPE FEED]\nEnvelopeFeed=6\n[PRINTER]\nDefault Printer=Envelope Inkjet\n");
+    FakePrinters printers;
+    {
+        TMainForm form(context, &canvas, &printers);
+        form.show();
+        EXPECT_EQ(printers.current, QStringLiteral("Envelope Inkjet"));
+        EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("PrnInit.dat"))));
+        form.close();
+        EXPECT_EQ(printers.current, QStringLiteral("Office Laser")) << "the printer current before comes back";
+    }
+}
+
+TEST_F(MainWindow, choosingNoPrinterInTheDefaultPrinterWindowUsesTheCurrentOne)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[PRINTER]\nDefault Printer=Envelope Inkjet\n");
+    FakePrinters printers;
+    TMainForm form(context, &canvas, &printers);
+    form.show();
+    dialogs.answerWith({DialogAnswer::Yes});
+    QTimer::singleShot(0, [] {
+        auto *window = qobject_cast<TDefPrinterForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->list()->count(), 2);
+        window->AcceptClick();
+    });
+    form.action(QStringLiteral("EnvelopiaDefaultPrinter1"))->trigger();
+    EXPECT_EQ(dialogs.requests.value(0).heading, QStringLiteral("Current Printer"));
+    EXPECT_TRUE(dialogs.requests.value(0).text.contains(QStringLiteral("Envelope Inkjet")));
+    EXPECT_EQ(stored().defaultPrinter, QString());
+    EXPECT_EQ(stored().defaultPaperSource, -10000);
 }

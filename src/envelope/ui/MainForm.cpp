@@ -19,6 +19,9 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/QtPrinterService.h"
+#include "printsetup/DefaultPrinter.h"
+#include "printsetup/StorePrn.h"
 #include "platform/ui/BlueGradient.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ui/ReportErrors.h"
@@ -76,15 +79,19 @@ constexpr const char *kSlotButtonNames[4] = {"BusinessCMD", "PersonalCMD", "Cata
 
 } // namespace
 
-TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
+TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *printers, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs)
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!canvas) {
-        m_ownCanvas = std::make_unique<PrinterPrintCanvas>();
+        auto printer = std::make_unique<PrinterPrintCanvas>();
+        m_ownPrinters = std::make_unique<QtPrinterService>(printer->printer());
+        printers = m_ownPrinters.get();
+        m_ownCanvas = std::move(printer);
         canvas = m_ownCanvas.get();
     }
     m_canvas = canvas;
+    m_printers = printers;
 
     // 1-3: own window, size by the screen, hints and dropped files.
     m_hints = new HintSwitch(this);
@@ -105,8 +112,14 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     syncFlagActions();
     m_view->barcode()->setHumanReadable(m_context.settings.flag(ConfigFlag::HumanReadableBarcode));
 
-    // 7: saved layouts and the program's default printer come with their
-    // own windows. 8: the envelope data of the mode and the chosen slot.
+    // 7: saved layouts come with their own window; the program's default
+    // printer is made current, the printer current before is remembered.
+    if (m_printers) {
+        m_defaultPrinter = std::make_unique<DefaultPrinter>(*m_printers);
+        m_defaultPrinter->apply(m_context.settings.defaultPrinter);
+        m_context.hooks.addOnClose([this] { m_defaultPrinter->returnToRemembered(); });
+    }
+    // 8: the envelope data of the mode and the chosen slot.
     m_envelopes.ApplyMode(m_context.settings.flag(ConfigFlag::MetricMode));
     const int slot = m_context.settings.whichEnvelope;
     if (slot >= 1 && slot <= kSlotCount)
@@ -117,8 +130,8 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     m_view->addressMemo()->clear();
 
     // 11: the address book window, hidden; the recently used books join
-    // here with their own window. 12-13: the letter writer and the printer
-    // settings store join here as they are built.
+    // here with their own window. 12: the letter writer joins here when it
+    // is built.
     m_book = new TNoDBFform(m_context, m_context.commandLineArgument, this);
     m_book->setWindowFlag(Qt::Window);
     connect(m_book, &TNoDBFform::useAddress, this, &TMainForm::useAddress);
@@ -126,6 +139,13 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, QWidget *parent)
     connect(m_book, &TNoDBFform::printAddresses, this, &TMainForm::printAddressList);
     m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
+
+    // 13: the printer settings in force at start.
+    if (m_printers) {
+        m_store = std::make_unique<TStorePrn>(*m_printers);
+        reportFileErrors(m_context.dialogs,
+                         [&] { m_store->store(m_context.folders.dataFile(QStringLiteral("PrnInit.dat"))); });
+    }
 
     // 14: alignment of the delivery address.
     m_view->setAddressCentred(m_context.settings.flag(ConfigFlag::CenterJustifyAddress));

@@ -25,7 +25,10 @@ struct AppContext;
 class EnvelopeView;
 class HintSwitch;
 class TNoDBFform;
+class DefaultPrinter;
 class PrintCanvas;
+class PrinterService;
+class TStorePrn;
 enum class ConfigFlag;
 
 class TMainForm : public QMainWindow {
@@ -33,7 +36,10 @@ class TMainForm : public QMainWindow {
 public:
     // `canvas` is the printer to print on; without one the system's default
     // printer is used.
-    explicit TMainForm(AppContext &context, PrintCanvas *canvas = nullptr, QWidget *parent = nullptr);
+    // `printers` is the printer service of that printer; without a canvas
+    // both come from the system's default printer.
+    explicit TMainForm(AppContext &context, PrintCanvas *canvas = nullptr, PrinterService *printers = nullptr,
+                       QWidget *parent = nullptr);
     ~TMainForm() override;
 
     // The product name in capitals; the book name is added after it.
@@ -106,6 +112,7 @@ private:
     void noteChosen(const QString &item);
     void startLetter(const QString &file);
     void showAbout();
+    void chooseDefaultPrinter();
     void runStartChoice();
     void useAddress(const QString &text);
     EnvelopePrintRequest printRequest() const;
@@ -119,6 +126,10 @@ private:
     EnvelopeData m_envelopes;
     std::unique_ptr<PrintCanvas> m_ownCanvas;
     PrintCanvas *m_canvas;
+    std::unique_ptr<PrinterService> m_ownPrinters;
+    PrinterService *m_printers = nullptr;
+    std::unique_ptr<DefaultPrinter> m_defaultPrinter;
+    std::unique_ptr<TStorePrn> m_store;
     QList<AddressRecord> m_returnList;
     QString m_returnName;
     QString m_logoFile;

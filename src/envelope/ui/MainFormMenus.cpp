@@ -14,7 +14,10 @@
 #include "platform/ui/HintSwitch.h"
 #include "platform/ui/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
+#include "printsetup/DefaultPrinter.h"
+#include "printsetup/PrinterService.h"
 #include "printsetup/ui/CorrectionForm.h"
+#include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
 
 #include <QComboBox>
@@ -91,7 +94,8 @@ void TMainForm::buildMenus()
         }
     });
     addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), {}, false);
-    addCommand(file, QStringLiteral("&Envelopia Default Printer"), QStringLiteral("EnvelopiaDefaultPrinter1"), {}, false);
+    addCommand(file, QStringLiteral("&Envelopia Default Printer"), QStringLiteral("EnvelopiaDefaultPrinter1"),
+               [this] { chooseDefaultPrinter(); }, m_printers != nullptr);
     addCommand(file, QStringLiteral("&Unprintable Margin Report"), QStringLiteral("UnprintableMarginReport1"), {}, false);
     // The card-file program is not part of this platform: its items stay hidden.
     QAction *cardSeparator = file->addSeparator();
@@ -331,6 +335,36 @@ void TMainForm::editList(const QString &caption)
         m_titles->clear();
         m_titles->addItems(*prefixes);
     }
+}
+
+void TMainForm::chooseDefaultPrinter()
+{
+    const QString stored = m_context.settings.defaultPrinter;
+    const QString current = m_printers->currentPrinter();
+    const DialogRequest question =
+        stored.isEmpty()
+            ? DialogRequest{QStringLiteral("Default Printer"),
+                            QStringLiteral("By default, Envelopia uses the current Windows printer.\n\rThe current "
+                                           "Windows printer is:  ") + current +
+                                QStringLiteral("\n\r\n\rYou can select a different printer to use in Envelopia "
+                                               "regardless of the current Windows printer.\n\r\n\rSelect a "
+                                               "different printer to use?"),
+                            DialogIcon::Question, DialogButtons::YesCancel}
+            : DialogRequest{QStringLiteral("Current Printer"),
+                            QStringLiteral("The currently selected Envelopia default printer is:\n\r") + stored +
+                                QStringLiteral(".\n\r\n\rDo you want to select a different printer to use in "
+                                               "Envelopia?"),
+                            DialogIcon::Question, DialogButtons::YesCancel};
+    if (!isAgreement(m_context.dialogs.show(question)))
+        return;
+    TDefPrinterForm form(m_printers->installedPrinters(), current, stored, m_context.help, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m_context.settings.defaultPrinter = form.chosen();
+    reportFileErrors(m_context.dialogs, [&] {
+        m_context.config.writeDefaultPrinter(form.chosen(), m_context.settings.defaultPaperSource);
+    });
+    m_defaultPrinter->apply(form.chosen());
 }
 
 void TMainForm::showAbout()

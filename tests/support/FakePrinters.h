@@ -1,0 +1,29 @@
+#pragma once
+// Printers held in memory, the settings of each kept per name.
+#include "printsetup/PrinterService.h"
+
+#include <QMap>
+
+namespace envelopia::test {
+
+class FakePrinters : public PrinterService {
+public:
+    QStringList installed{QStringLiteral("Office Laser"), QStringLiteral("Envelope Inkjet")};
+    QString current = QStringLiteral("Office Laser");
+    QMap<QString, PrinterSettingsBlock> settings;
+
+    QStringList installedPrinters() const override { return installed; }
+    QString currentPrinter() const override { return current; }
+    bool makeCurrent(const QString &name) override
+    {
+        if (!installed.contains(name))
+            return false;
+        current = name;
+        return true;
+    }
+    PrinterIdentity identity() const override { return {current, QStringLiteral("CUPS"), QStringLiteral("ipp://x")}; }
+    PrinterSettingsBlock captureSettings() const override { return settings.value(current); }
+    void applySettings(const PrinterSettingsBlock &block) override { settings[current] = block; }
+};
+
+} // namespace envelopia::test
