@@ -8,11 +8,6 @@ class QPrinter;
 
 namespace envelopia {
 
-struct PaperSource {
-    QString key;  // as the print system knows it ("envelope", "manual")
-    QString name; // as the user reads it ("Envelope Feeder")
-};
-
 class QtPrinterService : public PrinterService {
 public:
     explicit QtPrinterService(QPrinter &printer) : m_printer(printer) {}
@@ -24,11 +19,9 @@ public:
     PrinterSettingsBlock captureSettings() const override;
     void applySettings(const PrinterSettingsBlock &settings) override;
 
-    // The current printer's paper sources, in the order the queue lists them.
-    QList<PaperSource> paperSources() const;
-    // The paper source chosen for the next jobs; empty is the printer's own.
-    QString paperSource() const { return m_paperSource; }
-    void setPaperSource(const QString &key);
+    QList<PaperSource> paperSources() const override;
+    QString paperSource() const override { return m_paperSource; }
+    void setPaperSource(const QString &key) override;
 
 private:
     QPrinter &m_printer;

@@ -20,3 +20,36 @@ void DefaultPrinter::returnToRemembered()
 }
 
 } // namespace envelopia
+
+namespace envelopia {
+
+QStringList PaperSourceChoice::names() const
+{
+    QStringList names;
+    for (const PaperSource &source : m_printers.paperSources())
+        names << source.name;
+    return names;
+}
+
+void PaperSourceChoice::setIndex(int index)
+{
+    const QList<PaperSource> sources = m_printers.paperSources();
+    if (sources.isEmpty())
+        return;
+    if (index < 0 || index >= sources.size())
+        throw PaperSourceError("Index out of range setting bin.");
+    m_printers.setPaperSource(sources[index].key);
+}
+
+int PaperSourceChoice::index() const
+{
+    const QList<PaperSource> sources = m_printers.paperSources();
+    const QString chosen = m_printers.paperSource();
+    for (int i = 0; i < sources.size(); ++i) {
+        if (sources[i].key == chosen)
+            return i;
+    }
+    return 0;
+}
+
+} // namespace envelopia

@@ -5,9 +5,16 @@
 #include "printsetup/PrinterSettingsBlock.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <stdexcept>
 
 namespace envelopia {
+
+struct PaperSource {
+    QString key;  // as the print system knows it ("envelope", "manual")
+    QString name; // as the user reads it
+};
 
 struct PrinterIdentity {
     QString device;
@@ -27,6 +34,31 @@ public:
     // The settings in force on the current printer.
     virtual PrinterSettingsBlock captureSettings() const = 0;
     virtual void applySettings(const PrinterSettingsBlock &settings) = 0;
+    // The current printer's paper sources in the order the printer lists
+    // them, and the one chosen for the next jobs (empty: the printer's own).
+    virtual QList<PaperSource> paperSources() const = 0;
+    virtual QString paperSource() const = 0;
+    virtual void setPaperSource(const QString &key) = 0;
+};
+
+// The paper source list as numbered choices.
+class PaperSourceChoice {
+public:
+    explicit PaperSourceChoice(PrinterService &printers) : m_printers(printers) {}
+    QStringList names() const;
+    // Throws PaperSourceError "Index out of range setting bin." for an index
+    // beyond the sources; does nothing when the printer lists none.
+    void setIndex(int index);
+    // The first source equal to the chosen one; 0 when none is.
+    int index() const;
+
+private:
+    PrinterService &m_printers;
+};
+
+class PaperSourceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 } // namespace envelopia

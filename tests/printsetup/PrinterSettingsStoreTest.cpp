@@ -149,3 +149,23 @@ TEST(DefaultPrinter, appliedWhenInstalledAndTheOldOneComesBack)
     defaults.returnToRemembered();
     EXPECT_EQ(printers.current, QStringLiteral("Envelope Inkjet")) << "a remembered printer that is gone is left";
 }
+
+TEST(PaperSourceChoice, indexesAndTheirErrors)
+{
+    FakePrinters printers;
+    printers.sources = {{"tray-1", "Main"}, {"envelope", "Envelope"}, {"envelope", "Envelope again"}};
+    PaperSourceChoice choice(printers);
+    EXPECT_EQ(choice.names(), (QStringList{"Main", "Envelope", "Envelope again"}));
+    EXPECT_EQ(choice.index(), 0) << "nothing chosen yet";
+    choice.setIndex(2);
+    EXPECT_EQ(printers.chosenSource, QStringLiteral("envelope"));
+    EXPECT_EQ(choice.index(), 1) << "a number listed twice gives its first place";
+    try {
+        choice.setIndex(3);
+        FAIL();
+    } catch (const PaperSourceError &e) {
+        EXPECT_STREQ(e.what(), "Index out of range setting bin.");
+    }
+    printers.sources.clear();
+    EXPECT_NO_THROW(choice.setIndex(5)) << "a printer without paper sources takes none";
+}

@@ -24,6 +24,11 @@ public:
     PrinterIdentity identity() const override { return {current, QStringLiteral("CUPS"), QStringLiteral("ipp://x")}; }
     PrinterSettingsBlock captureSettings() const override { return settings.value(current); }
     void applySettings(const PrinterSettingsBlock &block) override { settings[current] = block; }
+    QList<PaperSource> sources{{"tray-1", "Main Tray"}, {"manual", "Manual Feed"}, {"envelope", "Envelope Feeder"}};
+    QString chosenSource;
+    QList<PaperSource> paperSources() const override { return sources; }
+    QString paperSource() const override { return chosenSource; }
+    void setPaperSource(const QString &key) override { chosenSource = key; }
 };
 
 } // namespace envelopia::test

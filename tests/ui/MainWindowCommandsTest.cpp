@@ -10,6 +10,7 @@
 #include "platform/RecordingCanvas.h"
 #include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
+#include "printsetup/ui/PaperSourceForm.h"
 #include "support/FakePrinters.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
@@ -329,4 +330,38 @@ TEST_F(MainWindow, choosingNoPrinterInTheDefaultPrinterWindowUsesTheCurrentOne)
     EXPECT_TRUE(dialogs.requests.value(0).text.contains(QStringLiteral("Envelope Inkjet")));
     EXPECT_EQ(stored().defaultPrinter, QString());
     EXPECT_EQ(stored().defaultPaperSource, -10000);
+}
+
+TEST_F(MainWindow, storedPaperSourceIsAppliedAtFirstActivation)
+{
+    for (const auto &[stored, expected] : {std::pair{"-10000", ""}, {"0", "tray-1"}, {"258", "to-tray-2"}}) {
+        dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+                  QByteArray("[PRINTER]\nDefault Paper Source=") + stored + "\n");
+        FakePrinters printers;
+        printers.sources.insert(2, {"to-tray-2", "Tray 2"});
+        TMainForm form(context, &canvas, &printers);
+        form.show();
+        EXPECT_EQ(printers.chosenSource, QLatin1String(expected)) << stored << " (taken as one byte)";
+    }
+}
+
+TEST_F(MainWindow, paperSourceWindowStoresTheChoice)
+{
+    FakePrinters printers;
+    TMainForm form(context, &canvas, &printers);
+    form.show();
+    QTimer::singleShot(0, [] {
+        auto *window = qobject_cast<TPaperSourceForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->sources()->count(), 3);
+        window->chooseSource(2);
+        window->CloseClick();
+    });
+    form.action(QStringLiteral("PrinterPaperSource1"))->trigger();
+    EXPECT_EQ(printers.chosenSource, QStringLiteral("envelope"));
+    EXPECT_EQ(stored().defaultPaperSource, 2);
+
+    printers.sources.clear();
+    form.action(QStringLiteral("PrinterPaperSource1"))->trigger();
+    EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Unable to get paper source information from printer driver"));
 }

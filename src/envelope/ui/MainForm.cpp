@@ -396,8 +396,15 @@ void TMainForm::activate()
     m_view->addressMemo()->setFocus();
     if (!m_activated) {
         m_activated = true;
-        // The stored paper source and a letter named on the command line
-        // are applied here once the printer store and letter writer exist.
+        // The stored paper source, taken as one byte; a printer that cannot
+        // take it keeps its own. A letter named on the command line opens
+        // here once the letter writer exists.
+        if (m_printers && m_context.settings.defaultPaperSource >= kPaperSourceNoneBelow) {
+            try {
+                PaperSourceChoice(*m_printers).setIndex(m_context.settings.defaultPaperSource & 0xFF);
+            } catch (const PaperSourceError &) {
+            }
+        }
         m_view->noteEdit()->clear();
     }
     applyRecordToView();

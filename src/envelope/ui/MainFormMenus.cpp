@@ -18,6 +18,7 @@
 #include "printsetup/PrinterService.h"
 #include "printsetup/ui/CorrectionForm.h"
 #include "printsetup/ui/DefPrinterForm.h"
+#include "printsetup/ui/PaperSourceForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
 
 #include <QComboBox>
@@ -93,7 +94,15 @@ void TMainForm::buildMenus()
             dialog.exec();
         }
     });
-    addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), {}, false);
+    addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), [this] {
+        if (m_printers->paperSources().isEmpty()) {
+            m_context.dialogs.show({QString(), QStringLiteral("Unable to get paper source information from printer driver"),
+                                    DialogIcon::Information, DialogButtons::Ok, DialogStyle::Plain});
+            return;
+        }
+        TPaperSourceForm form(*m_printers, m_context, this);
+        form.exec();
+    }, m_printers != nullptr);
     addCommand(file, QStringLiteral("&Envelopia Default Printer"), QStringLiteral("EnvelopiaDefaultPrinter1"),
                [this] { chooseDefaultPrinter(); }, m_printers != nullptr);
     addCommand(file, QStringLiteral("&Unprintable Margin Report"), QStringLiteral("UnprintableMarginReport1"), {}, false);
