@@ -13,6 +13,8 @@
 
 namespace envelopia {
 
+const QString kStartupPrinterSettings = QStringLiteral("PrnInit.dat");
+
 QString printerSettingsFile(int slot)
 {
     return QStringLiteral("PrnDrv%1.dat").arg(slot);
@@ -67,6 +69,9 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
              const std::function<void(const QStringList &)> &showAddress, const PumpEvents &pump)
 {
     EnvelopePrintOptions options = envelopePrintOptions(s.settings, feed, s.envelopes.currentSlot());
+    const bool printerSettings = feed == kPrinterSettingsFeed && s.applyPrinterSettings;
+    if (printerSettings)
+        s.applyPrinterSettings(s.dataFolder + printerSettingsFile(s.envelopes.currentSlot()));
     int printed = 0;
     try {
         if (record.UseLogo && s.logo)
@@ -86,6 +91,9 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
     } catch (const MessageError &error) {
         s.dialogs.show({QStringLiteral("Printing stopped"), error.message(), DialogIcon::Warning, DialogButtons::Ok});
     }
+    // The start-up settings come back also when printing stopped early.
+    if (printerSettings && QFile::exists(s.dataFolder + kStartupPrinterSettings))
+        s.applyPrinterSettings(s.dataFolder + kStartupPrinterSettings);
     return printed;
 }
 

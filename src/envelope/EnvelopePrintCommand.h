@@ -31,6 +31,9 @@ struct EnvelopePrintServices {
     // Opens the feed method window; the chosen feed is in `settings` after.
     std::function<void()> openFeedWindow;
     std::function<QImage()> logo;
+    // Puts a printer settings file in force (the envelope's own settings of
+    // the printer-settings feed, and the start-up settings afterwards).
+    std::function<void(const QString &file)> applyPrinterSettings;
 };
 
 // The print options the user's settings give for a feed method and slot.
@@ -46,6 +49,8 @@ int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStrin
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
                        const PumpEvents &pump = {});
 
+// The printer settings in force when the program started.
+extern const QString kStartupPrinterSettings;
 // The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
 QString printerSettingsFile(int slot);
 

@@ -11,7 +11,9 @@ namespace envelopia {
 class PrintCanvas;
 
 enum class DialogIcon { Information, Question, Warning };
-enum class DialogButtons { Ok, OkHelp, YesNoCancel, YesCancel, OkCancel };
+// UsePrinterSettings: "Use Printer settings" (answers Yes), "Don't Use
+// printer settings" (No) and "Help".
+enum class DialogButtons { Ok, OkHelp, YesNoCancel, YesCancel, OkCancel, UsePrinterSettings };
 enum class DialogAnswer { Ok, Yes, No, Cancel, Help, Closed };
 
 // The shared message dialog (heading, text, icon, buttons, support footer)
@@ -25,6 +27,7 @@ struct DialogRequest {
     DialogButtons buttons = DialogButtons::Ok;
     DialogStyle style = DialogStyle::Shared;
     int helpTopic = 0; // opened by the Help button
+    QString details = QString(); // shown under "Show more details" when not empty
 };
 
 // Only Yes and OK agree; every other answer, closing the box included,

@@ -11,6 +11,7 @@ public:
     QStringList installed{QStringLiteral("Office Laser"), QStringLiteral("Envelope Inkjet")};
     QString current = QStringLiteral("Office Laser");
     QMap<QString, PrinterSettingsBlock> settings;
+    QStringList madeCurrent; // every printer made current, in order
 
     QStringList installedPrinters() const override { return installed; }
     QString currentPrinter() const override { return current; }
@@ -19,6 +20,7 @@ public:
         if (!installed.contains(name))
             return false;
         current = name;
+        madeCurrent << name;
         return true;
     }
     PrinterIdentity identity() const override { return {current, QStringLiteral("CUPS"), QStringLiteral("ipp://x")}; }

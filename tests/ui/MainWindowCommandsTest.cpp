@@ -10,6 +10,7 @@
 #include "platform/RecordingCanvas.h"
 #include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
+#include "printsetup/ui/PaperSizeForm.h"
 #include "printsetup/ui/PaperSourceForm.h"
 #include "support/FakePrinters.h"
 #include "support/ScriptedDialogs.h"
@@ -364,4 +365,58 @@ TEST_F(MainWindow, paperSourceWindowStoresTheChoice)
     printers.sources.clear();
     form.action(QStringLiteral("PrinterPaperSource1"))->trigger();
     EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Unable to get paper source information from printer driver"));
+}
+
+TEST_F(MainWindow, printerEnvelopeSettingsAreChosenStoredAndPutInForceForThePrint)
+{
+    FakePrinters printers;
+    TMainForm form(context, &canvas, &printers);
+    form.show();
+    form.view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith"));
+
+    // Choosing the printer's own settings: the explanation, then the
+    // envelope rows; the Business row takes the envelope printer's settings.
+    printers.current = QStringLiteral("Envelope Inkjet");
+    printers.settings[printers.current].setValue(PrinterSettingsBlock::PageSize, QStringLiteral("Comm10E"));
+    QTimer::singleShot(0, [this] {
+        auto *feed = qobject_cast<TEnvFeedForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(feed, nullptr);
+        QTimer::singleShot(0, [this] {
+            auto *sizes = qobject_cast<TPaperSizeForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(sizes, nullptr);
+            EXPECT_EQ(sizes->windowTitle(), QStringLiteral("Printer Envelope Settings"));
+            sizes->AcceptClick(); // nothing stored yet
+            EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Printer driver commands"));
+            sizes->rowClicked(1);
+            dialogs.answerWith({DialogAnswer::Yes});
+            sizes->AcceptClick();
+        });
+        dialogs.answerWith({DialogAnswer::Yes});
+        feed->UsePrinterSettingsClick();
+    });
+    form.openFeedMethods();
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("PrnDrv1.dat"))));
+    EXPECT_EQ(stored().envelopeFeed, 11);
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("The Business envelope")));
+
+    // Printing: the stored settings are in force for the job, the start-up
+    // ones afterwards.
+    printers.current = QStringLiteral("Office Laser");
+    printers.madeCurrent.clear();
+    form.PrintCMDClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_EQ(printers.madeCurrent, (QStringList{"Envelope Inkjet", "Office Laser"}))
+        << "the envelope's printer for the job, then the start-up printer";
+    EXPECT_EQ(printers.current, QStringLiteral("Office Laser")) << "the start-up printer is current again";
+    EXPECT_EQ(printers.settings[QStringLiteral("Envelope Inkjet")].value(PrinterSettingsBlock::PageSize),
+              QStringLiteral("Comm10E"));
+
+    // A slot without stored settings prints nothing and says why.
+    form.SelectSlot(2);
+    dialogs.requests.clear();
+    form.PrintCMDClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("Envelopia is configured to use the printer's")));
+    EXPECT_EQ(dialogs.requests.last().helpTopic, 72);
 }

@@ -570,6 +570,25 @@ void TMainForm::useAddress(const QString &text)
     layoutView();
 }
 
+EnvelopePrintServices TMainForm::printServices(OverflowWarning &warning, std::function<void()> openFeedWindow)
+{
+    EnvelopePrintServices services{m_context.settings, m_context.folders.dataFolder, m_context.dialogs, m_envelopes,
+                                   *m_canvas, warning, std::move(openFeedWindow), [this] {
+                                       const QString file = m_envelopes.current().LogoFile;
+                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
+                                   },
+                                   {}};
+    if (m_store) {
+        services.applyPrinterSettings = [this](const QString &file) {
+            QString problem;
+            if (m_store->restore(file, &problem) == TStorePrn::Restored::Damaged)
+                m_context.dialogs.show({QStringLiteral("Printer settings"), problem, DialogIcon::Warning,
+                                        DialogButtons::Ok});
+        };
+    }
+    return services;
+}
+
 EnvelopePrintRequest TMainForm::printRequest() const
 {
     EnvelopePrintRequest request;
@@ -584,11 +603,7 @@ EnvelopePrintRequest TMainForm::printRequest() const
 void TMainForm::printAddressList(const QList<QStringList> &addresses)
 {
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    EnvelopePrintServices services{m_context.settings, m_context.folders.dataFolder, m_context.dialogs, m_envelopes,
-                                   *m_canvas, warning, {}, [this] {
-                                       const QString file = m_envelopes.current().LogoFile;
-                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
-                                   }};
+    EnvelopePrintServices services = printServices(warning, {});
     NoticeWindow notice(QStringLiteral("Printing..."));
     notice.show();
     printEnvelopeBatch(services, addresses, printRequest(),
@@ -601,17 +616,7 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses)
 void TMainForm::PrintCMDClick()
 {
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    EnvelopePrintServices services{m_context.settings,
-                                   m_context.folders.dataFolder,
-                                   m_context.dialogs,
-                                   m_envelopes,
-                                   *m_canvas,
-                                   warning,
-                                   [this] { openFeedMethods(); },
-                                   [this] {
-                                       const QString file = m_envelopes.current().LogoFile;
-                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
-                                   }};
+    EnvelopePrintServices services = printServices(warning, [this] { openFeedMethods(); });
     printEnvelopes(services, printRequest());
     m_copies->setValue(1);
 }

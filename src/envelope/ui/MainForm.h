@@ -116,6 +116,7 @@ private:
     void runStartChoice();
     void useAddress(const QString &text);
     EnvelopePrintRequest printRequest() const;
+    EnvelopePrintServices printServices(OverflowWarning &warning, std::function<void()> openFeedWindow);
 
     QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
                         const std::function<void()> &command, bool enabled = true);

@@ -14,7 +14,9 @@
 #include "platform/ui/HintSwitch.h"
 #include "platform/ui/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
+#include "envelope/EnvelopePrintCommand.h"
 #include "printsetup/DefaultPrinter.h"
+#include "printsetup/StorePrn.h"
 #include "printsetup/PrinterService.h"
 #include "printsetup/ui/CorrectionForm.h"
 #include "printsetup/ui/DefPrinterForm.h"
@@ -320,6 +322,19 @@ void TMainForm::openFeedMethods()
 {
     FeedSettings feed(m_context.settings, m_context.config, m_context.dialogs);
     TEnvFeedForm form(feed, m_context.dialogs, m_context.help, this);
+    if (m_store) {
+        QStringList captions;
+        for (int slot = 1; slot <= kSlotCount; ++slot)
+            captions << slotCaption(slot, m_context.settings.flag(ConfigFlag::MetricMode), m_context.settings).trimmed();
+        form.setPrinterSettingsChoice({captions, m_context.folders.dataFolder, [this](int slot) {
+                                           // The printer's own dialog; its settings are kept for the slot.
+                                           if (!m_context.dialogs.confirmPrint(*m_canvas))
+                                               return false;
+                                           return reportFileErrors(m_context.dialogs, [&] {
+                                               m_store->store(m_context.folders.dataFile(printerSettingsFile(slot)));
+                                           });
+                                       }});
+    }
     form.exec();
 }
 

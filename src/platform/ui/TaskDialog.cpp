@@ -44,6 +44,7 @@ QDialogButtonBox::StandardButtons buttonsFor(DialogButtons buttons)
         return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
     case DialogButtons::YesCancel: return QDialogButtonBox::Yes | QDialogButtonBox::Cancel;
     case DialogButtons::OkCancel: return QDialogButtonBox::Ok | QDialogButtonBox::Cancel;
+    case DialogButtons::UsePrinterSettings: return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Help;
     }
     return QDialogButtonBox::Ok;
 }
@@ -109,6 +110,10 @@ TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget 
     top->addLayout(body, 1);
 
     auto *box = new QDialogButtonBox(buttonsFor(request.buttons));
+    if (request.buttons == DialogButtons::UsePrinterSettings) {
+        box->button(QDialogButtonBox::Yes)->setText(QStringLiteral("Use Printer settings"));
+        box->button(QDialogButtonBox::No)->setText(QStringLiteral("Don't Use printer settings"));
+    }
     connect(box, &QDialogButtonBox::clicked, this, [this, box, help, topic = request.helpTopic](QAbstractButton *b) {
         const auto which = box->standardButton(b);
         if (which == QDialogButtonBox::Help) {
@@ -119,6 +124,22 @@ TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget 
         m_answer = answerFor(which);
         accept();
     });
+
+    if (!request.details.isEmpty()) {
+        auto *details = new QLabel(normalizeLineBreaks(request.details));
+        details->setObjectName(QStringLiteral("details"));
+        details->setWordWrap(true);
+        details->hide();
+        auto *toggle = new QPushButton(QStringLiteral("Show more details"));
+        toggle->setObjectName(QStringLiteral("detailsToggle"));
+        toggle->setFlat(true);
+        connect(toggle, &QPushButton::clicked, this, [details, toggle] {
+            details->setVisible(!details->isVisible());
+            toggle->setText(details->isVisible() ? QStringLiteral("Hide details") : QStringLiteral("Show more details"));
+        });
+        body->addWidget(toggle);
+        body->addWidget(details);
+    }
 
     auto *line = new QFrame;
     line->setFrameShape(QFrame::HLine);

@@ -7,6 +7,7 @@
 #include "printsetup/FeedPictures.h"
 #include "printsetup/FeedSettings.h"
 #include "printsetup/ui/CorrectionForm.h"
+#include "printsetup/ui/PaperSizeForm.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -29,9 +30,10 @@ TEnvFeedForm::TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &he
     QMenu *options = menus->addMenu(QStringLiteral("&Options"));
     QAction *adjustments = options->addAction(QStringLiteral("&Adjustments"));
     connect(adjustments, &QAction::triggered, this, &TEnvFeedForm::openAdjustments);
-    // The printer's own envelope settings come with the printer settings store.
     QAction *printerSettings = options->addAction(QStringLiteral("&Use Printer Envelope Settings"));
     printerSettings->setEnabled(false);
+    connect(printerSettings, &QAction::triggered, this, &TEnvFeedForm::UsePrinterSettingsClick);
+    m_printerChoiceControls << printerSettings;
     QMenu *helpMenu = menus->addMenu(QStringLiteral("&Help"));
     connect(helpMenu->addAction(QStringLiteral("&Envelope Feed Help")), &QAction::triggered, this,
             [this] { m_help.showTopic(44); });
@@ -73,6 +75,8 @@ TEnvFeedForm::TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &he
 
     auto *usePrinter = new QPushButton(QStringLiteral("&Use Your Printer Settings Instead"));
     usePrinter->setEnabled(false);
+    connect(usePrinter, &QPushButton::clicked, this, &TEnvFeedForm::UsePrinterSettingsClick);
+    m_printerChoiceControls << usePrinter;
     auto *close = new QPushButton(QStringLiteral(" &Close "));
     close->setObjectName(QStringLiteral("CloseCMD"));
     connect(close, &QPushButton::clicked, this, &TEnvFeedForm::CloseCMDClick);
@@ -88,6 +92,43 @@ TEnvFeedForm::TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &he
     layout->addWidget(m_status);
     layout->addLayout(buttons);
     showSelection();
+}
+
+void TEnvFeedForm::setPrinterSettingsChoice(PrinterSettingsChoice choice)
+{
+    m_printerChoice = std::move(choice);
+    for (QObject *control : m_printerChoiceControls)
+        control->setProperty("enabled", bool(m_printerChoice.captureSlot));
+}
+
+void TEnvFeedForm::UsePrinterSettingsClick()
+{
+    if (!m_printerChoice.captureSlot)
+        return;
+    DialogRequest explanation{
+        QStringLiteral("Envelopia normally prints envelopes that are fed into the printer like a sheet of paper, as "
+                       "shown in the \"Envelope Feed Methods\" screen."),
+        QStringLiteral("Some printers (many \"all-in-one\" printers, with scanners, faxes, etc.) will not allow you to "
+                       "feed envelopes in this manner.\r\nWe can accomodate those printers by using the printer's "
+                       "envelope settings\r\n\t\r\nIf the ten feed method buttons on this form don't work with your "
+                       "printer:\r\n\tClick \"Use Printer Settings\"\r\n\tSelect an envelope\r\n\tThen select the "
+                       "appropriate envelope from the printer dialog's Paper Size List\r\n\tThen click the \"Save\" "
+                       "button to use your printer's settings.\r\rThe printer settings you make here will be used "
+                       "automatically each time you print an envelope."),
+        DialogIcon::Information, DialogButtons::UsePrinterSettings, DialogStyle::Shared, 72,
+        QStringLiteral("Each of the four envelope buttons brings up your printer's settings dialog. Pick the size of "
+                       "that envelope in the dialog's paper size list and save. A configuration file will be created "
+                       "storing information needed to print the selected envelope. Repeat this for each envelope size "
+                       "you want to use. Envelope sizes your printer driver does not support cannot be printed.")};
+    if (m_dialogs.show(explanation) != DialogAnswer::Yes)
+        return;
+    TPaperSizeForm sizes(m_printerChoice.captions, m_printerChoice.dataFolder, m_printerChoice.captureSlot, m_dialogs,
+                         m_help, this);
+    if (sizes.exec() != QDialog::Accepted)
+        return;
+    chooseFeed(kPrinterSettingsFeed);
+    m_closing = true;
+    accept();
 }
 
 QString TEnvFeedForm::statusText() const

@@ -3,7 +3,9 @@
 // to the feed adjustments.
 #include "platform/ui/GradientDialog.h"
 
+#include <QStringList>
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -19,6 +21,19 @@ class TEnvFeedForm : public GradientDialog {
     Q_OBJECT
 public:
     TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
+
+    // The printer's own envelope settings: the four slot captions, the data
+    // folder and how one slot's settings are captured. Without them the
+    // choice stays off.
+    struct PrinterSettingsChoice {
+        QStringList captions;
+        QString dataFolder;
+        std::function<bool(int slot)> captureSlot;
+    };
+    void setPrinterSettingsChoice(PrinterSettingsChoice choice);
+    // "&Use Printer Envelope Settings": the explanation, then the printer
+    // envelope settings window.
+    void UsePrinterSettingsClick();
 
     QString statusText() const;
 
@@ -41,6 +56,8 @@ private:
     std::array<QToolButton *, 10> m_buttons{};
     QLabel *m_status = nullptr;
     bool m_closing = false;
+    PrinterSettingsChoice m_printerChoice;
+    QList<QObject *> m_printerChoiceControls;
 };
 
 } // namespace envelopia
