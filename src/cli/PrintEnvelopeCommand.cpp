@@ -11,6 +11,8 @@
 #include "platform/ConsoleDialogs.h"
 #include "platform/PostnetBarcode.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/QtPrinterService.h"
+#include "printsetup/StorePrn.h"
 #include "printsetup/FeedMethods.h"
 
 #include <QFile>
@@ -138,11 +140,11 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
         return 2;
     }
     const int feed = normalizedFeed(config.envelopeFeed);
-    if (feed == kPrinterSettingsFeed) {
-        err << "envelopia: this envelope is set to use the printer's own envelope settings, which the command "
-               "line cannot apply yet; choose a feed method in the program"
+    if (feed == kPrinterSettingsFeed && !request.pdfFile.isEmpty()) {
+        err << "envelopia: this envelope is set to use the printer's own envelope settings; print it on a printer, "
+               "not to a PDF file"
             << Qt::endl;
-        return 1;
+        return 2;
     }
     if (feed == kNoFeedMethod)
         err << "envelopia: no envelope feed method is chosen yet; printing at the slot's stored page position"
@@ -165,6 +167,26 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
         return 1;
     }
     ConsoleOverflowWarning warning(err);
+    // The printer-settings feed: the envelope's stored settings of the
+    // printer are put in force for the job (on this process's own printer,
+    // so nothing needs putting back afterwards).
+    std::unique_ptr<QtPrinterService> service;
+    if (feed == kPrinterSettingsFeed) {
+        auto *printer = dynamic_cast<PrinterPrintCanvas *>(canvas.get());
+        service = std::make_unique<QtPrinterService>(printer->printer());
+        QString problem;
+        const QString settings = folders.dataFile(printerSettingsFile(slot));
+        if (!QFile::exists(settings)) {
+            err << "envelopia: no printer envelope settings are stored for this envelope; assign a printer envelope "
+                   "size to it in the envelope feed window"
+                << Qt::endl;
+            return 1;
+        }
+        if (TStorePrn(*service).restore(settings, &problem) != TStorePrn::Restored::Done) {
+            err << "envelopia: " << problem << Qt::endl;
+            return 1;
+        }
+    }
     try {
         if (record.UseLogo)
             content.logo = loadLogoPicture(record.LogoFile);

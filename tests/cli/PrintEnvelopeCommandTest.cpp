@@ -89,4 +89,15 @@ TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)
 
     run = runProgram(home.path(), {"--slot", "9", "x"});
     EXPECT_EQ(run.exitCode, 2);
+
+    // The printer's own envelope settings need a printer and a stored file.
+    home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"), "[ENVELOPE FEED]\nEnvelopeFeed=11\n");
+    run = runProgram(home.path(), {"--slot", "1", "--pdf", home.path(QStringLiteral("b.pdf")), "x"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("printer's own envelope settings"))) << qPrintable(run.err);
+    if (!qEnvironmentVariableIsEmpty("ENVELOPIA_TEST_CUPS_DIR")) {
+        run = runProgram(home.path(), {"--slot", "1", "--printer", "EnvelopePDF", "x"});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("no printer envelope settings are stored"))) << qPrintable(run.err);
+    }
 }

@@ -115,3 +115,24 @@ TEST(Dialogs, plainBoxTextIsHeadingTwoBreaksAndText)
               QStringLiteral("Error\n\nError reading"));
     EXPECT_EQ(normalizeLineBreaks(QStringLiteral("a\r\nb\n\rc\rd\ne")), QStringLiteral("a\nb\nc\nd\ne"));
 }
+
+TEST(TaskDialog, printerSettingsQuestionHasItsButtonsAndFoldedDetails)
+{
+    DialogRequest request{QStringLiteral("Envelopia normally prints envelopes"), QStringLiteral("Some printers"),
+                          DialogIcon::Information, DialogButtons::UsePrinterSettings, DialogStyle::Shared, 72,
+                          QStringLiteral("A configuration file will be created")};
+    TaskDialog dialog(request, nullptr, nullptr);
+    dialog.show();
+    EXPECT_EQ(buttonTexts(dialog), (QStringList{"Don't Use printer settings", "Help", "Use Printer settings"}));
+    auto *details = dialog.findChild<QLabel *>(QStringLiteral("details"));
+    auto *toggle = dialog.findChild<QPushButton *>(QStringLiteral("detailsToggle"));
+    ASSERT_NE(details, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Show more details"));
+    toggle->click();
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(toggle->text(), QStringLiteral("Hide details"));
+    QTest::mouseClick(buttonNamed(dialog, QStringLiteral("Use Printer settings")), Qt::LeftButton);
+    EXPECT_EQ(dialog.answer(), DialogAnswer::Yes);
+}
