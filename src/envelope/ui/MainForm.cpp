@@ -418,7 +418,7 @@ void TMainForm::resizeEvent(QResizeEvent *event)
 
 void TMainForm::applyRecordToView()
 {
-    const int slot = m_envelopes.currentSlot() ? m_envelopes.currentSlot() : m_context.settings.whichEnvelope;
+    const int slot = m_context.settings.whichEnvelope;
     if (slot < 1 || slot > kSlotCount) {
         layoutView();
         return;
@@ -430,7 +430,7 @@ void TMainForm::applyRecordToView()
     m_useBarcode->setChecked(r.UseBarcode);
     QImage logo;
     try {
-        logo = loadLogoPicture(r.LogoFile.isEmpty() ? m_logoFile : r.LogoFile);
+        logo = loadLogoPicture(logoFileOf(r));
     } catch (const PrintError &) {
         logo = loadLogoPicture(QString());
     }
@@ -505,10 +505,16 @@ void TMainForm::saveSlotChange(const std::function<void(TEnvelopeSettings &)> &c
 
 void TMainForm::SelectSlot(int slot)
 {
-    if (!reportFileErrors(m_context.dialogs, [&] { m_envelopes.SelectSlot(slot, m_context.config); }))
+    if (slot < 1 || slot > kSlotCount)
         return;
+    // Applying the record selects the slot and stores the choice.
     m_context.settings.whichEnvelope = quint8(slot);
     applyRecordToView();
+}
+
+QString TMainForm::logoFileOf(const TEnvelopeSettings &record) const
+{
+    return record.LogoFile.isEmpty() ? m_logoFile : record.LogoFile;
 }
 
 void TMainForm::PasteCMDClick()
@@ -573,10 +579,8 @@ void TMainForm::useAddress(const QString &text)
 EnvelopePrintServices TMainForm::printServices(OverflowWarning &warning, std::function<void()> openFeedWindow)
 {
     EnvelopePrintServices services{m_context.settings, m_context.folders.dataFolder, m_context.dialogs, m_envelopes,
-                                   *m_canvas, warning, std::move(openFeedWindow), [this] {
-                                       const QString file = m_envelopes.current().LogoFile;
-                                       return loadLogoPicture(file.isEmpty() ? m_logoFile : file);
-                                   },
+                                   *m_canvas, warning, std::move(openFeedWindow),
+                                   [this] { return loadLogoPicture(logoFileOf(m_envelopes.current())); },
                                    {}};
     if (m_store) {
         services.applyPrinterSettings = [this](const QString &file) {

@@ -113,6 +113,8 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
+    // The record's logo picture file; the data folder's dove when it names none.
+    QString logoFileOf(const TEnvelopeSettings &record) const;
     void runStartChoice();
     void useAddress(const QString &text);
     EnvelopePrintRequest printRequest() const;
