@@ -12,7 +12,9 @@ export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then
   cups_script="$PWD/tests/cups/start-private-cupsd.sh"
   cups_dir=$(mktemp -d /tmp/envelopia-cups.XXXXXX) # short: the socket path has a length limit
-  trap '"$cups_script" "$cups_dir" stop; rm -rf "$cups_dir"' EXIT
+  # The cleanup keeps the tests' exit status: a server still writing its
+  # cache while it stops must not turn a passing run into a failed one.
+  trap 'status=$?; "$cups_script" "$cups_dir" stop || true; rm -rf "$cups_dir" 2>/dev/null || true; exit $status' EXIT
   export CUPS_SERVER="$("$cups_script" "$cups_dir")"
   export ENVELOPIA_TEST_CUPS_DIR="$cups_dir"
 fi

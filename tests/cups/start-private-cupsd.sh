@@ -9,6 +9,11 @@ dir=$(realpath -m "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${2:-}" = stop ]; then
   pkill -f "cupsd -[cC] $dir/conf/cupsd.conf" 2>/dev/null || true
+  # cupsd writes its cache on the way out; wait so the folder can be removed.
+  for _ in $(seq 1 50); do
+    pgrep -f "cupsd -[cC] $dir/conf/cupsd.conf" >/dev/null || break
+    sleep 0.1
+  done
   exit 0
 fi
 mkdir -p "$dir"/{conf/ppd,conf/ssl,spool/tmp,cache,log,state,out}
