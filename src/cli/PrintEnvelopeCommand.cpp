@@ -9,7 +9,6 @@
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "platform/ConsoleDialogs.h"
-#include "platform/PostnetBarcode.h"
 #include "platform/QtPrintCanvas.h"
 #include "platform/QtPrinterService.h"
 #include "printsetup/StorePrn.h"
@@ -75,6 +74,27 @@ std::unique_ptr<PrintCanvas> openCanvas(const PrintEnvelopeRequest &request, con
     return std::make_unique<PrinterPrintCanvas>(name);
 }
 
+// The printer-settings feed: the envelope's stored settings of the printer
+// are put in force for the job (on this process's own printer, so nothing
+// needs putting back afterwards). Returns false, with the reason in `err`,
+// when they cannot be.
+bool applyEnvelopePrinterSettings(PrintCanvas &canvas, const QString &settings, QTextStream &err)
+{
+    if (!QFile::exists(settings)) {
+        err << "envelopia: no printer envelope settings are stored for this envelope; assign a printer envelope "
+               "size to it in the envelope feed window"
+            << Qt::endl;
+        return false;
+    }
+    QtPrinterService service(dynamic_cast<PrinterPrintCanvas &>(canvas).printer());
+    QString problem;
+    if (TStorePrn(service).restore(settings, &problem) != TStorePrn::Restored::Done) {
+        err << "envelopia: " << problem << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString printEnvelopeUsage()
@@ -131,11 +151,13 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
     AppConfig config = AppConfig::defaults(folders.dataFolder);
     const ConfigFile configFile(folders.configPath);
     configFile.read(config);
+    // Nobody is there to answer "Use <printer>?".
+    config.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
 
     EnvelopeData envelopes(folders.dataFolder, dialogs);
     envelopes.ApplyMode(config.flag(ConfigFlag::MetricMode));
     const int slot = request.slot != 0 ? request.slot : config.whichEnvelope;
-    if (slot < 1 || slot > kSlotCount) {
+    if (!envelopes.useSlot(slot)) {
         err << "envelopia: no envelope slot is chosen; give one with --slot N" << Qt::endl;
         return 2;
     }
@@ -150,59 +172,30 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
         err << "envelopia: no envelope feed method is chosen yet; printing at the slot's stored page position"
             << Qt::endl;
 
-    TEnvelopeSettings record = envelopes.slot(slot);
-    ApplyFeedPlacement(record, feed);
-
-    EnvelopeContent content;
-    content.deliveryLines = request.addressLines;
-    content.centred = config.flag(ConfigFlag::CenterJustifyAddress);
-    content.note = record.NoteText;
-    content.returnLines = returnAddressLines(readReturnList(folders), record.ReturnName);
-    const EnvelopePrintOptions options = envelopePrintOptions(config, feed, slot);
-
     QString error;
     std::unique_ptr<PrintCanvas> canvas = openCanvas(request, config, error);
     if (!canvas) {
         err << "envelopia: " << error << Qt::endl;
         return 1;
     }
-    ConsoleOverflowWarning warning(err);
-    // The printer-settings feed: the envelope's stored settings of the
-    // printer are put in force for the job (on this process's own printer,
-    // so nothing needs putting back afterwards).
-    std::unique_ptr<QtPrinterService> service;
-    if (feed == kPrinterSettingsFeed) {
-        auto *printer = dynamic_cast<PrinterPrintCanvas *>(canvas.get());
-        service = std::make_unique<QtPrinterService>(printer->printer());
-        QString problem;
-        const QString settings = folders.dataFile(printerSettingsFile(slot));
-        if (!QFile::exists(settings)) {
-            err << "envelopia: no printer envelope settings are stored for this envelope; assign a printer envelope "
-                   "size to it in the envelope feed window"
-                << Qt::endl;
-            return 1;
-        }
-        if (TStorePrn(*service).restore(settings, &problem) != TStorePrn::Restored::Done) {
-            err << "envelopia: " << problem << Qt::endl;
-            return 1;
-        }
-    }
-    try {
-        if (record.UseLogo)
-            content.logo = loadLogoPicture(record.LogoFile);
-        for (int copy = 0; copy < request.copies; ++copy) {
-            if (PrintEnvelope(*canvas, dialogs, warning, record, content, options) != EnvelopePrintResult::Printed)
-                return 1;
-        }
-        if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
-            err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
-            return 1;
-        }
-    } catch (const PrintError &e) {
-        err << "envelopia: " << e.message() << Qt::endl;
+    if (feed == kPrinterSettingsFeed
+        && !applyEnvelopePrinterSettings(*canvas, folders.dataFile(printerSettingsFile(slot)), err))
         return 1;
-    } catch (const BarcodeError &e) {
-        err << "envelopia: " << e.what() << Qt::endl;
+
+    const TEnvelopeSettings &record = envelopes.current();
+    EnvelopePrintRequest common;
+    common.centred = config.flag(ConfigFlag::CenterJustifyAddress);
+    common.note = record.NoteText;
+    common.returnLines = returnAddressLines(readReturnList(folders), record.ReturnName);
+    ConsoleOverflowWarning warning(err);
+    const EnvelopePrintServices services{config, folders.dataFolder, dialogs, envelopes, *canvas, warning, {},
+                                         [&] { return loadLogoPicture(envelopeLogoFile(record, folders.dataFolder)); },
+                                         {}};
+    const QList<QStringList> copies(request.copies, request.addressLines);
+    if (printEnvelopeBatch(services, copies, common, {}) != request.copies)
+        return 1;
+    if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
+        err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
         return 1;
     }
     return 0;

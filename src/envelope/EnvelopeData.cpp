@@ -118,11 +118,18 @@ void EnvelopeData::DefaultEnvelopeData()
 
 bool EnvelopeData::SelectSlot(int slot, const ConfigFile &config)
 {
+    if (!useSlot(slot))
+        return false;
+    config.writeWhichEnvelope(slot);
+    return true;
+}
+
+bool EnvelopeData::useSlot(int slot)
+{
     if (slot < 1 || slot > kSlotCount)
         return false;
     m_currentSlot = slot;
     m_current = m_slots[slot - 1];
-    config.writeWhichEnvelope(slot);
     return true;
 }
 

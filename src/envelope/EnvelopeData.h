@@ -49,6 +49,9 @@ public:
     // Copies the slot's record into the current record and stores the
     // choice. A slot outside 1 to 4 selects nothing and returns false.
     bool SelectSlot(int slot, const ConfigFile &config);
+    // The same without storing the choice (a print from the command line
+    // leaves the user's chosen slot as it was).
+    bool useSlot(int slot);
 
     bool metric() const { return m_metric; }
     QString dataFilePath() const;

@@ -20,6 +20,14 @@ QString printerSettingsFile(int slot)
     return QStringLiteral("PrnDrv%1.dat").arg(slot);
 }
 
+QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFolder)
+{
+    if (!record.LogoFile.isEmpty())
+        return record.LogoFile;
+    const QString dove = dataFolder + QStringLiteral("DOVE.BMP");
+    return QFile::exists(dove) ? dove : QString();
+}
+
 namespace {
 
 // The slot's record placed for the feed, or nothing when a printer

@@ -49,6 +49,10 @@ int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStrin
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
                        const PumpEvents &pump = {});
 
+// The logo file a record prints: its own, or the data folder's dove picture
+// (empty when that is gone too: the built-in picture then).
+QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFolder);
+
 // The printer settings in force when the program started.
 extern const QString kStartupPrinterSettings;
 // The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).

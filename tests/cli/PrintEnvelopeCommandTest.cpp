@@ -68,6 +68,11 @@ TEST(PrintEnvelopeCommand, printsCopiesIntoOnePdfWithTheStoredSettings)
     }
     EXPECT_EQ(pages, 3);
     EXPECT_EQ(names, 3);
+
+    // Another slot for one print leaves the user's chosen slot as it was.
+    const ProgramRun other = runProgram(home.path(), {"--slot", "1", "--pdf", pdf, "Mary Smith"});
+    ASSERT_EQ(other.exitCode, 0) << qPrintable(other.err);
+    EXPECT_TRUE(home.read(QStringLiteral("Documents/Envelopia/envelopia.ini")).contains("WHICH ENVELOPE=2"));
 }
 
 TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)

@@ -104,9 +104,6 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *p
 
     // 4-6: configuration defaults, the lists, the configuration file.
     m_context.settings = AppConfig::defaults(m_context.folders.dataFolder);
-    m_logoFile = QFileInfo::exists(m_context.folders.dataFile(QStringLiteral("DOVE.BMP")))
-        ? m_context.folders.dataFile(QStringLiteral("DOVE.BMP"))
-        : QString();
     loadLists();
     m_context.config.read(m_context.settings);
     syncFlagActions();
@@ -514,7 +511,7 @@ void TMainForm::SelectSlot(int slot)
 
 QString TMainForm::logoFileOf(const TEnvelopeSettings &record) const
 {
-    return record.LogoFile.isEmpty() ? m_logoFile : record.LogoFile;
+    return envelopeLogoFile(record, m_context.folders.dataFolder);
 }
 
 void TMainForm::PasteCMDClick()

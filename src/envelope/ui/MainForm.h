@@ -135,7 +135,6 @@ private:
     std::unique_ptr<TStorePrn> m_store;
     QList<AddressRecord> m_returnList;
     QString m_returnName;
-    QString m_logoFile;
 
     EnvelopeView *m_view = nullptr;
     QWidget *m_envelopeArea = nullptr;
