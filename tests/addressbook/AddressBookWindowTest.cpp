@@ -5,6 +5,7 @@
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "addressbook/ui/SearchForm.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTextBlock>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
@@ -378,4 +381,28 @@ TEST_F(AddressBookWindow, enterStopsAtFiveLinesInTheAddressText)
     w->addressText()->moveCursor(QTextCursor::End);
     QTest::keyClick(w->addressText(), Qt::Key_Return);
     EXPECT_EQ(w->addressText()->document()->blockCount(), 3);
+}
+
+TEST_F(AddressBookWindow, addPrefixPutsTheChosenPrefixOnTheCaretLine)
+{
+    auto w = open();
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("TITLES.TXT")))) << "the built-in list is written";
+    w->selectRow(1); // Bob Brown
+    QTextEdit *text = w->addressText();
+    text->setTextCursor(QTextCursor(text->document()->findBlockByNumber(1)));
+    QPushButton *addPrefix = nullptr;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == QLatin1String(" Add Prefix "))
+            addPrefix = b;
+    ASSERT_NE(addPrefix, nullptr);
+    addPrefix->click();
+    auto *prefixes = w->findChild<PrefixPopup *>();
+    ASSERT_NE(prefixes, nullptr);
+    ASSERT_TRUE(prefixes->isVisible());
+    const QPoint mrs = prefixes->visualItemRect(prefixes->findItems(QStringLiteral("Mrs"), Qt::MatchExactly).value(0)).center();
+    QTest::mouseClick(prefixes->viewport(), Qt::LeftButton, {}, mrs);
+    EXPECT_TRUE(prefixes->isVisible()) << "a single click only selects here";
+    QTest::mouseDClick(prefixes->viewport(), Qt::LeftButton, {}, mrs);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Bob Brown\nMrs PARK AVENUE 9\nAustin, TX 78701"));
+    EXPECT_FALSE(prefixes->isVisible());
 }

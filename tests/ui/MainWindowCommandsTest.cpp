@@ -228,6 +228,20 @@ TEST_F(MainWindow, caseCommandsAndPrefixChangeTheAddress)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield"));
     form->action(QStringLiteral("SetAddresstoAllCaps1"))->trigger();
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("MARY SMITH\n1212 ELM ST\nSPRINGFIELD"));
+
+    // "Add Prefix" shows the list and hides it again; Enter puts the chosen
+    // prefix in front of the first line.
+    auto *titles = form->findChild<QListWidget *>(QStringLiteral("lbTitles"));
+    ASSERT_NE(titles, nullptr);
+    form->action(QStringLiteral("AddPrefix1"))->trigger();
+    EXPECT_TRUE(titles->isVisible());
+    form->action(QStringLiteral("AddPrefix1"))->trigger();
+    EXPECT_FALSE(titles->isVisible());
+    form->action(QStringLiteral("AddPrefix1"))->trigger();
+    titles->setCurrentItem(titles->findItems(QStringLiteral("Dr"), Qt::MatchExactly).value(0));
+    QTest::keyClick(titles, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("Dr MARY SMITH\n1212 ELM ST\nSPRINGFIELD"));
+    EXPECT_FALSE(titles->isVisible());
 }
 
 TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)

@@ -7,6 +7,7 @@
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "envelope/AddressRules.h"
 #include "platform/Dialogs.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -151,10 +151,7 @@ void TNoDBFform::buildWindow()
     m_addressText->setLineWrapMode(QTextEdit::NoWrap);
     m_addressText->setStyleSheet(QStringLiteral("QTextEdit { color: black; font-weight: bold; }"));
     m_addressText->installEventFilter(this);
-    m_prefixList = new QListWidget(m_addressText);
-    m_prefixList->hide();
-    m_prefixList->installEventFilter(this);
-    connect(m_prefixList, &QListWidget::itemDoubleClicked, this, &TNoDBFform::insertPrefix);
+    m_prefixList = new PrefixPopup(m_addressText, PrefixPopup::Click::OnlySelects, m_addressText);
 
     auto button = [this](const char *caption, auto command) {
         auto *b = new QPushButton(QString::fromLatin1(caption));
@@ -162,11 +159,7 @@ void TNoDBFform::buildWindow()
         return b;
     };
     auto *textButtons = new QHBoxLayout;
-    textButtons->addWidget(button(" Add Prefix ", [this] {
-        m_prefixList->setGeometry(4, 4, 130, 120);
-        m_prefixList->show();
-        m_prefixList->setFocus();
-    }));
+    textButtons->addWidget(button(" Add Prefix ", [this] { m_prefixList->showAt(QRect(4, 4, 130, 120)); }));
     textButtons->addWidget(button(" Paste ", [this] {
         m_addressText->clear();
         m_addressText->insertPlainText(QApplication::clipboard()->text());
@@ -261,8 +254,7 @@ void TNoDBFform::loadPrefixes()
         m_prefixes = builtinPrefixList();
         reportFileErrors(m_context.dialogs, [&] { writeListFile(path, m_prefixes); });
     }
-    m_prefixList->clear();
-    m_prefixList->addItems(m_prefixes);
+    m_prefixList->setPrefixes(m_prefixes);
 }
 
 void TNoDBFform::showEvent(QShowEvent *event)
@@ -721,8 +713,7 @@ void TNoDBFform::EditPrefixList()
     editor.exec();
     if (const auto items = readListFile(editor.fileName())) {
         m_prefixes = *items;
-        m_prefixList->clear();
-        m_prefixList->addItems(m_prefixes);
+        m_prefixList->setPrefixes(m_prefixes);
     }
 }
 
@@ -741,16 +732,6 @@ void TNoDBFform::PrintCurrentListClick()
     for (qsizetype i = 0; i < n; ++i)
         addresses.append(m_list.record(i).addressText());
     emit printAddresses(addresses);
-}
-
-void TNoDBFform::insertPrefix()
-{
-    QListWidgetItem *chosen = m_prefixList->currentItem();
-    m_prefixList->hide();
-    if (!chosen)
-        return;
-    m_addressText->setPlainText(
-        textWithPrefix(m_addressText->toPlainText(), m_addressText->textCursor().blockNumber(), chosen->text()));
 }
 
 bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
@@ -779,16 +760,6 @@ bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_addressText && enter)
         return m_addressText->document()->blockCount() >= 5;
-    if (watched == m_prefixList) {
-        if (enter) {
-            insertPrefix();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            m_prefixList->hide();
-            return true;
-        }
-    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -10,7 +10,6 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QListWidget;
 class QPushButton;
 class QTextEdit;
 
@@ -19,6 +18,7 @@ namespace envelopia {
 struct AppContext;
 class AddressListModel;
 class AddressListOrder;
+class PrefixPopup;
 
 class TNoDBFform : public QMainWindow {
     Q_OBJECT
@@ -95,7 +95,6 @@ private:
     void saveBook();
     void readBook();
     void rememberBook(const QString &path);
-    void insertPrefix();
     void typeAhead(const QString &text);
     void hideAndRun(const std::function<void()> &modal);
 
@@ -114,7 +113,7 @@ private:
     QTextEdit *m_addressText = nullptr;
     std::array<QLineEdit *, 5> m_fields{};
     std::array<QLabel *, 5> m_captionLabels{};
-    QListWidget *m_prefixList = nullptr;
+    PrefixPopup *m_prefixList = nullptr;
     QPushButton *m_useAddress = nullptr;
     std::array<QAction *, 3> m_sortItems{};
 };

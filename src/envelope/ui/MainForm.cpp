@@ -7,6 +7,7 @@
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/ListFiles.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "core/WindowPlacement.h"
 #include "envelope/AddressRules.h"
@@ -37,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
@@ -199,12 +199,8 @@ void TMainForm::buildControls()
     m_envelopeArea->setMinimumSize(200, 120);
     m_view = new EnvelopeView(m_envelopeArea);
     right->addWidget(m_envelopeArea, 1);
-    m_titles = new QListWidget(m_view);
+    m_titles = new PrefixPopup(m_view->addressMemo(), PrefixPopup::Click::Inserts, m_view);
     m_titles->setObjectName(QStringLiteral("lbTitles"));
-    m_titles->hide();
-    m_titles->installEventFilter(this);
-    connect(m_titles, &QListWidget::itemDoubleClicked, this, &TMainForm::insertSelectedPrefix);
-    connect(m_titles, &QListWidget::itemClicked, this, &TMainForm::insertSelectedPrefix);
 
     m_view->addressMemo()->installEventFilter(this);
     m_view->returnMemo()->installEventFilter(this);
@@ -304,10 +300,9 @@ void TMainForm::loadLists()
     m_noteBox->setEditText(QString());
 
     if (const auto prefixes = readListFile(m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile)))) {
-        m_titles->clear();
-        m_titles->addItems(*prefixes);
+        m_titles->setPrefixes(*prefixes);
     } else if (m_titles->count() == 0) {
-        m_titles->addItems(builtinPrefixList());
+        m_titles->setPrefixes(builtinPrefixList());
     }
 }
 
@@ -667,17 +662,6 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (watched == m_titles) {
-        if (enter) {
-            insertSelectedPrefix();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            m_titles->hide();
-            return true;
-        }
-        return false;
-    }
     // Enter adds no line to a full box.
     if (enter && watched == m_view->addressMemo())
         return m_view->addressMemo()->document()->blockCount() >= kMaxDeliveryLinesByEnter;

@@ -13,7 +13,6 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QSpinBox;
@@ -23,6 +22,7 @@ namespace envelopia {
 
 struct AppContext;
 class EnvelopeView;
+class PrefixPopup;
 class HintSwitch;
 class TNoDBFform;
 class DefaultPrinter;
@@ -107,7 +107,6 @@ private:
     void setMetricMode(bool metric);
     void toggleCentred();
     void togglePrefixList();
-    void insertSelectedPrefix();
     void convertAddress(QString (*rule)(const QString &));
     void noteChosen(const QString &item);
     void startLetter(const QString &file);
@@ -144,7 +143,7 @@ private:
     QCheckBox *m_useBarcode = nullptr;
     QComboBox *m_noteBox = nullptr;
     QSpinBox *m_copies = nullptr;
-    QListWidget *m_titles = nullptr;
+    PrefixPopup *m_titles = nullptr;
     QMap<ConfigFlag, QList<QAction *>> m_flagActions;
     QList<QAction *> m_centreActions;
     QAction *m_usaSizes = nullptr;

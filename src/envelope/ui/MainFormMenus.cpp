@@ -4,6 +4,7 @@
 #include "addressbook/ui/NoDBFform.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "envelope/AddressRules.h"
 #include "envelope/ui/BarcodePreview.h"
@@ -28,7 +29,6 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -281,22 +281,8 @@ void TMainForm::togglePrefixList()
         m_titles->hide();
         return;
     }
-    QTextEdit *memo = m_view->addressMemo();
-    m_titles->setGeometry(memo->x(), memo->y(), 120, qMin(m_view->height() - memo->y(), 130));
-    m_titles->show();
-    m_titles->raise();
-    m_titles->setFocus();
-}
-
-void TMainForm::insertSelectedPrefix()
-{
-    QListWidgetItem *chosen = m_titles->currentItem();
-    m_titles->hide();
-    if (!chosen || !chosen->isSelected())
-        return;
-    QTextEdit *memo = m_view->addressMemo();
-    memo->setPlainText(textWithPrefix(memo->toPlainText(), memo->textCursor().blockNumber(), chosen->text()));
-    memo->setFocus();
+    const QTextEdit *memo = m_view->addressMemo();
+    m_titles->showAt(QRect(memo->x(), memo->y(), 120, qMin(m_view->height() - memo->y(), 130)));
 }
 
 void TMainForm::convertAddress(QString (*rule)(const QString &))
@@ -356,8 +342,7 @@ void TMainForm::editList(const QString &caption)
         m_noteBox->addItems(readListFile(editor.fileName()).value_or(QStringList()));
         m_noteBox->setCurrentIndex(-1);
     } else if (const auto prefixes = readListFile(editor.fileName())) {
-        m_titles->clear();
-        m_titles->addItems(*prefixes);
+        m_titles->setPrefixes(*prefixes);
     }
 }
 
