@@ -11,7 +11,7 @@
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
 #include "support/AddressFixtures.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ContextFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
@@ -33,11 +33,9 @@ using namespace envelopia::test;
 
 namespace {
 
-class AddressBookWindow : public ::testing::Test {
+class AddressBookWindow : public ContextFixture {
 protected:
     AddressBookWindow()
-        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
-          context(folders, dialogs, help)
     {
         QDir().mkpath(folders.dataFolder);
         book = folders.dataFile(QStringLiteral("CLUB.ADD"));
@@ -71,11 +69,6 @@ protected:
         return list;
     }
 
-    TempFolder dir;
-    AppFolders folders;
-    ScriptedDialogs dialogs;
-    RecordingHelp help;
-    AppContext context;
     QString book;
 };
 

@@ -1,7 +1,7 @@
 #include "core/AppContext.h"
 #include "core/DataFolderSeeding.h"
 #include "envelope/ui/MainForm.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ContextFixture.h"
 #include "support/TempFolder.h"
 
 #include <QGuiApplication>
@@ -13,11 +13,9 @@ using namespace envelopia::test;
 
 namespace {
 
-class MainFormFixture : public ::testing::Test {
+class MainFormFixture : public ContextFixture {
 protected:
     MainFormFixture()
-        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
-          context(folders, dialogs, help)
     {
         // A first start: the data folder holds the shipped files.
         seedDataFolder(folders, planSeeding(folders));
@@ -25,11 +23,6 @@ protected:
     void writeConfig(const QByteArray &text) { dir.write(QStringLiteral("Envelopia/envelopia.ini"), text); }
     QByteArray config() const { return dir.read(QStringLiteral("Envelopia/envelopia.ini")); }
 
-    TempFolder dir;
-    AppFolders folders;
-    ScriptedDialogs dialogs;
-    RecordingHelp help;
-    AppContext context;
 };
 
 } // namespace

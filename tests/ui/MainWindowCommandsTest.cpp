@@ -13,7 +13,7 @@
 #include "printsetup/ui/PaperSizeForm.h"
 #include "printsetup/ui/PaperSourceForm.h"
 #include "support/FakePrinters.h"
-#include "support/ScriptedDialogs.h"
+#include "support/ContextFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
@@ -36,11 +36,9 @@ using namespace envelopia::test;
 
 namespace {
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public ContextFixture {
 protected:
     MainWindow()
-        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
-          context(folders, dialogs, help)
     {
         // A first start: the data folder holds the shipped files.
         seedDataFolder(folders, planSeeding(folders));
@@ -61,12 +59,7 @@ protected:
         return c;
     }
 
-    TempFolder dir;
-    AppFolders folders;
-    ScriptedDialogs dialogs;
-    RecordingHelp help;
     RecordingCanvas canvas;
-    AppContext context;
 };
 
 } // namespace
