@@ -398,4 +398,11 @@ TEST_F(AddressBookWindow, addPrefixPutsTheChosenPrefixOnTheCaretLine)
     QTest::mouseDClick(prefixes->viewport(), Qt::LeftButton, {}, mrs);
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Bob Brown\nMrs PARK AVENUE 9\nAustin, TX 78701"));
     EXPECT_FALSE(prefixes->isVisible());
+
+    // A click on the window's background hides it unused.
+    addPrefix->click();
+    ASSERT_TRUE(prefixes->isVisible());
+    QTest::mouseClick(w->centralWidget(), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_FALSE(prefixes->isVisible());
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Bob Brown\nMrs PARK AVENUE 9\nAustin, TX 78701"));
 }

@@ -734,6 +734,13 @@ void TNoDBFform::PrintCurrentListClick()
     emit printAddresses(addresses);
 }
 
+// A click on the window's background puts the prefix list away unused.
+void TNoDBFform::mousePressEvent(QMouseEvent *event)
+{
+    m_prefixList->hide();
+    QMainWindow::mousePressEvent(event);
+}
+
 bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
