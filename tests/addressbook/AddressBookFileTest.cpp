@@ -1,6 +1,7 @@
 #include "addressbook/AddressFileWriter.h"
 #include "addressbook/LastWordKey.h"
 #include "addressbook/SortList.h"
+#include "addressbook/TextCollation.h"
 #include "common/FileError.h"
 #include "support/AddressFixtures.h"
 #include "support/ScriptedDialogs.h"
@@ -241,6 +242,32 @@ TEST_F(AddressBook, sortOrders)
     one.append(entry({"only"}));
     one.sort();
     EXPECT_EQ(one.text(0), QStringLiteral("0"));
+}
+
+// Sorting ignores letter case in every locale, also in one without a
+// collation of its own, and agrees with finding.
+TEST_F(AddressBook, sortsWithoutRegardToCaseInEveryLocale)
+{
+    const QLocale pinned;
+    for (const QLocale &locale : {QLocale(QLocale::C), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        QLocale::setDefault(locale);
+        TSortList words(dir.path(QStringLiteral("RETURN.RTN")));
+        for (const char *word : {"Cherry", "apple", "Zebra", "banana"})
+            words.append(entry({word, word, word, word}));
+        for (quint8 key = 1; key <= 5; ++key) {
+            words.setSortKey(key);
+            words.sort();
+            QStringList order;
+            for (qsizetype i = 0; i < words.count(); ++i)
+                order << words.record(i).fields[0];
+            EXPECT_EQ(order, (QStringList{"apple", "banana", "Cherry", "Zebra"}))
+                << qPrintable(locale.name()) << " key " << int(key);
+        }
+        EXPECT_EQ(compareText(QStringLiteral("APPLE"), QStringLiteral("apple")), 0) << qPrintable(locale.name());
+        EXPECT_LT(compareText(QStringLiteral("banana"), QStringLiteral("Cherry")), 0) << qPrintable(locale.name());
+    }
+    QLocale::setDefault(pinned);
 }
 
 TEST(LastWordKey, addressBookAndPrintListVariants)

@@ -1,10 +1,10 @@
 #include "cli/Inspect.h"
 #include "envelope/EnvelopeData.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QProcess>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -51,22 +51,16 @@ TEST(Inspect, aSingleRecordFileAndFilesOfNoKnownKind)
 
 TEST(Inspect, theProgramPrintsJsonWithoutAWindow)
 {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
+    QProcessEnvironment env = test::childProgramEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"),
-                  {QStringLiteral("--inspect"), QStringLiteral(ENVELOPIA_PROGRAM_DIR "ENVMET.DAT")});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
-    const QJsonDocument doc = QJsonDocument::fromJson(program.readAllStandardOutput());
+    const test::ProgramRun run =
+        test::runProgram({QStringLiteral("--inspect"), QStringLiteral(ENVELOPIA_PROGRAM_DIR "ENVMET.DAT")}, env);
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QJsonDocument doc = QJsonDocument::fromJson(run.out);
     ASSERT_EQ(doc.array().size(), 4);
     EXPECT_EQ(doc.array()[0].toObject()[QStringLiteral("EnvLength")].toDouble(), 8.66);
 
-    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"), {QStringLiteral("--inspect")});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 2);
+    EXPECT_EQ(test::runProgram({QStringLiteral("--inspect")}, env).exitCode, 2);
 }
 
 TEST(Inspect, addressBooksShowTheirHeaderAndEntries)

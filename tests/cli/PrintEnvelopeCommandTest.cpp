@@ -1,8 +1,8 @@
 #include "cli/PrintEnvelopeCommand.h"
 #include "support/PdfProbe.h"
+#include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -29,23 +29,12 @@ TEST(PrintEnvelopeCommand, parsesArgumentsAndRejectsBadOnes)
 
 namespace {
 
-struct ProgramRun {
-    int exitCode;
-    QString err;
-};
-
-ProgramRun runProgram(const QString &home, const QStringList &arguments)
+test::ProgramRun runProgram(const QString &home, const QStringList &arguments)
 {
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = test::childProgramEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    env.remove(QStringLiteral("DISPLAY"));
-    program.setProcessEnvironment(env);
-    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"),
-                  QStringList{QStringLiteral("--print-envelope")} + arguments);
-    program.waitForFinished(60000);
-    return {program.exitCode(), QString::fromLocal8Bit(program.readAllStandardError())};
+    return test::runProgram(QStringList{QStringLiteral("--print-envelope")} + arguments, env);
 }
 
 } // namespace
@@ -56,7 +45,7 @@ TEST(PrintEnvelopeCommand, printsCopiesIntoOnePdfWithTheStoredSettings)
     home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"),
                "[ENVELOPE FEED]\nEnvelopeFeed=6\n[WHICH ENVELOPE]\nWHICH ENVELOPE=2\n");
     const QString pdf = home.path(QStringLiteral("out.pdf"));
-    const ProgramRun run = runProgram(home.path(), {"--copies", "3", "--pdf", pdf, "Mary Smith", "Springfield, IL 62704"});
+    const test::ProgramRun run = runProgram(home.path(), {"--copies", "3", "--pdf", pdf, "Mary Smith", "Springfield, IL 62704"});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
 
     const QList<test::PdfWord> words = test::pdfWords(pdf);
@@ -70,7 +59,7 @@ TEST(PrintEnvelopeCommand, printsCopiesIntoOnePdfWithTheStoredSettings)
     EXPECT_EQ(names, 3);
 
     // Another slot for one print leaves the user's chosen slot as it was.
-    const ProgramRun other = runProgram(home.path(), {"--slot", "1", "--pdf", pdf, "Mary Smith"});
+    const test::ProgramRun other = runProgram(home.path(), {"--slot", "1", "--pdf", pdf, "Mary Smith"});
     ASSERT_EQ(other.exitCode, 0) << qPrintable(other.err);
     EXPECT_TRUE(home.read(QStringLiteral("Documents/Envelopia/envelopia.ini")).contains("WHICH ENVELOPE=2"));
 }
@@ -79,7 +68,7 @@ TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)
 {
     TempFolder home;
     home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"), "[WHICH ENVELOPE]\nWHICH ENVELOPE=9\n");
-    ProgramRun run = runProgram(home.path(), {"--pdf", home.path(QStringLiteral("a.pdf")), "x"});
+    test::ProgramRun run = runProgram(home.path(), {"--pdf", home.path(QStringLiteral("a.pdf")), "x"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("--slot"))) << qPrintable(run.err);
 
