@@ -1,6 +1,7 @@
 #include "common/Cp1252.h"
 
 #include <array>
+#include <optional>
 
 namespace envelopia {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char byteFor(char16_t c)
+std::optional<char> byteOf(char32_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return static_cast<char>(c);
@@ -20,7 +21,22 @@ char byteFor(char16_t c)
         if (kHighControls[i] == c)
             return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
+}
+
+char byteFor(char16_t c) { return byteOf(c).value_or('?'); }
+
+// Calls `visit` with each whole character of `text` (a surrogate pair is one
+// character) and the view of its code units.
+template <class Visit>
+void forEachCharacter(QStringView text, Visit visit)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+        const char32_t c = width == 2 ? QChar::surrogateToUcs4(text[i], text[i + 1]) : text[i].unicode();
+        visit(c, text.mid(i, width));
+        i += width;
+    }
 }
 
 } // namespace
@@ -43,6 +59,27 @@ QByteArray toCp1252(QStringView text)
     for (QChar c : text)
         bytes.append(byteFor(c.unicode()));
     return bytes;
+}
+
+QStringList nonCp1252Characters(QStringView text)
+{
+    QStringList found;
+    forEachCharacter(text, [&](char32_t c, QStringView unit) {
+        if (!byteOf(c) && !found.contains(unit))
+            found << unit.toString();
+    });
+    return found;
+}
+
+QString withoutNonCp1252(QStringView text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    forEachCharacter(text, [&](char32_t c, QStringView unit) {
+        if (byteOf(c))
+            kept += unit;
+    });
+    return kept;
 }
 
 } // namespace envelopia

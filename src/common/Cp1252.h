@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace envelopia {
@@ -14,6 +15,14 @@ namespace envelopia {
 QString fromCp1252(QByteArrayView bytes);
 
 // One byte per character; characters outside Windows-1252 become '?'.
+// Input boxes keep such characters out (withoutNonCp1252), so a '?' here
+// means text that never came from the user.
 QByteArray toCp1252(QStringView text);
+
+// The characters of `text` that Windows-1252 cannot hold, each once, in the
+// order they first appear (a character outside the 16-bit range stays whole).
+QStringList nonCp1252Characters(QStringView text);
+// `text` without those characters.
+QString withoutNonCp1252(QStringView text);
 
 } // namespace envelopia

@@ -10,10 +10,12 @@
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/ui/EightBitInput.h"
 #include "support/AddressFixtures.h"
 #include "support/ContextFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
+#include "support/TypeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +137,31 @@ TEST_F(AddressBookWindow, savingChangesStoresFiveLinesCutTo40)
     w->addressText()->clear();
     w->SaveChangesClick();
     EXPECT_EQ(dialogs.requests.value(1).text, QStringLiteral("no text in address"));
+}
+
+TEST_F(AddressBookWindow, textTheBookCannotHoldIsRefusedInEveryBoxThatFillsIt)
+{
+    auto w = open();
+    w->selectRow(1); // Bob Brown
+    w->addressText()->clear();
+    typeText(w->addressText(), QStringLiteral("Bob Ω Brown"));
+    typeText(w->optionalField(0), QStringLiteral("Tel 東京"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->SaveChangesClick();
+    const TSortList saved = reread();
+    const AddressRecord &bob = saved.record(saved.indexOfKey(QStringLiteral("1")));
+    EXPECT_EQ(bob.fields[0], QStringLiteral("Bob  Brown"));
+    EXPECT_EQ(bob.fields[5], QStringLiteral("Tel "));
+
+    TNewAddressForm added(w->list(), AddressCaptions::defaults(), dialogs, [] {});
+    AddressCaptions texts = AddressCaptions::defaults();
+    TMiscCaptionsForm captions(texts);
+    for (QWidget *box : std::initializer_list<QWidget *>{added.addressText(), added.findChild<QLineEdit *>(),
+                                                          captions.findChild<QLineEdit *>()}) {
+        ASSERT_NE(box, nullptr);
+        typeText(box, QStringLiteral("Ω"));
+        EXPECT_FALSE(lastEightBitRefusal(box).isEmpty()) << box->metaObject()->className();
+    }
 }
 
 TEST_F(AddressBookWindow, addingAnAddressGivesItTheNextKeyAndSelectsIt)

@@ -25,6 +25,11 @@ TEST(PrintEnvelopeCommand, parsesArgumentsAndRejectsBadOnes)
     };
     for (const QStringList &args : bad)
         EXPECT_TRUE(std::holds_alternative<QString>(parsePrintEnvelopeArguments(args))) << qPrintable(args.join(' '));
+
+    // What the envelope files cannot keep is named, not printed as something else.
+    const auto outside = parsePrintEnvelopeArguments({"Zoë Ω", "東京 Ω"});
+    ASSERT_TRUE(std::holds_alternative<QString>(outside));
+    EXPECT_TRUE(std::get<QString>(outside).endsWith(QStringLiteral(": Ω 東 京"))) << qPrintable(std::get<QString>(outside));
 }
 
 namespace {

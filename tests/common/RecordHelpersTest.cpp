@@ -46,6 +46,22 @@ TEST(Cp1252, charactersOutsideTheSetBecomeQuestionMarks)
     EXPECT_EQ(toCp1252(QStringLiteral("a\u0416b\u4E2D")), QByteArray("a?b?"));
 }
 
+TEST(Cp1252, namesAndLeavesOutWhatTheSetCannotHold)
+{
+    struct Case { QString text; QStringList outside; QString kept; };
+    const Case cases[] = {
+        {QStringLiteral("Zoë €5 – “ok”"), {}, QStringLiteral("Zoë €5 – “ok”")},
+        {QStringLiteral("Zoë Ω 東京 Ω"), {"Ω", "東", "京"}, QStringLiteral("Zoë   ")},
+        {QStringLiteral("a😀b"), {QStringLiteral("😀")}, QStringLiteral("ab")},
+        {QString(QChar(0xD800)) + u'x', {QString(QChar(0xD800))}, QStringLiteral("x")},
+        {QString(QChar(0x81)), {}, QString(QChar(0x81))},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(nonCp1252Characters(c.text), c.outside) << qPrintable(c.text);
+        EXPECT_EQ(withoutNonCp1252(c.text), c.kept) << qPrintable(c.text);
+    }
+}
+
 TEST(LittleEndian, readsHandMadeBytes)
 {
     const QByteArray data = bytes({0x34, 0x12, 0xFE, 0xFF, 0x78, 0x56, 0x34, 0x12, 0x00, 0x00, 0x18, 0x41});

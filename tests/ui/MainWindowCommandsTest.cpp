@@ -8,6 +8,7 @@
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
+#include "platform/ui/EightBitInput.h"
 #include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
 #include "printsetup/ui/PaperSizeForm.h"
@@ -16,6 +17,7 @@
 #include "support/ContextFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
+#include "support/TypeText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -161,6 +163,24 @@ TEST_F(MainWindow, noteBoxRules)
 
     note->setText(QString(150, u'n'));
     EXPECT_EQ(form->envelopes().slot(1).NoteText.size(), 100);
+}
+
+TEST_F(MainWindow, textTheEnvelopeFileCannotHoldIsRefusedAtInputNotStoredAsQuestionMarks)
+{
+    {
+        auto form = open();
+        typeText(form->noteBox()->lineEdit(), QStringLiteral("Zoë Ω 東京"));
+        EXPECT_EQ(form->view()->noteEdit()->text(), QStringLiteral("Zoë  "));
+        EXPECT_TRUE(lastEightBitRefusal(form->noteBox()->lineEdit()).contains(QStringLiteral("京")));
+        for (QWidget *box : std::initializer_list<QWidget *>{form->view()->addressMemo(), form->view()->returnMemo(),
+                                                              form->view()->noteEdit()}) {
+            typeText(box, QStringLiteral("Ω"));
+            EXPECT_FALSE(lastEightBitRefusal(box).isEmpty()) << qPrintable(box->objectName());
+        }
+    }
+    // The next start shows what was shown before: nothing became '?'.
+    auto again = open();
+    EXPECT_EQ(again->view()->noteEdit()->text(), QStringLiteral("Zoë  "));
 }
 
 TEST_F(MainWindow, selectingASlotStoresItAndMarksItsButton)

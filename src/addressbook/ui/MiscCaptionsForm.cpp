@@ -1,5 +1,7 @@
 #include "addressbook/ui/MiscCaptionsForm.h"
 
+#include "platform/ui/EightBitInput.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@ TMiscCaptionsForm::TMiscCaptionsForm(AddressCaptions &captions, QWidget *parent)
         grid->addWidget(new QLabel(QString::fromLatin1(kDesign[i])), i + 1, 0);
         auto *field = new QLineEdit(captions.texts[std::size_t(i)]);
         field->setMaxLength(12);
+        keepEightBit(field);
         m_fields[std::size_t(i)] = field;
         grid->addWidget(field, i + 1, 1);
     }

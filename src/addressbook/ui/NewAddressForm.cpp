@@ -31,7 +31,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
 {
     setObjectName(QStringLiteral("NewAddressForm"));
     setWindowTitle(QStringLiteral("New Address"));
-    m_text = new QTextEdit;
+    m_text = new EightBitTextEdit;
     m_text->setObjectName(QStringLiteral("AddressMemo"));
     m_text->setAcceptRichText(false);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
@@ -39,7 +39,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     auto *paste = new QPushButton(QStringLiteral(" &Paste from Clipboard  "));
     connect(paste, &QPushButton::clicked, this, [this] {
         m_text->clear();
-        m_text->insertPlainText(QApplication::clipboard()->text());
+        m_text->insertUserText(QApplication::clipboard()->text());
     });
     auto *copy = new QPushButton(QStringLiteral(" &Copy to Clipboard "));
     connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_text->toPlainText()); });
@@ -50,6 +50,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     for (int i = 0; i < 5; ++i) {
         m_fields[std::size_t(i)] = new QLineEdit;
         m_fields[std::size_t(i)]->setMaxLength(AddressRecord::FieldCapacity);
+        keepEightBit(m_fields[std::size_t(i)]);
         fields->addRow(new QLabel(captions.texts[std::size_t(i)]), m_fields[std::size_t(i)]);
     }
     auto *save = new QPushButton(QStringLiteral(" &Save Address Text "));

@@ -1,5 +1,6 @@
 #pragma once
 // TNewAddressForm: a new entry for the current book.
+#include "platform/ui/EightBitInput.h"
 #include "addressbook/SortList.h"
 #include "platform/ui/GradientDialog.h"
 
@@ -19,7 +20,7 @@ public:
     // `saveBook` writes the book after the entry is added.
     TNewAddressForm(TSortList &list, const AddressCaptions &captions, Dialogs &dialogs,
                     std::function<void()> saveBook, QWidget *parent = nullptr);
-    QTextEdit *addressText() const { return m_text; }
+    EightBitTextEdit *addressText() const { return m_text; }
     QLineEdit *optionalField(int i) const { return m_fields[std::size_t(i)]; }
     // The first line as saved (cut to 40 characters); empty when nothing was saved.
     QString savedFirstLine() const { return m_saved; }
@@ -30,7 +31,7 @@ private:
     TSortList &m_list;
     Dialogs &m_dialogs;
     std::function<void()> m_saveBook;
-    QTextEdit *m_text;
+    EightBitTextEdit *m_text;
     std::array<QLineEdit *, 5> m_fields{};
     QString m_saved;
 };

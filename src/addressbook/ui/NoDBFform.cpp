@@ -145,7 +145,7 @@ void TNoDBFform::buildWindow()
     m_useAddress->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }"));
     connect(m_useAddress, &QPushButton::clicked, this, &TNoDBFform::UseThisAddressClick);
 
-    m_addressText = new QTextEdit;
+    m_addressText = new EightBitTextEdit;
     m_addressText->setObjectName(QStringLiteral("AddressMemo"));
     m_addressText->setAcceptRichText(false);
     m_addressText->setLineWrapMode(QTextEdit::NoWrap);
@@ -162,7 +162,7 @@ void TNoDBFform::buildWindow()
     textButtons->addWidget(button(" Add Prefix ", [this] { m_prefixList->showAt(QRect(4, 4, 130, 120)); }));
     textButtons->addWidget(button(" Paste ", [this] {
         m_addressText->clear();
-        m_addressText->insertPlainText(QApplication::clipboard()->text());
+        m_addressText->insertUserText(QApplication::clipboard()->text());
     }));
     textButtons->addWidget(button(" Copy ", [this] { QApplication::clipboard()->setText(m_addressText->toPlainText()); }));
     textButtons->addWidget(button(" Clear ", [this] { m_addressText->clear(); }));
@@ -171,6 +171,7 @@ void TNoDBFform::buildWindow()
     for (int i = 0; i < 5; ++i) {
         auto *field = new QLineEdit;
         field->setMaxLength(AddressRecord::FieldCapacity);
+        keepEightBit(field);
         connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         static const char *const kDesign[5] = {"Phone: ", "Fax: ", "Email: ", "Other Phone: ", "Comments: "};
         m_captionLabels[std::size_t(i)] = new QLabel(QString::fromLatin1(kDesign[i]));

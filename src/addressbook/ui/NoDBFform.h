@@ -1,6 +1,7 @@
 #pragma once
 // TNoDBFform: the address book window. It owns the program-wide address
 // list for the life of the program and is only shown and hidden.
+#include "platform/ui/EightBitInput.h"
 #include "addressbook/SortList.h"
 
 #include <QMainWindow>
@@ -64,7 +65,7 @@ public:
     // Adds an address through the new-address window pre-filled with lines.
     void addAddressFromLines(const QStringList &lines);
 
-    QTextEdit *addressText() const { return m_addressText; }
+    EightBitTextEdit *addressText() const { return m_addressText; }
     QLineEdit *searchField() const { return m_search; }
     QLineEdit *optionalField(int i) const { return m_fields[std::size_t(i)]; }
     QListView *listView() const { return m_listView; }
@@ -111,7 +112,7 @@ private:
     AddressListOrder *m_order = nullptr;
     QListView *m_listView = nullptr;
     QLineEdit *m_search = nullptr;
-    QTextEdit *m_addressText = nullptr;
+    EightBitTextEdit *m_addressText = nullptr;
     std::array<QLineEdit *, 5> m_fields{};
     std::array<QLabel *, 5> m_captionLabels{};
     PrefixPopup *m_prefixList = nullptr;

@@ -2,6 +2,7 @@
 
 #include "contentlists/ListFiles.h"
 #include "platform/HelpService.h"
+#include "platform/ui/EightBitInput.h"
 #include "platform/ui/ReportErrors.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ TEditNotesForm::TEditNotesForm(const QString &caption, const QString &dataFolder
     auto *menus = new QMenuBar(this);
     connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this, [&help, topic] { help.showTopic(topic); });
 
-    m_memo = new QPlainTextEdit;
+    m_memo = new EightBitPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

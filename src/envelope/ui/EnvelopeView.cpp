@@ -2,6 +2,7 @@
 
 #include "envelope/ui/BarcodePreview.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/ui/EightBitInput.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -14,9 +15,9 @@
 namespace envelopia {
 namespace {
 
-QTextEdit *textBox(const char *name, QWidget *parent)
+EightBitTextEdit *textBox(const char *name, QWidget *parent)
 {
-    auto *box = new QTextEdit(parent);
+    auto *box = new EightBitTextEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setAcceptRichText(false);
     box->setLineWrapMode(QTextEdit::NoWrap);
@@ -49,6 +50,7 @@ EnvelopeView::EnvelopeView(QWidget *parent) : QWidget(parent)
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("edNote"));
     m_note->setFrame(false);
+    keepEightBit(m_note);
     m_barcode = new BarcodePreview(this);
     m_noGood = new QWidget(this);
     m_noGood->setObjectName(QStringLiteral("pnlNoGood"));

@@ -1,6 +1,7 @@
 #pragma once
 // pnlEnv: the envelope drawn to scale, with the return address, delivery
 // address, note, logo and bar code where they will print.
+#include "platform/ui/EightBitInput.h"
 #include "envelope/EnvelopeSettings.h"
 #include "envelope/EnvelopeViewGeometry.h"
 
@@ -19,8 +20,8 @@ class EnvelopeView : public QWidget {
 public:
     explicit EnvelopeView(QWidget *parent = nullptr);
 
-    QTextEdit *returnMemo() const { return m_returnMemo; }
-    QTextEdit *addressMemo() const { return m_addressMemo; }
+    EightBitTextEdit *returnMemo() const { return m_returnMemo; }
+    EightBitTextEdit *addressMemo() const { return m_addressMemo; }
     QLineEdit *noteEdit() const { return m_note; }
     QLabel *logoPanel() const { return m_logo; }
     BarcodePreview *barcode() const { return m_barcode; }
@@ -40,8 +41,8 @@ public:
 private:
     QFont viewFont(const TFontSpec &font) const;
 
-    QTextEdit *m_returnMemo;
-    QTextEdit *m_addressMemo;
+    EightBitTextEdit *m_returnMemo;
+    EightBitTextEdit *m_addressMemo;
     QLineEdit *m_note;
     QLabel *m_logo;
     BarcodePreview *m_barcode;

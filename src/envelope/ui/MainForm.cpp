@@ -248,6 +248,7 @@ void TMainForm::buildControls()
     m_noteBox = new QComboBox;
     m_noteBox->setObjectName(QStringLiteral("NoteBox"));
     m_noteBox->setEditable(true);
+    keepEightBit(m_noteBox);
     m_noteBox->setMaxVisibleItems(12);
     m_noteBox->setInsertPolicy(QComboBox::NoInsert);
     m_noteBox->setMinimumWidth(120);
@@ -511,9 +512,9 @@ QString TMainForm::logoFileOf(const TEnvelopeSettings &record) const
 
 void TMainForm::PasteCMDClick()
 {
-    QTextEdit *memo = m_view->addressMemo();
+    EightBitTextEdit *memo = m_view->addressMemo();
     memo->clear();
-    memo->insertPlainText(QGuiApplication::clipboard()->text());
+    memo->insertUserText(QGuiApplication::clipboard()->text());
     refreshBarcode();
     layoutView();
     memo->moveCursor(QTextCursor::Start);

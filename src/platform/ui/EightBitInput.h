@@ -1,0 +1,95 @@
+#pragma once
+// Text boxes whose text goes into an 8-bit (Windows-1252) record keep out
+// the characters that record cannot hold, at the moment they are typed,
+// pasted or dropped, and say in a tool tip under the box which ones they
+// left out. What the user sees in the box is then exactly what is stored:
+// nothing turns into '?' on the way to the file.
+#include "common/Cp1252.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QValidator>
+
+class QComboBox;
+class QLineEdit;
+
+namespace envelopia {
+
+QString eightBitRefusalMessage(const QStringList &characters);
+// Shows the message under `box` and keeps it as the box's last refusal.
+void reportEightBitRefusal(QWidget *box, const QStringList &characters);
+// The message last shown for `box`; empty when nothing was refused.
+QString lastEightBitRefusal(const QWidget *box);
+
+// One-line boxes: the validator takes the characters out of whatever
+// reaches the box (typing, paste, drop, input methods) before it is shown.
+class EightBitValidator : public QValidator {
+    Q_OBJECT
+public:
+    explicit EightBitValidator(QWidget *box);
+    State validate(QString &input, int &position) const override;
+
+private:
+    QWidget *m_box;
+};
+void keepEightBit(QLineEdit *box);
+void keepEightBit(QComboBox *box); // an editable combo box
+
+// Multi-line boxes: every way text comes in is filtered.
+template <class Edit>
+class EightBitEditOf : public Edit {
+public:
+    using Edit::Edit;
+
+    // Inserts text from outside (a paste button) as the user would paste it.
+    void insertUserText(const QString &text) { Edit::insertPlainText(kept(text)); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (nonCp1252Characters(event->text()).isEmpty()) {
+            Edit::keyPressEvent(event);
+            return;
+        }
+        Edit::insertPlainText(kept(event->text()));
+        event->accept();
+    }
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        if (nonCp1252Characters(event->commitString()).isEmpty()) {
+            Edit::inputMethodEvent(event);
+            return;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(kept(event->commitString()), event->replacementStart(),
+                                 event->replacementLength());
+        Edit::inputMethodEvent(&filtered);
+    }
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source->hasText() || nonCp1252Characters(source->text()).isEmpty()) {
+            Edit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData plain;
+        plain.setText(kept(source->text()));
+        Edit::insertFromMimeData(&plain);
+    }
+
+private:
+    QString kept(const QString &text)
+    {
+        const QStringList outside = nonCp1252Characters(text);
+        if (!outside.isEmpty())
+            reportEightBitRefusal(this, outside);
+        return withoutNonCp1252(text);
+    }
+};
+
+using EightBitTextEdit = EightBitEditOf<QTextEdit>;
+using EightBitPlainTextEdit = EightBitEditOf<QPlainTextEdit>;
+
+} // namespace envelopia

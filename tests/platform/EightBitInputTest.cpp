@@ -1,0 +1,77 @@
+// Boxes whose text is stored in 8-bit records refuse what those records
+// cannot hold, whichever way the text comes in, and say what they refused.
+#include "platform/ui/EightBitInput.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include "support/TypeText.h"
+#include <functional>
+
+using namespace envelopia;
+using envelopia::test::typeText;
+
+namespace {
+
+const QString kTyped = QStringLiteral("Zoë Ω 東京");
+const QString kKept = QStringLiteral("Zoë  ");
+
+} // namespace
+
+TEST(EightBitInput, everyKindOfBoxKeepsOutWhatTheFileCannotHoldAndSaysWhat)
+{
+    QLineEdit line;
+    keepEightBit(&line);
+    QComboBox combo;
+    combo.setEditable(true);
+    keepEightBit(&combo);
+    EightBitTextEdit text;
+    EightBitPlainTextEdit plain;
+
+    struct Box {
+        const char *name;
+        QWidget *widget;
+        std::function<QString()> content;
+    };
+    const Box boxes[] = {
+        {"line edit", &line, [&] { return line.text(); }},
+        {"combo box", combo.lineEdit(), [&] { return combo.currentText(); }},
+        {"text edit", &text, [&] { return text.toPlainText(); }},
+        {"plain text edit", &plain, [&] { return plain.toPlainText(); }},
+    };
+    for (const Box &box : boxes) {
+        box.widget->show();
+        typeText(box.widget, kTyped);
+        EXPECT_EQ(box.content(), kKept) << box.name << ": typed";
+        // Typed one key at a time, the last refused key is named.
+        EXPECT_TRUE(lastEightBitRefusal(box.widget).startsWith(QStringLiteral("Left out: 京\n"))) << box.name;
+
+        // Pasted text loses only the characters the file cannot hold.
+        QApplication::clipboard()->setText(QStringLiteral("€1 – 😀ok"));
+        QTest::keyClick(box.widget, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box.content(), kKept + QStringLiteral("€1 – ok")) << box.name << ": pasted";
+        EXPECT_TRUE(lastEightBitRefusal(box.widget).startsWith(QStringLiteral("Left out: 😀"))) << box.name;
+    }
+
+    // A paste button hands the clipboard over as a paste would.
+    text.clear();
+    text.insertUserText(QStringLiteral("Ann Ω Lee"));
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("Ann  Lee"));
+}
+
+TEST(EightBitInput, textThatFitsIsTakenAsItIsAndNothingIsReported)
+{
+    QLineEdit line;
+    keepEightBit(&line);
+    EightBitTextEdit text;
+    const QString western = QStringLiteral("Ærø Straße 5, “Café” – €");
+    typeText(&line, western);
+    typeText(&text, western);
+    EXPECT_EQ(line.text(), western);
+    EXPECT_EQ(text.toPlainText(), western);
+    EXPECT_EQ(lastEightBitRefusal(&line), QString());
+    EXPECT_EQ(lastEightBitRefusal(&text), QString());
+}
