@@ -168,7 +168,7 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
         err << "envelopia: no envelope slot is chosen; give one with --slot N" << Qt::endl;
         return 2;
     }
-    const int feed = normalizedFeed(config.envelopeFeed);
+    const int feed = config.envelopeFeed;
     if (feed == kPrinterSettingsFeed && !request.pdfFile.isEmpty()) {
         err << "envelopia: this envelope is set to use the printer's own envelope settings; print it on a printer, "
                "not to a PDF file"

@@ -55,7 +55,7 @@ void resetImpossibleSlots(SlotRecords &records, bool metric)
 {
     for (int i = 0; i < kSlotCount; ++i) {
         if (!possibleSize(records[i].EnvLength) || !possibleSize(records[i].EnvHeight))
-            records[i] = defaultSlotRecord(i + 1, metric);
+            applySlotDefaults(records[i], i + 1, metric);
     }
 }
 

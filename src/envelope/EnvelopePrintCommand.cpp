@@ -28,6 +28,20 @@ QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFol
     return QFile::exists(dove) ? dove : QString();
 }
 
+bool printerSettingsFileReady(const QString &dataFolder, int slot, int feed, Dialogs &dialogs)
+{
+    if (feed != kPrinterSettingsFeed || QFile::exists(dataFolder + printerSettingsFile(slot)))
+        return true;
+    dialogs.show({QString(),
+                  QStringLiteral("Envelopia is configured to use the printer's envelope settings.\rNo "
+                                 "configuration file exists for this envelope.\r\rTo print this envelope:\r1.  "
+                                 "Select an envelope feed method from the Envelope Feed Method Screen.\r\ror:"
+                                 "\r\r2.  Use the \"Options\" menu on the Envelope Feed Screen to assign a "
+                                 "Printer envelope size to this envelope."),
+                  DialogIcon::Warning, DialogButtons::OkHelp, DialogStyle::Plain, 72});
+    return false;
+}
+
 namespace {
 
 // The slot's record placed for the feed, or nothing when a printer
@@ -39,16 +53,8 @@ std::optional<TEnvelopeSettings> placedRecord(const EnvelopePrintServices &s, in
         return std::nullopt;
     TEnvelopeSettings record = s.envelopes.slot(slot);
     ApplyFeedPlacement(record, feed);
-    if (feed == kPrinterSettingsFeed && !QFile::exists(s.dataFolder + printerSettingsFile(slot))) {
-        s.dialogs.show({QString(),
-                        QStringLiteral("Envelopia is configured to use the printer's envelope settings.\rNo "
-                                       "configuration file exists for this envelope.\r\rTo print this envelope:\r1.  "
-                                       "Select an envelope feed method from the Envelope Feed Method Screen.\r\ror:"
-                                       "\r\r2.  Use the \"Options\" menu on the Envelope Feed Screen to assign a "
-                                       "Printer envelope size to this envelope."),
-                        DialogIcon::Warning, DialogButtons::OkHelp, DialogStyle::Plain, 72});
+    if (!printerSettingsFileReady(s.dataFolder, slot, feed, s.dialogs))
         return std::nullopt;
-    }
     return record;
 }
 
@@ -120,7 +126,7 @@ int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &r
     if (s.settings.envelopeFeed == kNoFeedMethod && s.openFeedWindow)
         s.openFeedWindow();
 
-    const int feed = normalizedFeed(s.settings.envelopeFeed);
+    const int feed = s.settings.envelopeFeed;
     const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
     if (!record)
         return 0;
@@ -136,7 +142,7 @@ int printEnvelopeBatch(const EnvelopePrintServices &s, const QList<QStringList> 
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
                        const PumpEvents &pump)
 {
-    const int feed = normalizedFeed(s.settings.envelopeFeed);
+    const int feed = s.settings.envelopeFeed;
     const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
     if (!record)
         return 0;

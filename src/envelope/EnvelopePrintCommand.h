@@ -57,5 +57,8 @@ QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFol
 extern const QString kStartupPrinterSettings;
 // The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
 QString printerSettingsFile(int slot);
+// With the printer-settings feed, the slot's settings file must exist: false
+// (after the warning) when it does not. Any other feed passes.
+bool printerSettingsFileReady(const QString &dataFolder, int slot, int feed, Dialogs &dialogs);
 
 } // namespace envelopia

@@ -48,14 +48,19 @@ QSizeF defaultSlotSize(int slot, bool metric)
 
 TEnvelopeSettings defaultSlotRecord(int slot, bool metric)
 {
-    const SlotDefaults &d = slotDefaults(slot);
     TEnvelopeSettings record;
+    applySlotDefaults(record, slot, metric);
+    return record;
+}
+
+void applySlotDefaults(TEnvelopeSettings &record, int slot, bool metric)
+{
+    const SlotDefaults &d = slotDefaults(slot);
     record.EnvLength = metric ? d.metricLength : d.usaLength;
     record.EnvHeight = metric ? d.metricHeight : d.usaHeight;
     DefaultPositions(record);
     DefaultFonts(record, d.returnSize, d.addressSize, d.noteSize);
     DefaultContent(record);
-    return record;
 }
 
 SlotRecords defaultSlotRecords(bool metric)

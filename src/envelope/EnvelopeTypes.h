@@ -22,6 +22,10 @@ QString slotCaption(int slot, bool metric, const AppConfig &config);
 QSizeF defaultSlotSize(int slot, bool metric);
 // Size by slot and mode, then default positions, fonts and content.
 TEnvelopeSettings defaultSlotRecord(int slot, bool metric);
+// Puts the slot's size, positions, fonts and content flags to their
+// defaults in place; the page placement and the spare font are not
+// defaults and stay as they are.
+void applySlotDefaults(TEnvelopeSettings &record, int slot, bool metric);
 SlotRecords defaultSlotRecords(bool metric);
 
 struct ModeFiles {

@@ -9,7 +9,7 @@ RecordingCanvas::RecordingCanvas(int dpi, int printableWidth, QPoint offset)
 
 void RecordingCanvas::record(CanvasCall::Kind kind, QPoint point, QRect rect, QString text)
 {
-    calls.append(CanvasCall{kind, point, rect, std::move(text), m_font, {}, {}});
+    calls.append(CanvasCall{kind, point, rect, std::move(text), m_font, {}, {}, m_orientation});
 }
 
 void RecordingCanvas::beginDoc()

@@ -16,6 +16,7 @@ struct CanvasCall {
     CanvasFont font;      // the font in force
     QSize pictureSize;    // StretchDraw
     QImage picture;       // StretchDraw
+    PageOrientation orientation = PageOrientation::Portrait; // in force
 };
 
 class RecordingCanvas : public PrintCanvas {

@@ -15,7 +15,8 @@ constexpr int kFeedButtonCount = 10;
 QString feedStatusText(int feed);
 // The name of the button of feed 1 to 10 ("MyWay1CMD" ...).
 QString feedButtonName(int feed);
-// A stored feed above 11 is used as 10.
+// A stored feed above 11 is shown (and from then on used) as 10 by the
+// feed window; until then it places nothing.
 int normalizedFeed(int feed);
 
 // Sets PageX, PageY and Landscape of `record` (a copy of the slot's

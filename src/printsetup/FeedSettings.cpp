@@ -2,6 +2,7 @@
 
 #include "core/ConfigFile.h"
 #include "platform/Dialogs.h"
+#include "printsetup/FeedMethods.h"
 
 namespace envelopia {
 
@@ -27,6 +28,14 @@ void FeedSettings::setShiftEnvelope(int shift)
 {
     m_settings.shiftEnvelope = quint8(shift > 252 ? 0 : shift);
     m_config.writeShiftEnvelope(shift);
+}
+
+void FeedSettings::takeCodeAbove11As10()
+{
+    if (feed() <= kPrinterSettingsFeed)
+        return;
+    m_settings.envelopeFeed = quint8(normalizedFeed(feed()));
+    m_config.writeEnvelopeFeed(feed());
 }
 
 void FeedSettings::resetAdjustments()

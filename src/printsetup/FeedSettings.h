@@ -25,6 +25,9 @@ public:
     // 0 no shift, 1 shift right, 2 shift left.
     void setShiftEnvelope(int shift);
     void resetAdjustments();
+    // The feed window takes a stored code above 11 as 10 when it shows the
+    // selection, and stores it so.
+    void takeCodeAbove11As10();
 
 private:
     AppConfig &m_settings;

@@ -85,15 +85,26 @@ TEST_F(EnvelopeDataFile, anIncompleteGroupResetsAllSlotsAndReports)
 TEST_F(EnvelopeDataFile, aSlotOfImpossibleSizeIsResetAlone)
 {
     SlotRecords stored = marked(5);
+    for (TEnvelopeSettings &r : stored) {
+        r.PageX = 1.5f;
+        r.PageY = 2.5f;
+        r.SpareFont.Name = QStringLiteral("Spare");
+    }
     stored[1].EnvHeight = 0.5f;
     stored[2].EnvLength = std::nanf("");
     stored[3].EnvLength = INFINITY;
     writeData(envelopeDataBytes(stored));
     const EnvelopeData data = load();
     EXPECT_EQ(data.slot(1), stored[0]);
-    EXPECT_EQ(data.slot(2), defaultSlotRecord(2, false));
-    EXPECT_EQ(data.slot(3), defaultSlotRecord(3, false));
-    EXPECT_EQ(data.slot(4), defaultSlotRecord(4, false));
+    for (int slot = 2; slot <= 4; ++slot) {
+        // Size, positions, fonts and content are the defaults; the page
+        // placement and the spare font are no defaults and stay.
+        TEnvelopeSettings expected = defaultSlotRecord(slot, false);
+        expected.PageX = 1.5f;
+        expected.PageY = 2.5f;
+        expected.SpareFont.Name = QStringLiteral("Spare");
+        EXPECT_EQ(data.slot(slot), expected) << "slot " << slot;
+    }
     EXPECT_TRUE(dialogs.requests.isEmpty()) << "the reset is silent";
 }
 

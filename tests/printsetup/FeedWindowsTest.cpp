@@ -87,6 +87,9 @@ TEST_F(FeedWindows, feedWindowShowsACodeAbove11As10)
     TEnvFeedForm form(feed, dialogs, help);
     EXPECT_EQ(form.statusText(), QStringLiteral("Currently selected:   Envelope Mode Front Feed"));
     EXPECT_TRUE(form.findChild<QToolButton *>(QStringLiteral("BJEnvWay2CMD"))->isChecked());
+    // From now on the code is 10, in memory and in the file.
+    EXPECT_EQ(settings.envelopeFeed, 10);
+    EXPECT_EQ(stored().envelopeFeed, 10);
 }
 
 TEST_F(FeedWindows, closingWithoutAFeedAsksFirst)

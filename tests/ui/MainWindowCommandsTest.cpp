@@ -194,6 +194,37 @@ TEST_F(MainWindow, selectingASlotStoresItAndMarksItsButton)
     EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("CatalogCMD"))->text(), QStringLiteral(" Catalog "));
 }
 
+TEST_F(MainWindow, withPrinterSettingsFeedSelectingASlotWithoutItsFileWarnsAndStillSelects)
+{
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[ENVELOPE FEED]\nEnvelopeFeed=11\n");
+    dir.write(QStringLiteral("Envelopia/PrnDrv1.dat"), "stored");
+    auto form = open();
+    dialogs.requests.clear();
+    form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->click();
+    EXPECT_TRUE(dialogs.requests.isEmpty()) << "slot 1 has its file";
+    form->findChild<QToolButton *>(QStringLiteral("PersonalCMD"))->click();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("No configuration file exists for this envelope")));
+    EXPECT_EQ(dialogs.requests[0].helpTopic, 72);
+    EXPECT_EQ(form->envelopes().currentSlot(), 2);
+    EXPECT_EQ(stored().whichEnvelope, 2);
+}
+
+TEST_F(MainWindow, aStoredFeedCodeAbove11PlacesNothingUntilTheFeedWindowShowsIt)
+{
+    for (const char *code : {"12", "200"}) {
+        dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+                  QByteArray("[ENVELOPE FEED]\nEnvelopeFeed=") + code + "\n[PREFERENCES]\nConfirm Envelope Print=0\n");
+        auto form = open();
+        form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith"));
+        form->PrintCMDClick();
+        // Feed 10 would print portrait; the copied record keeps the slot's landscape.
+        ASSERT_FALSE(canvas.callsOf(CanvasCall::BeginDoc).isEmpty()) << code;
+        EXPECT_EQ(canvas.callsOf(CanvasCall::BeginDoc).last().orientation, PageOrientation::Landscape) << code;
+        EXPECT_EQ(stored().envelopeFeed, QString::fromLatin1(code).toInt());
+    }
+}
+
 TEST_F(MainWindow, aStoredSlotOutsideOneToFourSelectsNothing)
 {
     dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[WHICH ENVELOPE]\nWHICH ENVELOPE=7\n");

@@ -500,6 +500,9 @@ void TMainForm::SelectSlot(int slot)
 {
     if (slot < 1 || slot > kSlotCount)
         return;
+    // A missing printer settings file is only warned about here: the slot
+    // is selected all the same, and printing refuses it later.
+    printerSettingsFileReady(m_context.folders.dataFolder, slot, m_context.settings.envelopeFeed, m_context.dialogs);
     // Applying the record selects the slot and stores the choice.
     m_context.settings.whichEnvelope = quint8(slot);
     applyRecordToView();

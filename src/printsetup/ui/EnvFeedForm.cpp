@@ -155,6 +155,7 @@ void TEnvFeedForm::openAdjustments()
 
 void TEnvFeedForm::showSelection()
 {
+    reportFileErrors(m_dialogs, [this] { m_feed.takeCodeAbove11As10(); });
     const int feed = normalizedFeed(m_feed.feed());
     for (int code = 1; code <= kFeedButtonCount; ++code) {
         QToolButton *button = m_buttons[code - 1];
