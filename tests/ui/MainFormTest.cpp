@@ -92,9 +92,15 @@ TEST_F(MainFormFixture, aPlacementThatCannotBeWrittenIsReportedAndTheWindowStill
 
 TEST_F(MainFormFixture, startsAt626By438CentredOnAScreenLargeEnough)
 {
-    TMainForm form(context);
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    ASSERT_GE(screen.width(), 626);
-    EXPECT_EQ(form.size(), QSize(626, 438));
-    EXPECT_EQ(form.x(), (screen.width() - 626) / 2);
+    {
+        TMainForm form(context);
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        ASSERT_GE(screen.width(), 626);
+        EXPECT_EQ(form.x(), (screen.width() - 626) / 2);
+        form.show();
+        EXPECT_EQ(form.size(), QSize(626, 438)) << "the controls do not widen the window";
+        form.close();
+    }
+    const WindowPlacement stored = context.config.readPlacement(QStringLiteral("MainForm"), {});
+    EXPECT_EQ(QSize(stored.width, stored.height), QSize(626, 438));
 }

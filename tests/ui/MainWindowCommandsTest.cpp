@@ -22,8 +22,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -223,6 +227,53 @@ TEST_F(MainWindow, aStoredFeedCodeAbove11PlacesNothingUntilTheFeedWindowShowsIt)
         EXPECT_EQ(canvas.callsOf(CanvasCall::BeginDoc).last().orientation, PageOrientation::Landscape) << code;
         EXPECT_EQ(stored().envelopeFeed, QString::fromLatin1(code).toInt());
     }
+}
+
+TEST_F(MainWindow, everyItemAndTheEnvelopeHaveTheirPopupMenuWithTheirMoveItems)
+{
+    auto form = open();
+    EnvelopeView *view = form->view();
+    struct Popup {
+        QWidget *owner;
+        const char *menu;
+        QStringList items;
+    };
+    const Popup popups[] = {
+        {view->addressMemo(), "mnuAddress", {"&Select Another Address", "&Move Address"}},
+        {view->returnMemo(), "mnuReturn", {"&Return Address Font", "&Move Return Address"}},
+        {view->logoPanel(), "mnuLogo", {"&Resize Logo", "&Move Logo"}},
+        {view->noteEdit(), "mnuNote", {"&Note Font", "&Move Note"}},
+        {view->barcode(), "mnuBarcode", {"&Move Barcode"}},
+        {view, "mnuEnvelope", {"&Revert to Default Positioning", "&Outline Text Areas"}},
+    };
+    for (const Popup &p : popups) {
+        auto *menu = form->findChild<QMenu *>(QLatin1String(p.menu));
+        ASSERT_NE(menu, nullptr) << p.menu;
+        QStringList captions;
+        for (const QAction *a : menu->actions())
+            captions << a->text();
+        for (const QString &item : p.items)
+            EXPECT_TRUE(captions.contains(item)) << p.menu << " lacks " << qPrintable(item);
+        EXPECT_EQ(captions.contains(QStringLiteral("&Revert to Default Positioning")), p.owner == view) << p.menu;
+
+        // A text box gets the click on its viewport, as from the mouse.
+        auto *scrolled = qobject_cast<QAbstractScrollArea *>(p.owner);
+        QWidget *target = scrolled ? scrolled->viewport() : p.owner;
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(1, 1), target->mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(target, &rightClick);
+        EXPECT_TRUE(menu->isVisible()) << p.menu << " opens on a right click";
+        menu->hide();
+    }
+
+    // The Move menu's and the envelope pop-up's outline items share one tick.
+    QAction *fromMenu = form->action(QStringLiteral("OutlineTextAreas1"));
+    QAction *fromPopup = form->action(QStringLiteral("OutlineTextAreas2"));
+    fromMenu->trigger();
+    EXPECT_TRUE(view->outlined());
+    EXPECT_TRUE(fromPopup->isChecked());
+    fromPopup->trigger();
+    EXPECT_FALSE(view->outlined());
+    EXPECT_FALSE(fromMenu->isChecked());
 }
 
 TEST_F(MainWindow, aStoredSlotOutsideOneToFourSelectsNothing)

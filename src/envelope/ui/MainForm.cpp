@@ -164,6 +164,9 @@ void TMainForm::setHint(QWidget *widget, const QString &hint)
 void TMainForm::buildControls()
 {
     auto *central = new QWidget(this);
+    // The window opens at its design size whatever the fonts make of the
+    // controls' own minimum; it may still be made smaller than that.
+    central->setMinimumSize(400, 260);
     setCentralWidget(central);
     auto *root = new QHBoxLayout(central);
     root->setContentsMargins(0, 0, 0, 0);

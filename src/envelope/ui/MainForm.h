@@ -122,6 +122,9 @@ private:
     QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
                         const std::function<void()> &command, bool enabled = true);
     QAction *addFlagItem(QMenu *menu, const QString &caption, const QString &name, ConfigFlag flag);
+    QAction *addMoveItem(QMenu *menu, const char *caption, const char *name);
+    QAction *addOutlineItem(QMenu *menu, const QString &name);
+    void restoreDefaultPositions();
     void setHint(QWidget *widget, const QString &hint);
 
     AppContext &m_context;
@@ -146,6 +149,7 @@ private:
     PrefixPopup *m_titles = nullptr;
     QMap<ConfigFlag, QList<QAction *>> m_flagActions;
     QList<QAction *> m_centreActions;
+    QList<QAction *> m_outlineActions;
     QAction *m_usaSizes = nullptr;
     QAction *m_metricSizes = nullptr;
     HintSwitch *m_hints = nullptr;

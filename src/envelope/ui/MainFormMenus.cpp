@@ -51,6 +51,32 @@ QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, const QStrin
     return item;
 }
 
+QAction *TMainForm::addMoveItem(QMenu *menu, const char *caption, const char *name)
+{
+    // Shown where the design has it; moving with the mouse is not built yet.
+    return addCommand(menu, QString::fromLatin1(caption), QString::fromLatin1(name), {}, false);
+}
+
+QAction *TMainForm::addOutlineItem(QMenu *menu, const QString &name)
+{
+    QAction *item = addCommand(menu, QStringLiteral("&Outline Text Areas"), name, {});
+    item->setCheckable(true);
+    connect(item, &QAction::triggered, this, [this](bool on) {
+        m_view->setOutlined(on);
+        // Both items show the same tick.
+        for (QAction *other : std::as_const(m_outlineActions))
+            other->setChecked(on);
+    });
+    m_outlineActions.append(item);
+    return item;
+}
+
+void TMainForm::restoreDefaultPositions()
+{
+    saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
+    setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
+}
+
 QAction *TMainForm::addFlagItem(QMenu *menu, const QString &caption, const QString &name, ConfigFlag flag)
 {
     QAction *item = addCommand(menu, caption, name, {});
@@ -153,16 +179,15 @@ void TMainForm::buildMenus()
                [this] { openFeedAdjustments(); });
 
     QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
-    for (const char *item : {"&Move Address", "&Move Return Address", "&Move Note", "&Move Logo", "&Move Barcode",
-                             "&Resize Logo"})
-        addCommand(move, QString::fromLatin1(item), QString(), {}, false);
-    addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"), [this] {
-        saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
-        setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
-    });
-    QAction *outline = addCommand(move, QStringLiteral("&Outline Text Areas"), QStringLiteral("OutlineTextAreas1"),
-                                  [this] { m_view->setOutlined(!m_view->outlined()); });
-    outline->setCheckable(true);
+    addMoveItem(move, "&Move Address", "MoveAddress1");
+    addMoveItem(move, "&Move Return Address", "MoveReturnAddress1");
+    addMoveItem(move, "&Move Note", "MoveNote1");
+    addMoveItem(move, "&Move Logo", "MoveLogo1");
+    addMoveItem(move, "&Move Barcode", "MoveBarcode1");
+    addMoveItem(move, "&Resize Logo", "ResizeLogo1");
+    addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"),
+               [this] { restoreDefaultPositions(); });
+    addOutlineItem(move, QStringLiteral("OutlineTextAreas1"));
 
     QMenu *layouts = menuBar()->addMenu(QStringLiteral("&Layouts"));
     addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"), {}, false);
@@ -205,12 +230,7 @@ void TMainForm::buildPopupMenus()
     addCommand(address, QStringLiteral("&Address Font"), QStringLiteral("AddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::AddressFont); });
     m_centreActions << addCommand(address, QString(), QStringLiteral("CenterJustifyAddress2"), [this] { toggleCentred(); });
-    addCommand(address, QStringLiteral("&Revert to Default Positioning"), QStringLiteral("RevertToDefault1"), [this] {
-        saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
-        setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
-    });
-    addCommand(address, QStringLiteral("&Outline Text Areas"), QStringLiteral("OutlineTextAreas2"),
-               [this] { m_view->setOutlined(!m_view->outlined()); });
+    addMoveItem(address, "&Move Address", "MoveAddress2");
 
     QMenu *ret = popup(m_view->returnMemo(), "mnuReturn");
     addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"), {}, false);
@@ -218,18 +238,30 @@ void TMainForm::buildPopupMenus()
                [this] { chooseItemFont(&TEnvelopeSettings::ReturnFont); });
     addFlagItem(ret, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
                 ConfigFlag::ShiftReturnAddressForLogo);
+    addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2");
 
     QMenu *logo = popup(m_view->logoPanel(), "mnuLogo");
     addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), {}, false);
-    addCommand(logo, QStringLiteral("&Resize Logo"), QStringLiteral("ResizeLogo1"), {}, false);
+    addMoveItem(logo, "&Resize Logo", "ResizeLogo2");
     addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
                 ConfigFlag::ShiftReturnAddressForLogo);
+    addMoveItem(logo, "&Move Logo", "MoveLogo2");
 
     QMenu *note = popup(m_view->noteEdit(), "mnuNote");
     addCommand(note, QStringLiteral("&Edit Note List"), QStringLiteral("EditNoteList1"),
                [this] { editList(kEditNoteListCaption); });
     addCommand(note, QStringLiteral("&Note Font"), QStringLiteral("NoteFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::NoteFont); });
+    addMoveItem(note, "&Move Note", "MoveNote2");
+
+    QMenu *barcode = popup(m_view->barcode(), "mnuBarcode");
+    addMoveItem(barcode, "&Move Barcode", "MoveBarcode2");
+
+    // The envelope's own pop-up: a right click on the envelope around the items.
+    QMenu *envelope = popup(m_view, "mnuEnvelope");
+    addCommand(envelope, QStringLiteral("&Revert to Default Positioning"), QStringLiteral("RevertToDefault1"),
+               [this] { restoreDefaultPositions(); });
+    addOutlineItem(envelope, QStringLiteral("OutlineTextAreas2"));
 }
 
 void TMainForm::syncFlagActions()
