@@ -494,6 +494,13 @@ TEST_F(MainWindow, printerEnvelopeSettingsAreChosenStoredAndPutInForceForThePrin
             auto *sizes = qobject_cast<TPaperSizeForm *>(QApplication::activeModalWidget());
             ASSERT_NE(sizes, nullptr);
             EXPECT_EQ(sizes->windowTitle(), QStringLiteral("Printer Envelope Settings"));
+            // The small row buttons carry the envelope's caption and picture.
+            for (const char *name : {"BusinessCMD", "PersonalCMD", "CatalogCMD", "CardCMD"}) {
+                auto *small = sizes->findChild<QPushButton *>(QLatin1String(name));
+                ASSERT_NE(small, nullptr) << name;
+                EXPECT_FALSE(small->text().isEmpty()) << name;
+                EXPECT_FALSE(small->icon().isNull()) << name;
+            }
             sizes->AcceptClick(); // nothing stored yet
             EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Printer driver commands"));
             sizes->rowClicked(1);

@@ -465,17 +465,22 @@ void TMainForm::markSlotButton()
     }
 }
 
+QImage TMainForm::slotButtonPicture(int slot) const
+{
+    const TEnvelopeSettings &r = m_envelopes.slot(slot);
+    const qreal ratio = devicePixelRatioF();
+    QImage picture = drawEnvelopePicture(envelopePictureFor(r.EnvLength, r.EnvHeight), int(48 * ratio));
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 void TMainForm::refreshSlotButtons()
 {
     const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
     for (int slot = 1; slot <= kSlotCount; ++slot) {
-        const TEnvelopeSettings &r = m_envelopes.slot(slot);
         QToolButton *button = m_slotButtons[slot - 1];
         button->setText(slotCaption(slot, metric, m_context.settings));
-        const qreal ratio = devicePixelRatioF();
-        QImage picture = drawEnvelopePicture(envelopePictureFor(r.EnvLength, r.EnvHeight), int(48 * ratio));
-        picture.setDevicePixelRatio(ratio);
-        button->setIcon(QPixmap::fromImage(picture));
+        button->setIcon(QPixmap::fromImage(slotButtonPicture(slot)));
         setHint(button, QStringLiteral("Select the~") + button->text().trimmed() + QStringLiteral(" envelope"));
     }
     markSlotButton();

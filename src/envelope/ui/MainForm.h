@@ -97,6 +97,9 @@ private:
     void showReturnLines();
     void markSlotButton();
     void refreshSlotButtons();
+    // The picture of the slot's size, as the slot button and the printer
+    // envelope settings rows show it.
+    QImage slotButtonPicture(int slot) const;
     void refreshBarcode();
     void syncFlagActions();
 

@@ -342,9 +342,12 @@ void TMainForm::openFeedMethods()
     TEnvFeedForm form(feed, m_context.dialogs, m_context.help, this);
     if (m_store) {
         QStringList captions;
-        for (int slot = 1; slot <= kSlotCount; ++slot)
+        QList<QImage> pictures;
+        for (int slot = 1; slot <= kSlotCount; ++slot) {
             captions << slotCaption(slot, m_context.settings.flag(ConfigFlag::MetricMode), m_context.settings).trimmed();
-        form.setPrinterSettingsChoice({captions, m_context.folders.dataFolder, [this](int slot) {
+            pictures << slotButtonPicture(slot);
+        }
+        form.setPrinterSettingsChoice({captions, pictures, m_context.folders.dataFolder, [this](int slot) {
                                            // The printer's own dialog; its settings are kept for the slot.
                                            if (!m_context.dialogs.confirmPrint(*m_canvas))
                                                return false;

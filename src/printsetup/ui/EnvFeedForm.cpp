@@ -122,8 +122,7 @@ void TEnvFeedForm::UsePrinterSettingsClick()
                        "you want to use. Envelope sizes your printer driver does not support cannot be printed.")};
     if (m_dialogs.show(explanation) != DialogAnswer::Yes)
         return;
-    TPaperSizeForm sizes(m_printerChoice.captions, m_printerChoice.dataFolder, m_printerChoice.captureSlot, m_dialogs,
-                         m_help, this);
+    TPaperSizeForm sizes(m_printerChoice, m_dialogs, m_help, this);
     if (sizes.exec() != QDialog::Accepted)
         return;
     chooseFeed(kPrinterSettingsFeed);

@@ -2,6 +2,7 @@
 // TEnvFeedForm: the ten feed method buttons, the current choice and the way
 // to the feed adjustments.
 #include "platform/ui/GradientDialog.h"
+#include "printsetup/ui/PaperSizeForm.h"
 
 #include <QStringList>
 #include <array>
@@ -25,11 +26,7 @@ public:
     // The printer's own envelope settings: the four slot captions, the data
     // folder and how one slot's settings are captured. Without them the
     // choice stays off.
-    struct PrinterSettingsChoice {
-        QStringList captions;
-        QString dataFolder;
-        std::function<bool(int slot)> captureSlot;
-    };
+    using PrinterSettingsChoice = PrinterEnvelopeRows;
     void setPrinterSettingsChoice(PrinterSettingsChoice choice);
     // "&Use Printer Envelope Settings": the explanation, then the printer
     // envelope settings window.

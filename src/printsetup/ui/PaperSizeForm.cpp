@@ -8,16 +8,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace envelopia {
 
-TPaperSizeForm::TPaperSizeForm(const QStringList &captions, const QString &dataFolder,
-                               std::function<bool(int slot)> captureSlot, Dialogs &dialogs, HelpService &help,
-                               QWidget *parent)
-    : GradientDialog(parent), m_captions(captions), m_dataFolder(dataFolder), m_captureSlot(std::move(captureSlot)),
-      m_dialogs(dialogs)
+TPaperSizeForm::TPaperSizeForm(PrinterEnvelopeRows envelopes, Dialogs &dialogs, HelpService &help, QWidget *parent)
+    : GradientDialog(parent), m_rows(std::move(envelopes)), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("PaperSizeForm"));
     setWindowTitle(QStringLiteral("Printer Envelope Settings"));
@@ -25,9 +23,13 @@ TPaperSizeForm::TPaperSizeForm(const QStringList &captions, const QString &dataF
     static const char *const kWide[4] = {"BusinessBtn", "PersonalBtn", "CatalogBtn", "CardBtn"};
     auto *rows = new QGridLayout;
     for (int slot = 1; slot <= 4; ++slot) {
-        const QString caption = m_captions.value(slot - 1);
+        const QString caption = m_rows.captions.value(slot - 1);
         auto *small = new QPushButton(caption);
         small->setObjectName(QLatin1String(kSmall[slot - 1]));
+        if (const QImage picture = m_rows.pictures.value(slot - 1); !picture.isNull()) {
+            small->setIcon(QPixmap::fromImage(picture));
+            small->setIconSize(picture.deviceIndependentSize().toSize());
+        }
         auto *wide = new QPushButton(QStringLiteral("Select Envelope Size Settings for ") + caption +
                                      QStringLiteral(" Envelopes"));
         wide->setObjectName(QLatin1String(kWide[slot - 1]));
@@ -53,16 +55,16 @@ TPaperSizeForm::TPaperSizeForm(const QStringList &captions, const QString &dataF
 
 void TPaperSizeForm::rowClicked(int slot)
 {
-    if (m_captureSlot)
-        m_captureSlot(slot);
+    if (m_rows.captureSlot)
+        m_rows.captureSlot(slot);
 }
 
 void TPaperSizeForm::AcceptClick()
 {
     QString list;
     for (int slot = 1; slot <= 4; ++slot) {
-        if (QFile::exists(m_dataFolder + printerSettingsFile(slot)))
-            list += QStringLiteral("\r") + QStringLiteral("The ") + m_captions.value(slot - 1) + QStringLiteral(" envelope");
+        if (QFile::exists(m_rows.dataFolder + printerSettingsFile(slot)))
+            list += QStringLiteral("\r") + QStringLiteral("The ") + m_rows.captions.value(slot - 1) + QStringLiteral(" envelope");
     }
     if (list.isEmpty()) {
         m_dialogs.inform(QStringLiteral("Printer driver commands"),

@@ -3,6 +3,8 @@
 // envelope slot, made through the printer's settings dialog.
 #include "platform/ui/GradientDialog.h"
 
+#include <QImage>
+#include <QList>
 #include <QStringList>
 #include <functional>
 
@@ -11,14 +13,21 @@ namespace envelopia {
 class Dialogs;
 class HelpService;
 
+// The four envelope slots as the rows show them (caption and picture of
+// each), and how a row stores the printer's settings: `captureSlot` shows
+// the printer's settings dialog and, when confirmed, stores the settings of
+// slot 1 to 4 (true when stored).
+struct PrinterEnvelopeRows {
+    QStringList captions;
+    QList<QImage> pictures;
+    QString dataFolder;
+    std::function<bool(int slot)> captureSlot;
+};
+
 class TPaperSizeForm : public GradientDialog {
     Q_OBJECT
 public:
-    // `captions` of the four slots; `captureSlot` shows the printer's
-    // settings dialog and, when confirmed, stores the settings of slot 1 to 4
-    // (true when stored).
-    TPaperSizeForm(const QStringList &captions, const QString &dataFolder, std::function<bool(int slot)> captureSlot,
-                   Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
+    TPaperSizeForm(PrinterEnvelopeRows rows, Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
 
     void rowClicked(int slot);
     // " &Accept ": closes with Accept when at least one envelope has its
@@ -26,9 +35,7 @@ public:
     void AcceptClick();
 
 private:
-    QStringList m_captions;
-    QString m_dataFolder;
-    std::function<bool(int)> m_captureSlot;
+    PrinterEnvelopeRows m_rows;
     Dialogs &m_dialogs;
 };
 
