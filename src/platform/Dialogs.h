@@ -13,7 +13,7 @@ class PrintCanvas;
 enum class DialogIcon { Information, Question, Warning };
 // UsePrinterSettings: "Use Printer settings" (answers Yes), "Don't Use
 // printer settings" (No) and "Help".
-enum class DialogButtons { Ok, OkHelp, YesNoCancel, YesCancel, OkCancel, UsePrinterSettings };
+enum class DialogButtons { Ok, OkHelp, YesNo, YesNoCancel, YesCancel, OkCancel, UsePrinterSettings };
 enum class DialogAnswer { Ok, Yes, No, Cancel, Help, Closed };
 
 // The shared message dialog (heading, text, icon, buttons, support footer)

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -93,11 +95,12 @@ TEST_F(AddressBookWindow, aMissingBookAsksWhatToDo)
     context.settings.addressFileName = folders.dataFile(QStringLiteral("GONE.ADD"));
     for (const auto &[answer, choice] : {std::pair{DialogAnswer::Yes, TNoDBFform::StartNewBook},
                                          {DialogAnswer::No, TNoDBFform::SearchForBooks},
-                                         {DialogAnswer::Cancel, TNoDBFform::Nothing}}) {
+                                         {DialogAnswer::Closed, TNoDBFform::Nothing}}) {
         dialogs.answerWith({answer});
         TNoDBFform w(context);
         EXPECT_EQ(w.startChoice(), choice);
         EXPECT_EQ(w.list().count(), 0);
+        EXPECT_EQ(dialogs.requests.last().buttons, DialogButtons::YesNo);
     }
     EXPECT_TRUE(dialogs.requests[0].text.startsWith(QStringLiteral("GONE.ADD does not appear in\n")));
 }
@@ -314,6 +317,70 @@ TEST_F(AddressBookWindow, searchFindsLinesNotOptionalFields)
     search.searchField()->clear();
     search.SearchClick();
     EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Type some text to search for"));
+}
+
+TEST_F(AddressBookWindow, inTheSearchResultsOnlyEnterUsesTheAddress)
+{
+    auto w = open();
+    TSearchForm search(w->list(), dialogs, help);
+    search.show();
+    search.searchField()->setText(QStringLiteral("n"));
+    search.SearchClick();
+    ASSERT_GE(search.results()->count(), 2);
+    QListWidget *results = search.results();
+    const QRect second = results->visualItemRect(results->item(1));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, second.center());
+    const QString shown = search.addressText();
+    EXPECT_FALSE(shown.isEmpty()) << "a click shows the address";
+    QTest::mouseDClick(results->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(search.result(), TSearchForm::Result::Close) << "a double click only shows it";
+    EXPECT_TRUE(search.isVisible());
+    QTest::keyClick(results, Qt::Key_Return);
+    EXPECT_EQ(search.result(), TSearchForm::Result::Use);
+    EXPECT_EQ(search.addressText(), shown);
+}
+
+TEST_F(AddressBookWindow, searchFieldClickCopyButtonAndToolBarKeys)
+{
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QLineEdit *field = w->searchField();
+    field->setText(QStringLiteral("mary"));
+    field->deselect();
+    QTest::mouseClick(field, Qt::LeftButton);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("mary")) << "a click selects the field's text";
+    QTest::keyClicks(field, QStringLiteral("b"));
+    EXPECT_EQ(field->text(), QStringLiteral("b")) << "typing after the click replaces it";
+
+    // " Copy " selects the whole address text and copies it.
+    w->selectRow(0);
+    auto *copy = [&] {
+        for (QPushButton *b : w->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral(" Copy "))
+                return b;
+        return static_cast<QPushButton *>(nullptr);
+    }();
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(w->addressText()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+              w->addressText()->toPlainText());
+    EXPECT_EQ(QApplication::clipboard()->text(), w->addressText()->toPlainText());
+
+    // The tool bar's keys press its buttons instead of typing into the field.
+    field->setFocus();
+    field->setText(QStringLiteral("x"));
+    // (a key presses a button the way a click would, after its short animation)
+    QTest::keyClick(field, Qt::Key_E, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->addressText()->toPlainText() == QStringLiteral("ANN LEE\n7 OAK RD\nPORTLAND, ME 04101"); }))
+        << "Upp&er";
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    dialogs.requests.clear();
+    QTest::keyClick(field, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.requests.isEmpty(); })) << "&Delete asks first";
+    EXPECT_EQ(field->text(), QStringLiteral("x"));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests[0].text.startsWith(QStringLiteral("Delete: "))) << qPrintable(dialogs.requests[0].text);
 }
 
 TEST_F(AddressBookWindow, useThisAddressFillsTheEnvelope)

@@ -56,6 +56,7 @@ TEST(TaskDialog, buttonSetsAndAnswers)
     struct Case { DialogButtons buttons; QStringList texts; QString press; DialogAnswer answer; };
     const Case cases[] = {
         {DialogButtons::YesNoCancel, {"Cancel", "No", "Yes"}, "No", DialogAnswer::No},
+        {DialogButtons::YesNo, {"No", "Yes"}, "Yes", DialogAnswer::Yes},
         {DialogButtons::YesCancel, {"Cancel", "Yes"}, "Yes", DialogAnswer::Yes},
         {DialogButtons::OkCancel, {"Cancel", "OK"}, "Cancel", DialogAnswer::Cancel},
         {DialogButtons::Ok, {"OK"}, "OK", DialogAnswer::Ok},

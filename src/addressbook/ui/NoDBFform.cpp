@@ -79,7 +79,7 @@ TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWid
             {QStringLiteral("Can't find file"),
              book.fileName() + QStringLiteral(" does not appear in\n") + book.absolutePath() +
                  QStringLiteral("\n\nClick YES to start a new address book\nClick NO to search for address book files"),
-             DialogIcon::Question, DialogButtons::YesNoCancel});
+             DialogIcon::Question, DialogButtons::YesNo});
         if (answer == DialogAnswer::Yes)
             m_startChoice = StartNewBook;
         else if (answer == DialogAnswer::No)
@@ -104,6 +104,9 @@ void TNoDBFform::buildWindow()
     toolbar->setMovable(false);
     auto tool = [&](const char *caption, const char *hint, auto command, bool enabled = true) {
         QAction *a = toolbar->addAction(QString::fromLatin1(caption));
+        // The button shows the caption with its key underlined, and Alt+key
+        // presses it (a tool button takes the key from this text only).
+        a->setIconText(QString::fromLatin1(caption));
         a->setToolTip(QString::fromLatin1(hint));
         a->setEnabled(enabled);
         connect(a, &QAction::triggered, this, command);
@@ -164,7 +167,10 @@ void TNoDBFform::buildWindow()
         m_addressText->clear();
         m_addressText->insertUserText(QApplication::clipboard()->text());
     }));
-    textButtons->addWidget(button(" Copy ", [this] { QApplication::clipboard()->setText(m_addressText->toPlainText()); }));
+    textButtons->addWidget(button(" Copy ", [this] {
+        m_addressText->selectAll();
+        QApplication::clipboard()->setText(m_addressText->toPlainText());
+    }));
     textButtons->addWidget(button(" Clear ", [this] { m_addressText->clear(); }));
 
     auto *optional = new QFormLayout;
@@ -744,6 +750,12 @@ void TNoDBFform::mousePressEvent(QMouseEvent *event)
 
 bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click in the search field selects its text, so typing replaces it
+    // (a drag still selects what it covers).
+    if (watched == m_search && event->type() == QEvent::MouseButtonRelease && !m_search->hasSelectedText()) {
+        m_search->selectAll();
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -38,7 +38,8 @@ TSearchForm::TSearchForm(const TSortList &list, Dialogs &dialogs, HelpService &h
     m_results = new QListWidget;
     m_results->setUniformItemSizes(true);
     connect(m_results, &QListWidget::currentRowChanged, this, &TSearchForm::showResult);
-    connect(m_results, &QListWidget::itemActivated, this, [this] { finish(Result::Use); });
+    // Enter in the list uses the address; a click or a double click only shows it.
+    m_results->installEventFilter(this);
     m_address = new QTextEdit;
     m_address->setReadOnly(true);
 
@@ -135,6 +136,18 @@ void TSearchForm::finish(Result result)
 {
     m_result = result;
     accept();
+}
+
+bool TSearchForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_results && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            finish(Result::Use);
+            return true;
+        }
+    }
+    return GradientDialog::eventFilter(watched, event);
 }
 
 } // namespace envelopia

@@ -40,6 +40,7 @@ QDialogButtonBox::StandardButtons buttonsFor(DialogButtons buttons)
     switch (buttons) {
     case DialogButtons::Ok: return QDialogButtonBox::Ok;
     case DialogButtons::OkHelp: return QDialogButtonBox::Ok | QDialogButtonBox::Help;
+    case DialogButtons::YesNo: return QDialogButtonBox::Yes | QDialogButtonBox::No;
     case DialogButtons::YesNoCancel:
         return QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel;
     case DialogButtons::YesCancel: return QDialogButtonBox::Yes | QDialogButtonBox::Cancel;
