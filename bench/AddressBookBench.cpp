@@ -1,6 +1,6 @@
 // A book of 100,000 entries: read and sort by each sort key, search, save,
 // and the memory the loaded book takes.
-#include "addressbook/AddressFileWriter.h"
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/AddressSearch.h"
 #include "addressbook/SortList.h"
 
@@ -57,7 +57,7 @@ void BM_ReadAndSort(benchmark::State &state)
         list.fileName = path;
         list.setSortKey(quint8(state.range(0)));
         const double before = heapMiB();
-        list.ReadFile(captions);
+        ReadFile(list, captions);
         state.counters["book MiB"] = heapMiB() - before;
         benchmark::DoNotOptimize(list.count());
     }
@@ -69,7 +69,7 @@ void BM_Search(benchmark::State &state)
     TSortList list(QString{});
     list.fileName = bookPath();
     AddressCaptions captions = AddressCaptions::defaults();
-    list.ReadFile(captions);
+    ReadFile(list, captions);
     for (auto _ : state)
         benchmark::DoNotOptimize(searchAddresses(list, QStringLiteral("garcia q"), false));
 }
@@ -80,11 +80,11 @@ void BM_Save(benchmark::State &state)
     TSortList list(QString{});
     list.fileName = bookPath();
     AddressCaptions captions = AddressCaptions::defaults();
-    list.ReadFile(captions);
+    ReadFile(list, captions);
     QTemporaryDir dir;
     list.fileName = dir.filePath(QStringLiteral("COPY.ADD"));
     for (auto _ : state)
-        list.SaveFile(captions);
+        SaveFile(list, captions);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 

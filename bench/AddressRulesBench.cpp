@@ -1,6 +1,6 @@
 // The address rules run on every keystroke of the delivery box, so they are
 // timed on a full ten-line address.
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,6 +5,7 @@
 #include "envelope/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/QtPrintCanvas.h"
+#include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 
 #include <QGuiApplication>

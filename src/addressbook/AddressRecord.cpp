@@ -28,17 +28,4 @@ QStringList AddressRecord::addressText() const
     return lines;
 }
 
-std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes)
-{
-    if (bytes.size() < AddressRecord::ByteSize)
-        return std::nullopt;
-    if (AddressRecord::read(bytes).fields[0] != QLatin1String(kAddressBookSignature))
-        return std::nullopt;
-    QList<AddressRecord> records;
-    for (qsizetype at = AddressRecord::ByteSize; at + AddressRecord::ByteSize <= bytes.size();
-         at += AddressRecord::ByteSize)
-        records.append(AddressRecord::read(bytes, at));
-    return records;
-}
-
 } // namespace envelopia

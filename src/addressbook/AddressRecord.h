@@ -1,6 +1,6 @@
 #pragma once
-// The address book file format: records of 410 bytes, ten text slots of 40
-// characters each; record 0 is the header that carries the signature.
+// One address book entry: a record of 410 bytes, ten text slots of 40
+// characters each (the file around it is AddressBookFile.h).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -26,10 +26,5 @@ struct AddressRecord {
     bool operator==(const AddressRecord &) const = default;
 };
 
-inline constexpr char kAddressBookSignature[] = "Envelopia 1.02";
-
-// The addresses of a whole file's bytes: nothing when the header does not
-// carry the signature; a partial record at the end is ignored.
-std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes);
 
 } // namespace envelopia

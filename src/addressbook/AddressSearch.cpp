@@ -1,6 +1,6 @@
 #include "addressbook/AddressSearch.h"
 
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 
 namespace envelopia {
 namespace {

@@ -1,6 +1,6 @@
 #include "addressbook/LastWordKey.h"
 
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 
 #include <QStringList>
 

@@ -1,5 +1,9 @@
 #include "addressbook/ReturnAddresses.h"
 
+#include "addressbook/AddressBookFile.h"
+
+#include <QFile>
+
 namespace envelopia {
 
 QStringList returnAddressLines(const QList<AddressRecord> &list, const QString &name)
@@ -14,6 +18,16 @@ QStringList returnAddressLines(const QList<AddressRecord> &list, const QString &
         }
     }
     return chosen->addressText();
+}
+
+QList<AddressRecord> readReturnList(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return {sampleReturnAddress()};
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
 }
 
 AddressRecord sampleReturnAddress()

@@ -1,6 +1,6 @@
 #include "cli/Inspect.h"
 
-#include "addressbook/AddressRecord.h"
+#include "addressbook/AddressBookFile.h"
 #include "common/FixedText.h"
 #include "envelope/EnvelopeJson.h"
 

@@ -1,5 +1,6 @@
 #include "cli/PrintEnvelopeCommand.h"
 
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
@@ -11,9 +12,10 @@
 #include "envelope/EnvelopePrinter.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/QtPrintCanvas.h"
-#include "platform/QtPrinterService.h"
+#include "printsetup/QtPrinterService.h"
 #include "printsetup/StorePrn.h"
 #include "printsetup/FeedMethods.h"
+#include "printsetup/PrinterSettingsFile.h"
 
 #include <QFile>
 #include <QPrinterInfo>
@@ -43,14 +45,6 @@ bool parseNumber(const QString &text, int low, int high, int &value)
     bool ok = false;
     value = text.toInt(&ok);
     return ok && value >= low && value <= high;
-}
-
-QList<AddressRecord> readReturnList(const AppFolders &folders)
-{
-    QFile file(folders.dataFile(QStringLiteral("RETURN.RTN")));
-    if (!file.open(QIODevice::ReadOnly))
-        return {sampleReturnAddress()};
-    return readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
 }
 
 std::unique_ptr<PrintCanvas> openCanvas(const PrintEnvelopeRequest &request, const AppConfig &config,
@@ -193,7 +187,7 @@ int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &fold
     EnvelopePrintRequest common;
     common.centred = config.flag(ConfigFlag::CenterJustifyAddress);
     common.note = record.NoteText;
-    common.returnLines = returnAddressLines(readReturnList(folders), record.ReturnName);
+    common.returnLines = returnAddressLines(readReturnList(folders.dataFile(QString::fromLatin1(kReturnAddressFile))), record.ReturnName);
     ConsoleOverflowWarning warning(err);
     const EnvelopePrintServices services{config, folders.dataFolder, dialogs, envelopes, *canvas, warning, {},
                                          [&] { return loadLogoPicture(envelopeLogoFile(record, folders.dataFolder)); },

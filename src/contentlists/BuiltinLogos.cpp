@@ -117,7 +117,7 @@ QImage drawDoveLogo(int size)
 
 QList<BuiltinLogo> builtinLogos()
 {
-    return {{QStringLiteral("DOVE.BMP"), drawDoveLogo()},
+    return {{QString::fromLatin1(kDoveLogoFile), drawDoveLogo()},
             {QStringLiteral("STAR.BMP"), drawStar(96)},
             {QStringLiteral("HOUSE.BMP"), drawHouse(96)},
             {QStringLiteral("LEAF.BMP"), drawLeaf(96)}};

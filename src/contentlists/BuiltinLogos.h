@@ -6,6 +6,9 @@
 
 namespace envelopia {
 
+// The logo a slot without its own logo file prints, in the data folder.
+inline constexpr char kDoveLogoFile[] = "DOVE.BMP";
+
 struct BuiltinLogo {
     QString fileName; // as shipped in the "Logos" folder
     QImage image;

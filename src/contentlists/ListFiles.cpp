@@ -1,5 +1,6 @@
 #include "contentlists/ListFiles.h"
 
+#include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
@@ -30,10 +31,7 @@ std::optional<QStringList> readListFile(const QString &path)
 
 void writeListFile(const QString &path, const QStringList &items)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = listFileBytes(items);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeFileOrThrow(path, listFileBytes(items));
 }
 
 QStringList listItemsOfText(const QString &text)

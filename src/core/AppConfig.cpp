@@ -6,7 +6,7 @@ AppConfig AppConfig::defaults(const QString &dataFolder)
 {
     AppConfig config;
     config.openBookDir = dataFolder;
-    config.addressFileName = dataFolder + QStringLiteral("DEFAULT.ADD");
+    config.addressFileName = dataFolder + QString::fromLatin1(kDefaultAddressBook);
     config.logoEditProgName = QString::fromLatin1(kDefaultLogoEditor);
     for (ConfigFlag f : {ConfigFlag::WarnForTextOverflow, ConfigFlag::ShowHints,
                          ConfigFlag::ConfirmEnvelopePrint, ConfigFlag::ShiftReturnAddressForLogo,

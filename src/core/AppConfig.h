@@ -6,6 +6,9 @@
 
 namespace envelopia {
 
+// The address book a new user starts with, in the data folder.
+inline constexpr char kDefaultAddressBook[] = "DEFAULT.ADD";
+
 // The yes/no preferences, each one key of the configuration file.
 enum class ConfigFlag {
     WarnForTextOverflow,

@@ -1,5 +1,6 @@
 #include "envelope/EnvelopeData.h"
 
+#include "common/AtomicFile.h"
 #include "core/ConfigFile.h"
 #include "platform/Dialogs.h"
 
@@ -98,17 +99,12 @@ bool EnvelopeData::LoadEnvelopeData()
 bool EnvelopeData::SaveEnvelopeData()
 {
     const QString path = dataFilePath();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const AtomicWrite written = writeFileAtomically(path, envelopeDataBytes(m_slots));
+    if (written.outcome == AtomicWrite::NotCreated)
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
-        return false;
-    }
-    const QByteArray bytes = envelopeDataBytes(m_slots);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    else if (!written)
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
-        return false;
-    }
-    return true;
+    return bool(written);
 }
 
 void EnvelopeData::DefaultEnvelopeData()

@@ -1,30 +1,26 @@
 #include "envelope/EnvelopePrintCommand.h"
 
+#include "contentlists/BuiltinLogos.h"
 #include "core/AppConfig.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
+#include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
+#include "printsetup/PrinterSettingsFile.h"
 
 #include <QFile>
 #include <algorithm>
 
 namespace envelopia {
 
-const QString kStartupPrinterSettings = QStringLiteral("PrnInit.dat");
-
-QString printerSettingsFile(int slot)
-{
-    return QStringLiteral("PrnDrv%1.dat").arg(slot);
-}
-
 QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFolder)
 {
     if (!record.LogoFile.isEmpty())
         return record.LogoFile;
-    const QString dove = dataFolder + QStringLiteral("DOVE.BMP");
+    const QString dove = dataFolder + QString::fromLatin1(kDoveLogoFile);
     return QFile::exists(dove) ? dove : QString();
 }
 

@@ -53,10 +53,6 @@ int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStrin
 // (empty when that is gone too: the built-in picture then).
 QString envelopeLogoFile(const TEnvelopeSettings &record, const QString &dataFolder);
 
-// The printer settings in force when the program started.
-extern const QString kStartupPrinterSettings;
-// The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
-QString printerSettingsFile(int slot);
 // With the printer-settings feed, the slot's settings file must exist: false
 // (after the warning) when it does not. Any other feed passes.
 bool printerSettingsFileReady(const QString &dataFolder, int slot, int feed, Dialogs &dialogs);

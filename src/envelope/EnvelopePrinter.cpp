@@ -2,7 +2,7 @@
 
 #include "common/Units.h"
 #include "contentlists/BuiltinLogos.h"
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"

@@ -25,4 +25,9 @@ bool Dialogs::confirm(const QString &heading, const QString &text, DialogButtons
     return isAgreement(show({heading, text, DialogIcon::Question, buttons}));
 }
 
+bool Dialogs::confirmOverwrite(const QString &text)
+{
+    return confirm(QStringLiteral("File exists"), text, DialogButtons::YesCancel);
+}
+
 } // namespace envelopia

@@ -72,6 +72,8 @@ public:
     void inform(const QString &heading, const QString &text);
     // A question; true only when the answer agrees.
     bool confirm(const QString &heading, const QString &text, DialogButtons buttons);
+    // "File exists" with Yes and Cancel: true to overwrite.
+    bool confirmOverwrite(const QString &text);
 };
 
 // The support address shown in the footer of the shared message dialog.

@@ -1,5 +1,6 @@
 #include "platform/ProfileFile.h"
 
+#include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
 
@@ -185,11 +186,7 @@ void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
     for (const ProfileEntry &entry : entries)
         profile.setValue(entry.section, entry.key, entry.value);
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(profile.serialize()) < 0 || !file.commit()) {
-        throw FileError(QStringLiteral("Cannot write the configuration file %1: %2")
-                            .arg(path, file.errorString()));
-    }
+    writeFileOrThrow(path, profile.serialize(), QStringLiteral("the configuration file ") + path);
 }
 
 } // namespace envelopia

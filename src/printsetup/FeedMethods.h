@@ -1,8 +1,7 @@
 #pragma once
-// The ways an envelope goes through a printer, and where each puts the
-// envelope on the page (on a US Letter sheet, in both modes).
-#include "envelope/EnvelopeSettings.h"
-
+// The ways an envelope goes through a printer: their codes, status texts
+// and buttons. Where each puts the envelope on the page is the envelope's
+// feed placement (envelope/FeedPlacement.h).
 #include <QString>
 
 namespace envelopia {
@@ -18,9 +17,5 @@ QString feedButtonName(int feed);
 // A stored feed above 11 is shown (and from then on used) as 10 by the
 // feed window; until then it places nothing.
 int normalizedFeed(int feed);
-
-// Sets PageX, PageY and Landscape of `record` (a copy of the slot's
-// record) for the feed method; feed 0 and unknown values change nothing.
-void ApplyFeedPlacement(TEnvelopeSettings &record, int feed);
 
 } // namespace envelopia

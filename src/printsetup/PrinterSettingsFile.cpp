@@ -61,4 +61,11 @@ bool storedNameMatches(const QString &stored, const QString &installed)
     return toCp1252(stored).size() >= PrinterSettingsFile::NameSize && installed.startsWith(stored);
 }
 
+const QString kStartupPrinterSettings = QStringLiteral("PrnInit.dat");
+
+QString printerSettingsFile(int slot)
+{
+    return QStringLiteral("PrnDrv%1.dat").arg(slot);
+}
+
 } // namespace envelopia

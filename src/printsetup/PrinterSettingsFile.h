@@ -30,4 +30,9 @@ struct PrinterSettingsFile {
 // with it.
 bool storedNameMatches(const QString &stored, const QString &installed);
 
+// The printer settings in force when the program started.
+extern const QString kStartupPrinterSettings;
+// The file of a slot's printer envelope settings ("PrnDrv1.dat" ...).
+QString printerSettingsFile(int slot);
+
 } // namespace envelopia

@@ -1,5 +1,6 @@
 #include "printsetup/StorePrn.h"
 
+#include "common/AtomicFile.h"
 #include "common/FileError.h"
 #include "printsetup/PrinterService.h"
 #include "printsetup/PrinterSettingsFile.h"
@@ -19,10 +20,7 @@ void TStorePrn::store(const QString &path) const
 {
     const PrinterIdentity who = m_printers.identity();
     PrinterSettingsFile file{who.device, who.driver, who.port, m_printers.captureSettings().toBytes()};
-    const QByteArray bytes = file.toBytes();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+    writeFileOrThrow(path, file.toBytes());
 }
 
 TStorePrn::Restored TStorePrn::restore(const QString &path, QString *problem) const

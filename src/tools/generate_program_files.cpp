@@ -1,8 +1,11 @@
 // Writes the shipped files that the program's own writers produce into the
 // program folder given as the only argument. Each file is written whole to a
 // temporary name and renamed, so an interrupted build leaves no torn file.
-#include "addressbook/AddressFileWriter.h"
+#include "common/AtomicFile.h"
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
+#include "contentlists/ListFiles.h"
+#include "core/AppConfig.h"
 #include "addressbook/SortList.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/BuiltinLogos.h"
@@ -19,11 +22,10 @@ namespace {
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
-    return false;
+    const AtomicWrite written = writeFileAtomically(path, bytes);
+    if (!written)
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path), qPrintable(written.error));
+    return bool(written);
 }
 
 // A few addresses of our own to show what a book looks like.
@@ -60,11 +62,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot create %s/Logos\n", argv[1]);
         return 1;
     }
-    bool ok = writeFile(program.filePath(QStringLiteral("NOTELIST.TXT")), listFileBytes(builtinNoteList()))
-        && writeFile(program.filePath(QStringLiteral("TITLES.TXT")), listFileBytes(builtinPrefixList()));
-    ok = ok && writeFile(program.filePath(QStringLiteral("DEFAULT.ADD")),
+    bool ok = writeFile(program.filePath(QString::fromLatin1(kNoteListFile)), listFileBytes(builtinNoteList()))
+        && writeFile(program.filePath(QString::fromLatin1(kPrefixListFile)), listFileBytes(builtinPrefixList()));
+    ok = ok && writeFile(program.filePath(QString::fromLatin1(kDefaultAddressBook)),
                          addressFileBytes(sampleAddressBook(), AddressCaptions::defaults().list(), QStringLiteral("12:00:00")));
-    ok = ok && writeFile(program.filePath(QStringLiteral("RETURN.RTN")),
+    ok = ok && writeFile(program.filePath(QString::fromLatin1(kReturnAddressFile)),
                          addressFileBytes({sampleReturnAddress()}, {}, QStringLiteral("12:00:00")));
     for (bool metric : {false, true}) {
         const QString name = QString::fromLatin1(modeFiles(metric).envelopeData);

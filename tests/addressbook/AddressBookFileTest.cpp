@@ -1,4 +1,4 @@
-#include "addressbook/AddressFileWriter.h"
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/LastWordKey.h"
 #include "addressbook/SortList.h"
 #include "addressbook/TextCollation.h"
@@ -65,9 +65,9 @@ TEST_F(AddressBook, emptyBookIsItsHeaderAndLeavesKeyMinusOne)
 {
     list.fileName = dir.path(QStringLiteral("EMPTY.ADD"));
     list.lastEntryKey = 7;
-    ASSERT_TRUE(list.SaveFile(captions));
+    ASSERT_TRUE(SaveFile(list, captions));
     EXPECT_EQ(dir.read(QStringLiteral("EMPTY.ADD")).size(), 410);
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     EXPECT_EQ(list.count(), 0);
     EXPECT_EQ(list.lastEntryKey, -1);
 }
@@ -78,7 +78,7 @@ TEST_F(AddressBook, readsWholeRecordsAndIgnoresAPartialOne)
     bytes.append(QByteArray(100, 'x'));
     list.fileName = dir.write(QStringLiteral("TWO.ADD"), bytes);
     list.setSortKey(1);
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     EXPECT_EQ(lines1(), (QStringList{"A", "B"})) << "sorted once after reading";
     EXPECT_EQ(keys(), (QStringList{"1", "0"}));
     EXPECT_EQ(list.lastEntryKey, 1);
@@ -104,26 +104,26 @@ TEST_F(AddressBook, captionsComeOnlyFromASignedBookAndNeverFromTheReturnFile)
 {
     const QString signedBook = writeBook(QStringLiteral("A.ADD"), {entry({"x"})}, {"Cell:", "Fax:", "Mail:", "Pager:", "Notes"});
     list.fileName = signedBook;
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     EXPECT_EQ(captions.texts[0], QStringLiteral("Cell:"));
 
     QByteArray other = dir.read(QStringLiteral("A.ADD"));
     other.replace(1, 14, "Envelopia 2.00");
     list.fileName = dir.write(QStringLiteral("B.ADD"), other);
-    EXPECT_FALSE(list.ReadFile(captions));
+    EXPECT_FALSE(ReadFile(list, captions));
     EXPECT_EQ(list.count(), 0) << "a rejected book leaves an empty list";
     EXPECT_EQ(captions.texts[0], QStringLiteral("Cell:")) << "and the captions as they were";
-    EXPECT_TRUE(hasAddressBookSignature(list.fileName)) << "the probe compares only ten bytes";
-    EXPECT_FALSE(hasAddressBookSignature(dir.write(QStringLiteral("short.add"), "\x0E" "Envel")));
-    EXPECT_FALSE(hasAddressBookSignature(dir.path(QStringLiteral("missing.add"))));
+    EXPECT_TRUE(fileHasAddressBookSignature(list.fileName)) << "the probe compares only ten bytes";
+    EXPECT_FALSE(fileHasAddressBookSignature(dir.write(QStringLiteral("short.add"), "\x0E" "Envel")));
+    EXPECT_FALSE(fileHasAddressBookSignature(dir.path(QStringLiteral("missing.add"))));
 
     TSortList returns(dir.path(QStringLiteral("RETURN.RTN")));
     returns.fileName = dir.path(QStringLiteral("RETURN.RTN"));
     returns.append(entry({"Home"}));
-    ASSERT_TRUE(returns.SaveFile(captions));
+    ASSERT_TRUE(SaveFile(returns, captions));
     EXPECT_EQ(dir.read(QStringLiteral("RETURN.RTN")).mid(205, 205), QByteArray(205, '\0'));
     writeBook(QStringLiteral("RETURN.RTN"), {entry({"Home"})}, {"X", "Y", "Z", "W", "V"});
-    ASSERT_TRUE(returns.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(returns, captions));
     EXPECT_EQ(captions.texts[0], QStringLiteral("Cell:")) << "reading the return file keeps the captions";
 }
 
@@ -131,14 +131,14 @@ TEST_F(AddressBook, missingOrFolderBooksLeaveTheListAlone)
 {
     list.append(entry({"kept"}));
     list.fileName = dir.path(QStringLiteral("missing.ADD"));
-    EXPECT_FALSE(list.ReadFile(captions));
+    EXPECT_FALSE(ReadFile(list, captions));
     EXPECT_EQ(list.count(), 1);
     QDir().mkpath(dir.path(QStringLiteral("folder.ADD")));
     list.fileName = dir.path(QStringLiteral("folder.ADD"));
-    EXPECT_FALSE(list.ReadFile(captions));
+    EXPECT_FALSE(ReadFile(list, captions));
     EXPECT_EQ(list.count(), 1);
     list.fileName = dir.write(QStringLiteral("zero.ADD"), QByteArray());
-    EXPECT_FALSE(list.ReadFile(captions));
+    EXPECT_FALSE(ReadFile(list, captions));
     EXPECT_EQ(list.count(), 0);
 }
 
@@ -147,15 +147,15 @@ TEST_F(AddressBook, mergedEntriesContinueTheKeys)
     list.fileName = writeBook(QStringLiteral("MAIN.ADD"), {entry({"a"}), entry({"b"}), entry({"c"}), entry({"d"}),
                                                            entry({"e"}), entry({"f"}), entry({"g"}), entry({"h"}),
                                                            entry({"i"}), entry({"j"})});
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     list.remove(list.indexOfKey(QStringLiteral("3")));
     list.remove(list.indexOfKey(QStringLiteral("5")));
     const QString other = writeBook(QStringLiteral("OTHER.ADD"), {entry({"x"}), entry({"y"}), entry({"z"})});
-    EXPECT_EQ(list.AppendFile(other), 3);
+    EXPECT_EQ(AppendFile(list, other), 3);
     for (const char *key : {"10", "11", "12"})
         EXPECT_GE(list.indexOfKey(QLatin1String(key)), 0) << key;
-    EXPECT_EQ(list.AppendFile(dir.write(QStringLiteral("junk.add"), QByteArray(820, 'j'))), -1);
-    EXPECT_EQ(list.AppendFile(writeBook(QStringLiteral("EMPTY.ADD"), {})), 0);
+    EXPECT_EQ(AppendFile(list, dir.write(QStringLiteral("junk.add"), QByteArray(820, 'j'))), -1);
+    EXPECT_EQ(AppendFile(list, writeBook(QStringLiteral("EMPTY.ADD"), {})), 0);
     EXPECT_EQ(list.nextKey(), QStringLiteral("13")) << "a deleted key is never issued again";
 }
 
@@ -163,12 +163,12 @@ TEST_F(AddressBook, aFailedSaveLeavesTheOldBookByteIdentical)
 {
     list.fileName = writeBook(QStringLiteral("KEEP.ADD"), {entry({"Mary"})});
     const QByteArray before = dir.read(QStringLiteral("KEEP.ADD"));
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     list.append(entry({"John"}));
     // A file in the folder's place of the temporary file: the new book
     // cannot be written next to the old one.
     list.fileName = dir.path(QStringLiteral("nofolder/KEEP.ADD"));
-    EXPECT_FALSE(list.SaveFile(captions));
+    EXPECT_FALSE(SaveFile(list, captions));
     EXPECT_EQ(dir.read(QStringLiteral("KEEP.ADD")), before);
 }
 
@@ -176,7 +176,7 @@ TEST_F(AddressBook, aSaveRefusedAtTheLastStepLeavesTheBookWhole)
 {
     list.fileName = writeBook(QStringLiteral("LOCKED.ADD"), {entry({"Mary"}), entry({"John"})});
     const QByteArray before = dir.read(QStringLiteral("LOCKED.ADD"));
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     // An immutable file cannot be replaced, not even by root: the new book
     // is written in full beside it and the rename is refused.
     if (QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), list.fileName}) != 0)
@@ -184,7 +184,7 @@ TEST_F(AddressBook, aSaveRefusedAtTheLastStepLeavesTheBookWhole)
     list.append(entry({"Ann"}));
     bool saved = false;
     try {
-        saved = list.SaveFile(captions);
+        saved = SaveFile(list, captions);
     } catch (const FileError &error) {
         EXPECT_TRUE(error.message().contains(list.fileName)) << qPrintable(error.message());
     }
@@ -200,11 +200,11 @@ TEST_F(AddressBook, subsetSavesEveryEntrySharingAChosenLine1)
     for (const char *name : {"Ann", "Bob", "ann", "Cy"})
         list.append(entry({name}));
     const QString path = dir.path(QStringLiteral("SUB.ADD"));
-    EXPECT_FALSE(list.saveSubset(path, {}, captions));
-    ASSERT_TRUE(list.saveSubset(path, {"ANN", "Cy"}, captions));
+    EXPECT_FALSE(saveSubset(list, path, {}, captions));
+    ASSERT_TRUE(saveSubset(list, path, {"ANN", "Cy"}, captions));
     TSortList back(dir.path(QStringLiteral("RETURN.RTN")));
     back.fileName = path;
-    ASSERT_TRUE(back.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(back, captions));
     QStringList names;
     for (qsizetype i = 0; i < back.count(); ++i)
         names << back.record(i).fields[0];

@@ -1,5 +1,5 @@
 // The address book window's commands with the dialog seam answering.
-#include "addressbook/AddressFileWriter.h"
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/SortList.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
@@ -69,7 +69,7 @@ protected:
         TSortList list(folders.dataFile(QStringLiteral("RETURN.RTN")));
         list.fileName = book;
         AddressCaptions captions;
-        list.ReadFile(captions);
+        ReadFile(list, captions);
         return list;
     }
 
@@ -282,7 +282,7 @@ TEST_F(AddressBookWindow, captionsDialogStoresTheCaptionsInTheBook)
     TSortList list(folders.dataFile(QStringLiteral("RETURN.RTN")));
     list.fileName = book;
     AddressCaptions captions;
-    ASSERT_TRUE(list.ReadFile(captions));
+    ASSERT_TRUE(ReadFile(list, captions));
     EXPECT_EQ(captions.texts[0], QStringLiteral("Mobile:"));
 }
 
@@ -440,7 +440,7 @@ TEST_F(AddressBookWindow, aFileThatIsNoBookIsNeverOverwritten)
     dialogs.answerWith({DialogAnswer::Yes});
     w->SaveAddressBookAs();
     EXPECT_EQ(dir.read(QStringLiteral("Envelopia/DIARY.ADD")), notABook);
-    EXPECT_TRUE(hasAddressBookSignature(kept));
+    EXPECT_TRUE(fileHasAddressBookSignature(kept));
     EXPECT_FALSE(w->bookRejected());
 }
 

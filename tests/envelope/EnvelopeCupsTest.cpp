@@ -4,6 +4,7 @@
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/EnvelopeTypes.h"
 #include "platform/QtPrintCanvas.h"
+#include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 #include "support/PdfProbe.h"
 #include "support/ScriptedDialogs.h"

@@ -5,6 +5,7 @@
 #include "envelope/EnvelopeTypes.h"
 #include "platform/PostnetBarcode.h"
 #include "platform/QtPrintCanvas.h"
+#include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 #include "support/PdfProbe.h"
 #include "support/ScriptedDialogs.h"

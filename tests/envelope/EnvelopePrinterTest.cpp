@@ -3,6 +3,7 @@
 #include "envelope/EnvelopeTypes.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/RecordingCanvas.h"
+#include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 #include "support/ScriptedDialogs.h"
 

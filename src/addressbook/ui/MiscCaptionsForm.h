@@ -1,5 +1,6 @@
 #pragma once
 // TMiscCaptionsForm: the names of the five optional fields.
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/SortList.h"
 #include "platform/ui/GradientDialog.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 // TNewAddressForm: a new entry for the current book.
+#include "addressbook/AddressBookFile.h"
 #include "platform/ui/EightBitInput.h"
 #include "addressbook/SortList.h"
 #include "platform/ui/GradientDialog.h"

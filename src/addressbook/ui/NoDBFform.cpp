@@ -5,14 +5,15 @@
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/SearchForm.h"
 #include "contentlists/BuiltinLists.h"
+#include "addressbook/ReturnAddresses.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -36,39 +37,27 @@ namespace {
 
 const QString kAddressFilter = QStringLiteral("Address Files (*.ADD *.add)");
 
-// A sample entry for a new book.
-AddressRecord sampleBusinessAddress()
-{
-    AddressRecord r;
-    r.fields[0] = QStringLiteral("Northwind Stationery Co.");
-    r.fields[1] = QStringLiteral("48 Market Street");
-    r.fields[2] = QStringLiteral("Springfield, IL  62701");
-    return r;
-}
-
-// Where the book dialogs start.
-QString bookFolder(const AppContext &context)
-{
-    const QString folder = context.settings.openBookDir;
-    return QFileInfo(folder).isDir() ? folder : context.folders.dataFolder;
-}
-
 } // namespace
 
 TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWidget *parent)
-    : QMainWindow(parent), m_context(context),
-      m_list(context.folders.dataFile(QStringLiteral("RETURN.RTN"))),
-      m_captions(AddressCaptions::defaults())
+    : QMainWindow(parent), m_context(context), m_document(context), m_list(m_document.list()),
+      m_captions(m_document.captions())
 {
     setObjectName(QStringLiteral("NoDBFform"));
-    m_list.setSortKey(m_context.settings.sortKey);
     const bool bookOnCommandLine = QFileInfo(commandLineBook).suffix().toUpper() == QLatin1String("ADD")
         && QFileInfo::exists(commandLineBook);
-    m_list.fileName = bookOnCommandLine ? commandLineBook : m_context.settings.addressFileName;
+    if (bookOnCommandLine)
+        m_list.fileName = commandLineBook;
+    connect(&m_document, &AddressBookDocument::bookChanged, this, [this](const QString &path) {
+        refreshCaption();
+        emit bookChanged(path);
+    });
 
     m_model = new AddressListModel(m_list, this);
     m_order = new AddressListOrder(this);
     m_order->setSourceModel(m_model);
+    // The list control follows every wholesale change of the entries.
+    connect(&m_document, &AddressBookDocument::entriesReplaced, m_model, &AddressListModel::refill);
     buildWindow();
     buildMenus();
     loadPrefixes();
@@ -92,8 +81,7 @@ TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWid
 
 void TNoDBFform::readBook()
 {
-    const bool read = m_list.ReadFile(m_captions, &m_context.dialogs);
-    m_bookRejected = !read && QFileInfo::exists(m_list.fileName);
+    m_document.read();
 }
 
 TNoDBFform::~TNoDBFform() = default;
@@ -383,51 +371,12 @@ void TNoDBFform::typeAhead(const QString &text)
 
 void TNoDBFform::saveBook()
 {
-    if (m_bookRejected) {
-        // A file that is not an address book is kept as it is.
-        m_context.dialogs.inform(QStringLiteral("Not saved"),
-                                 m_list.fileName + QStringLiteral(" is not an Envelopia Address Book and is not "
-                                                                  "overwritten.\n\nUse \"Save Address Book As\" to "
-                                                                  "keep these addresses in a new book."));
-        return;
-    }
-    const QString programFolder = m_context.folders.programFolder;
-    if (m_list.fileName.startsWith(programFolder) && !QFileInfo(programFolder).isWritable()) {
-        const DialogAnswer answer = m_context.dialogs.show(
-            {QStringLiteral("File in Program File tree"),
-             QStringLiteral("This address book file is in your Program Files folder tree.\n Windows Vista may not allow "
-                            "you to save or edit files in the program folder tree.\n\nDo you want to copy the file "
-                            "to your Documents folder so you can save changes?"),
-             DialogIcon::Question, DialogButtons::YesCancel});
-        if (answer == DialogAnswer::Yes) {
-            copyToDataFolder();
-            return;
-        }
-    }
-    reportFileErrors(m_context.dialogs, [&] { m_list.SaveFile(m_captions); });
+    m_document.save();
 }
 
 void TNoDBFform::copyToDataFolder()
 {
-    const QString target = m_context.folders.dataFile(QFileInfo(m_list.fileName).fileName());
-    if (QFileInfo::exists(target)
-        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
-                                                target + QStringLiteral(" already exists.\nOverwrite?"),
-                                                DialogIcon::Question, DialogButtons::YesCancel})))
-        return;
-    const QString previous = m_list.fileName;
-    m_list.fileName = target;
-    bool written = false;
-    reportFileErrors(m_context.dialogs, [&] { written = m_list.SaveFile(m_captions); });
-    if (!written) {
-        m_list.fileName = previous;
-        return;
-    }
-    m_bookRejected = false;
-    m_context.settings.addressFileName = target;
-    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(target); });
-    emit bookChanged(target);
-    refreshCaption();
+    m_document.copyToDataFolder();
 }
 
 void TNoDBFform::SaveChangesClick()
@@ -556,35 +505,17 @@ void TNoDBFform::UseThisAddressClick()
     hide();
 }
 
-void TNoDBFform::rememberBook(const QString &path)
-{
-    QString folder = QFileInfo(path).absolutePath();
-    if (!QFileInfo(folder).isDir())
-        folder = m_context.folders.dataFolder;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    m_context.settings.openBookDir = folder;
-    m_context.settings.addressFileName = path;
-    reportFileErrors(m_context.dialogs, [&] {
-        m_context.config.writeAddressFileName(path);
-        m_context.config.writeOpenBookDir(folder);
-    });
-    emit bookChanged(path);
-}
-
 void TNoDBFform::openBook(const QString &path)
 {
-    m_list.fileName = path;
-    rememberBook(path);
-    readBook();
+    m_document.open(path);
     refillAndSelectFirst();
     refreshCaptions();
 }
 
 void TNoDBFform::SelectAddressBook()
 {
-    const QString chosen = m_context.dialogs.chooseFile(
-        {QStringLiteral("Choose an address file... "), kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), false});
+    const QString chosen = m_context.dialogs.chooseFile({QStringLiteral("Choose an address file... "), kAddressFilter,
+                                                         m_document.bookFolder(), {}, QStringLiteral("ADD"), false});
     if (!chosen.isEmpty()) {
         openBook(chosen);
         return;
@@ -597,22 +528,12 @@ void TNoDBFform::SelectAddressBook()
 void TNoDBFform::CreateNewAddressBook()
 {
     const QString chosen = m_context.dialogs.chooseFile({QStringLiteral("Enter a name for the New Address Book "),
-                                                         kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), true});
-    if (chosen.isEmpty())
+                                                         kAddressFilter, m_document.bookFolder(), {},
+                                                         QStringLiteral("ADD"), true});
+    if (chosen.isEmpty() || !m_document.createNew(chosen))
         return;
-    if (QFileInfo::exists(chosen)
-        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
-                                                chosen + QStringLiteral(" already exists.  Do you want to overwrite ") +
-                                                    chosen + u'?',
-                                                DialogIcon::Question, DialogButtons::YesCancel})))
-        return;
-    m_list.fileName = chosen;
-    m_list.clear();
-    m_list.lastEntryKey = -1;
-    m_list.append(sampleBusinessAddress());
-    m_bookRejected = false; // the user chose to replace the file
-    saveBook();
-    openBook(chosen);
+    refillAndSelectFirst();
+    refreshCaptions();
 }
 
 void TNoDBFform::SaveAddressBookAs()
@@ -621,82 +542,29 @@ void TNoDBFform::SaveAddressBookAs()
     const QString chosen = m_context.dialogs.chooseFile({QStringLiteral("Save Address Book As"), kAddressFilter,
                                                          QFileInfo(current).absolutePath(), current,
                                                          QStringLiteral("ADD"), true});
-    if (chosen.isEmpty())
-        return;
-    if (QFileInfo::exists(chosen)
-        && !isAgreement(m_context.dialogs.show({QStringLiteral("File exists"),
-                                                chosen + QStringLiteral(" already exists.\nOverwrite?"),
-                                                DialogIcon::Question, DialogButtons::YesCancel})))
-        return;
-    // Writing under a name the user chose (and agreed to overwrite).
-    const bool rejected = m_bookRejected;
-    m_bookRejected = false;
-    m_list.fileName = chosen;
-    saveBook();
-    m_list.fileName = current;
-    m_bookRejected = rejected;
-    if (chosen == current) {
-        m_bookRejected = false;
-        return;
-    }
-    if (isAgreement(m_context.dialogs.show({QStringLiteral("Use it now?"),
-                                            QStringLiteral("Do you want to use ") + chosen + QStringLiteral(" now?\n"),
-                                            DialogIcon::Question, DialogButtons::YesCancel}))) {
-        m_list.fileName = chosen;
-        m_bookRejected = false;
-        rememberBook(chosen);
-        refreshCaption();
-    }
+    if (!chosen.isEmpty())
+        m_document.saveAs(chosen);
 }
 
 void TNoDBFform::MergeWithAnotherBook()
 {
-    if (!isAgreement(m_context.dialogs.show(
-            {QStringLiteral("Select an address book"),
-             QStringLiteral("You will be asked to select an address book to merge with the current one.\nThe "
-                            "addresses from that address book will be added to the current Address Book.\n\n Continue?"),
-             DialogIcon::Question, DialogButtons::OkCancel})))
+    if (!m_context.dialogs.confirm(
+            QStringLiteral("Select an address book"),
+            QStringLiteral("You will be asked to select an address book to merge with the current one.\nThe "
+                           "addresses from that address book will be added to the current Address Book.\n\n Continue?"),
+            DialogButtons::OkCancel))
         return;
     const QString path = m_context.dialogs.chooseFile({QStringLiteral("Choose an address file to merge with current address book "),
-                                                       kAddressFilter, bookFolder(m_context), {}, QStringLiteral("ADD"), false});
-    if (path.isEmpty())
+                                                       kAddressFilter, m_document.bookFolder(), {}, QStringLiteral("ADD"), false});
+    if (path.isEmpty() || !m_document.merge(path))
         return;
-    if (!QFileInfo::exists(path)) {
-        m_context.dialogs.inform(QStringLiteral("File doesn't exist"), path + QStringLiteral(" doesn't exist"));
-        return;
-    }
-    if (path == m_list.fileName) {
-        m_context.dialogs.inform(QStringLiteral("This is the current address book"),
-                                 path + QStringLiteral(" is the current address book.\n\nYou cannot append an address "
-                                                       "book upon itself"));
-        return;
-    }
-    const int added = m_list.AppendFile(path, &m_context.dialogs);
-    if (added <= 0) {
-        m_context.dialogs.inform(QStringLiteral("Unable to append"), QStringLiteral("Unable to append addresses from ") + path);
-        return;
-    }
     refillAndSelectFirst();
-    if (isAgreement(m_context.dialogs.show(
-            {QStringLiteral("Addresses imported"),
-             QStringLiteral("%1 addresses imported from: %2.\n\nClick \"OK\" to save the merge,  or \"Cancel\" to "
-                            "cancel the merge").arg(added).arg(path),
-             DialogIcon::Question, DialogButtons::OkCancel}))) {
-        saveBook();
-    } else {
-        readBook();
-        refillAndSelectFirst();
-    }
-    refreshCaption();
 }
 
 void TNoDBFform::setSortKey(int key)
 {
-    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeSortKey(key); });
-    m_context.settings.sortKey = quint8(key);
     const QString selectedKey = m_order->keyOfRow(selectedRow());
-    m_list.setSortKey(quint8(key));
-    m_list.sort();
+    m_document.setSortKey(key);
     refill();
     for (std::size_t i = 0; i < 3; ++i)
         m_sortItems[i]->setChecked((key == 1 && i == 0) || (key == 2 && i == 1) || (key == 5 && i == 2));

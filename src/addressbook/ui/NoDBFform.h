@@ -1,6 +1,8 @@
 #pragma once
 // TNoDBFform: the address book window. It owns the program-wide address
 // list for the life of the program and is only shown and hidden.
+#include "addressbook/AddressBookDocument.h"
+#include "addressbook/AddressBookFile.h"
 #include "platform/ui/EightBitInput.h"
 #include "addressbook/SortList.h"
 
@@ -61,7 +63,8 @@ public:
     void copyToDataFolder();
     // True while the current book's file could not be read as a book: it is
     // then never overwritten by a save.
-    bool bookRejected() const { return m_bookRejected; }
+    bool bookRejected() const { return m_document.rejected(); }
+    AddressBookDocument &document() { return m_document; }
     // Adds an address through the new-address window pre-filled with lines.
     void addAddressFromLines(const QStringList &lines);
 
@@ -96,16 +99,15 @@ private:
     void loadPrefixes();
     void saveBook();
     void readBook();
-    void rememberBook(const QString &path);
     void typeAhead(const QString &text);
     void hideAndRun(const std::function<void()> &modal);
 
     AppContext &m_context;
-    TSortList m_list;
-    AddressCaptions m_captions;
+    AddressBookDocument m_document;
+    TSortList &m_list;
+    AddressCaptions &m_captions;
     StartChoice m_startChoice = Nothing;
     bool m_firstActivation = true;
-    bool m_bookRejected = false;
     QStringList m_prefixes;
 
     AddressListModel *m_model = nullptr;

@@ -3,7 +3,7 @@
 #include "contentlists/ListFiles.h"
 #include "platform/HelpService.h"
 #include "platform/ui/EightBitInput.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 
 #include <QHBoxLayout>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #include "contentlists/ui/PrefixPopup.h"
 
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 
 #include <QKeyEvent>
 #include <QTextEdit>

@@ -140,4 +140,16 @@ void EnvelopeView::setAddressCentred(bool centred)
     m_addressMemo->document()->setDefaultTextOption(option);
 }
 
+QStringList EnvelopeView::returnLines() const
+{
+    const QString text = m_returnMemo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+QStringList EnvelopeView::deliveryLines() const
+{
+    const QString text = m_addressMemo->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
 } // namespace envelopia

@@ -22,6 +22,9 @@ public:
 
     EightBitTextEdit *returnMemo() const { return m_returnMemo; }
     EightBitTextEdit *addressMemo() const { return m_addressMemo; }
+    // The lines of the two address boxes (none for an empty box).
+    QStringList returnLines() const;
+    QStringList deliveryLines() const;
     QLineEdit *noteEdit() const { return m_note; }
     QLabel *logoPanel() const { return m_logo; }
     BarcodePreview *barcode() const { return m_barcode; }

@@ -80,9 +80,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Start-up and the window's own state.
+    // Start-up, in this order, and the window's own state.
+    void buildWindow();
+    void readConfiguration();
+    void useDefaultPrinter();
+    void loadEnvelopes();
+    void createAddressBookWindow();
+    void recordStartupPrinterSettings();
     void buildControls();
     void buildMenus();
+    void buildFileMenu();
+    void buildConfigureMenu();
+    void buildFeedMenu();
+    void buildMoveMenu();
+    void buildLayoutsMenu();
+    void buildHelpMenu();
     void buildPopupMenus();
     void loadLists();
     void loadReturnList();

@@ -6,15 +6,16 @@
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
 #include "platform/ui/HintSwitch.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
+#include "printsetup/PrinterSettingsFile.h"
 #include "envelope/EnvelopePrintCommand.h"
 #include "printsetup/DefaultPrinter.h"
 #include "printsetup/StorePrn.h"
@@ -96,6 +97,16 @@ void TMainForm::buildMenus()
     // Commands whose windows come with the address book, labels, layouts,
     // printer settings, text adjustment and custom envelopes are present and
     // disabled until those windows exist.
+    buildFileMenu();
+    buildConfigureMenu();
+    buildFeedMenu();
+    buildMoveMenu();
+    buildLayoutsMenu();
+    buildHelpMenu();
+}
+
+void TMainForm::buildFileMenu()
+{
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"),
                [this] { m_book->SelectAddressBook(); });
@@ -143,7 +154,10 @@ void TMainForm::buildMenus()
         hidden->setVisible(false);
     file->addSeparator();
     addCommand(file, QStringLiteral("E&Xit"), QStringLiteral("Exit1"), [this] { close(); });
+}
 
+void TMainForm::buildConfigureMenu()
+{
     QMenu *configure = menuBar()->addMenu(QStringLiteral("Confi&gure"));
     m_centreActions << addCommand(configure, QString(), QStringLiteral("CenterJustifyAddress1"), [this] { toggleCentred(); });
     addCommand(configure, QStringLiteral("Set Address to All &Caps"), QStringLiteral("SetAddresstoAllCaps1"),
@@ -171,13 +185,19 @@ void TMainForm::buildMenus()
     QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));
     addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"), {}, false);
     addCommand(labels, QStringLiteral("&Configure new label Sheet"), QStringLiteral("ConfigurenewlabelSheet1"), {}, false);
+}
 
+void TMainForm::buildFeedMenu()
+{
     QMenu *feed = menuBar()->addMenu(QStringLiteral("Envelope &Feed"));
     addCommand(feed, QStringLiteral("Envelope Feed &Methods..."), QStringLiteral("EnvelopeFeedMethods1"),
                [this] { openFeedMethods(); });
     addCommand(feed, QStringLiteral("Envelope Feed &Adjust..."), QStringLiteral("EnvelopeFeedAdjust1"),
                [this] { openFeedAdjustments(); });
+}
 
+void TMainForm::buildMoveMenu()
+{
     QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
     addMoveItem(move, "&Move Address", "MoveAddress1");
     addMoveItem(move, "&Move Return Address", "MoveReturnAddress1");
@@ -188,14 +208,20 @@ void TMainForm::buildMenus()
     addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"),
                [this] { restoreDefaultPositions(); });
     addOutlineItem(move, QStringLiteral("OutlineTextAreas1"));
+}
 
+void TMainForm::buildLayoutsMenu()
+{
     QMenu *layouts = menuBar()->addMenu(QStringLiteral("&Layouts"));
     addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"), {}, false);
     addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"), {}, false);
     menuBar()->addAction(QStringLiteral("Fon&ts"))->setEnabled(false);
     menuBar()->addAction(QStringLiteral("&Return Addr"))->setEnabled(false);
     menuBar()->addAction(QStringLiteral("L&ogo"))->setEnabled(false);
+}
 
+void TMainForm::buildHelpMenu()
+{
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"), [this] { m_context.help.showContents(); });
     QMenu *where = help->addMenu(QStringLiteral("Where are my Files?"));

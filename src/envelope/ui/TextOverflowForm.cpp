@@ -2,7 +2,7 @@
 
 #include "core/AppConfig.h"
 #include "core/ConfigFile.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "printsetup/ui/CorrectionForm.h"
 
 #include "platform/HelpService.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
 
 #include <QButtonGroup>

@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 #include "printsetup/FeedMethods.h"
 #include "printsetup/FeedPictures.h"
 #include "printsetup/FeedSettings.h"

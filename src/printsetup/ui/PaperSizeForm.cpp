@@ -1,6 +1,6 @@
 #include "printsetup/ui/PaperSizeForm.h"
 
-#include "envelope/EnvelopePrintCommand.h"
+#include "printsetup/PrinterSettingsFile.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 

@@ -1,7 +1,7 @@
 #include "printsetup/ui/PaperSourceForm.h"
 
 #include "core/AppContext.h"
-#include "platform/ui/ReportErrors.h"
+#include "platform/ReportErrors.h"
 #include "printsetup/PrinterService.h"
 
 #include <QComboBox>

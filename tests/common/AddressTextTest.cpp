@@ -1,4 +1,4 @@
-#include "envelope/AddressRules.h"
+#include "common/AddressText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/QtPrinterService.h"
+#include "printsetup/QtPrinterService.h"
 
 #include <QPageSize>
 #include <QPrintEngine>

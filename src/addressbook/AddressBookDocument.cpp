@@ -1,0 +1,185 @@
+#include "addressbook/AddressBookDocument.h"
+
+#include "addressbook/ReturnAddresses.h"
+#include "core/AppContext.h"
+#include "platform/Dialogs.h"
+#include "platform/ReportErrors.h"
+
+#include <QFileInfo>
+
+namespace envelopia {
+
+AddressRecord sampleBusinessAddress()
+{
+    AddressRecord r;
+    r.fields[0] = QStringLiteral("Northwind Stationery Co.");
+    r.fields[1] = QStringLiteral("48 Market Street");
+    r.fields[2] = QStringLiteral("Springfield, IL  62701");
+    return r;
+}
+
+AddressBookDocument::AddressBookDocument(AppContext &context, QObject *parent)
+    : QObject(parent), m_context(context), m_list(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile))),
+      m_captions(AddressCaptions::defaults())
+{
+    m_list.setSortKey(quint8(m_context.settings.sortKey));
+    m_list.fileName = m_context.settings.addressFileName;
+}
+
+QString AddressBookDocument::bookFolder() const
+{
+    const QString folder = m_context.settings.openBookDir;
+    return QFileInfo(folder).isDir() ? folder : m_context.folders.dataFolder;
+}
+
+void AddressBookDocument::read()
+{
+    const bool read = ReadFile(m_list, m_captions, &m_context.dialogs);
+    m_rejected = !read && QFileInfo::exists(m_list.fileName);
+    emit entriesReplaced();
+}
+
+void AddressBookDocument::remember(const QString &path)
+{
+    QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        folder = m_context.folders.dataFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    m_context.settings.openBookDir = folder;
+    m_context.settings.addressFileName = path;
+    reportFileErrors(m_context.dialogs, [&] {
+        m_context.config.writeAddressFileName(path);
+        m_context.config.writeOpenBookDir(folder);
+    });
+    emit bookChanged(path);
+}
+
+void AddressBookDocument::open(const QString &path)
+{
+    m_list.fileName = path;
+    remember(path);
+    read();
+}
+
+bool AddressBookDocument::writeTo(const QString &path)
+{
+    const QString previous = m_list.fileName;
+    m_list.fileName = path;
+    bool written = false;
+    reportFileErrors(m_context.dialogs, [&] { written = SaveFile(m_list, m_captions); });
+    m_list.fileName = previous;
+    return written;
+}
+
+void AddressBookDocument::save()
+{
+    if (m_rejected) {
+        m_context.dialogs.inform(QStringLiteral("Not saved"),
+                                 m_list.fileName + QStringLiteral(" is not an Envelopia Address Book and is not "
+                                                                  "overwritten.\n\nUse \"Save Address Book As\" to "
+                                                                  "keep these addresses in a new book."));
+        return;
+    }
+    const QString programFolder = m_context.folders.programFolder;
+    if (m_list.fileName.startsWith(programFolder) && !QFileInfo(programFolder).isWritable()
+        && m_context.dialogs.confirm(
+            QStringLiteral("File in Program File tree"),
+            QStringLiteral("This address book file is in your Program Files folder tree.\n Windows Vista may not allow "
+                           "you to save or edit files in the program folder tree.\n\nDo you want to copy the file "
+                           "to your Documents folder so you can save changes?"),
+            DialogButtons::YesCancel)) {
+        copyToDataFolder();
+        return;
+    }
+    writeTo(m_list.fileName);
+}
+
+void AddressBookDocument::copyToDataFolder()
+{
+    const QString target = m_context.folders.dataFile(QFileInfo(m_list.fileName).fileName());
+    if (QFileInfo::exists(target)
+        && !m_context.dialogs.confirmOverwrite(target + QStringLiteral(" already exists.\nOverwrite?")))
+        return;
+    if (!writeTo(target))
+        return;
+    m_list.fileName = target;
+    m_rejected = false;
+    m_context.settings.addressFileName = target;
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(target); });
+    emit bookChanged(target);
+}
+
+bool AddressBookDocument::createNew(const QString &path)
+{
+    if (QFileInfo::exists(path)
+        && !m_context.dialogs.confirmOverwrite(path + QStringLiteral(" already exists.  Do you want to overwrite ") +
+                                               path + u'?'))
+        return false;
+    m_list.fileName = path;
+    m_list.clear();
+    m_list.lastEntryKey = -1;
+    m_list.append(sampleBusinessAddress());
+    m_rejected = false; // the user chose to replace the file
+    save();
+    open(path);
+    return true;
+}
+
+void AddressBookDocument::saveAs(const QString &path)
+{
+    if (QFileInfo::exists(path) && !m_context.dialogs.confirmOverwrite(path + QStringLiteral(" already exists.\nOverwrite?")))
+        return;
+    // Writing under a name the user chose (and agreed to overwrite).
+    if (!writeTo(path) || path == m_list.fileName) {
+        m_rejected = m_rejected && path != m_list.fileName;
+        return;
+    }
+    if (m_context.dialogs.confirm(QStringLiteral("Use it now?"),
+                                  QStringLiteral("Do you want to use ") + path + QStringLiteral(" now?\n"),
+                                  DialogButtons::YesCancel)) {
+        m_list.fileName = path;
+        m_rejected = false;
+        remember(path);
+    }
+}
+
+bool AddressBookDocument::merge(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_context.dialogs.inform(QStringLiteral("File doesn't exist"), path + QStringLiteral(" doesn't exist"));
+        return false;
+    }
+    if (path == m_list.fileName) {
+        m_context.dialogs.inform(QStringLiteral("This is the current address book"),
+                                 path + QStringLiteral(" is the current address book.\n\nYou cannot append an address "
+                                                       "book upon itself"));
+        return false;
+    }
+    const int added = AppendFile(m_list, path, &m_context.dialogs);
+    if (added <= 0) {
+        m_context.dialogs.inform(QStringLiteral("Unable to append"), QStringLiteral("Unable to append addresses from ") + path);
+        return false;
+    }
+    emit entriesReplaced();
+    if (m_context.dialogs.confirm(QStringLiteral("Addresses imported"),
+                                  QStringLiteral("%1 addresses imported from: %2.\n\nClick \"OK\" to save the merge,  "
+                                                 "or \"Cancel\" to cancel the merge")
+                                      .arg(added)
+                                      .arg(path),
+                                  DialogButtons::OkCancel))
+        save();
+    else
+        read();
+    return true;
+}
+
+void AddressBookDocument::setSortKey(int key)
+{
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeSortKey(key); });
+    m_context.settings.sortKey = quint8(key);
+    m_list.setSortKey(quint8(key));
+    m_list.sort();
+}
+
+} // namespace envelopia

@@ -1,0 +1,214 @@
+#include "addressbook/AddressBookFile.h"
+
+#include "addressbook/SortList.h"
+#include "addressbook/TextCollation.h"
+#include "common/AtomicFile.h"
+#include "common/FileError.h"
+#include "common/FixedText.h"
+#include "platform/Dialogs.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <algorithm>
+
+namespace envelopia {
+namespace {
+
+// Header slot 0 is the signature, slot 1 the time of the save, slots 5 to 9
+// the captions.
+constexpr int kCaptionSlot = 5;
+
+QString timeOfDay()
+{
+    return QTime::currentTime().toString(Qt::TextDate);
+}
+
+QList<AddressRecord> entriesOf(const TSortList &list)
+{
+    QList<AddressRecord> entries;
+    entries.reserve(list.count());
+    for (qsizetype i = 0; i < list.count(); ++i)
+        entries.append(list.record(i));
+    return entries;
+}
+
+// A book that cannot be created is answered by the caller (false); one
+// that fails while being written is an error that names it.
+bool writeBook(const QString &path, const QByteArray &bytes)
+{
+    const AtomicWrite written = writeFileAtomically(path, bytes);
+    if (written.outcome == AtomicWrite::NotCreated)
+        return false;
+    if (!written)
+        throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, written.error));
+    return true;
+}
+
+// A read-only book cannot take the edits; the user may clear the flag.
+void offerWritable(const QString &path, Dialogs *dialogs)
+{
+    const QFileInfo info(path);
+    if (!dialogs || !info.exists() || info.isWritable())
+        return;
+    const DialogAnswer answer = dialogs->show(
+        {QStringLiteral("Read only"),
+         QStringLiteral("The selected file is set as Read Only.\nYou will not be able to save or edit records, and "
+                        "the program may not operate properly.\n\nDo you want to clear the Read Only attribute "
+                        "for\n") + path + u'?',
+         DialogIcon::Question, DialogButtons::YesCancel});
+    if (answer == DialogAnswer::Yes)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+}
+
+} // namespace
+
+AddressCaptions AddressCaptions::defaults()
+{
+    return {{QStringLiteral("Phone:"), QStringLiteral("Fax:"), QStringLiteral("Email:"),
+             QStringLiteral("Other Phone:"), QStringLiteral("Comments")}};
+}
+
+QStringList AddressCaptions::list() const
+{
+    return QStringList(texts.begin(), texts.end());
+}
+
+bool headerHasSignature(QByteArrayView header)
+{
+    return header.size() >= AddressRecord::ByteSize
+        && AddressRecord::read(header).fields[0] == QLatin1String(kAddressBookSignature);
+}
+
+bool startsWithAddressBookSignature(QByteArrayView firstBytes)
+{
+    if (firstBytes.size() < 10)
+        return false;
+    QByteArray expected;
+    expected.append(char(sizeof(kAddressBookSignature) - 1));
+    expected.append(QByteArray(kAddressBookSignature).left(9));
+    return firstBytes.first(10) == QByteArrayView(expected);
+}
+
+bool fileHasAddressBookSignature(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && startsWithAddressBookSignature(file.read(10));
+}
+
+bool AddressBookReader::readHeader()
+{
+    m_header = m_device.read(AddressRecord::ByteSize);
+    return headerHasSignature(m_header);
+}
+
+AddressCaptions AddressBookReader::captions() const
+{
+    AddressCaptions captions;
+    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
+    for (int i = 0; i < AddressCaptions::Count; ++i)
+        captions.texts[std::size_t(i)] =
+            readFixedText(m_header, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity).left(AddressCaptions::Capacity);
+    return captions;
+}
+
+bool AddressBookReader::next(AddressRecord &entry)
+{
+    const QByteArray record = m_device.read(AddressRecord::ByteSize);
+    if (record.size() != AddressRecord::ByteSize)
+        return false;
+    entry = AddressRecord::read(record);
+    return true;
+}
+
+std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes)
+{
+    QByteArray copy = bytes.toByteArray();
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    AddressBookReader reader(buffer);
+    if (!reader.readHeader())
+        return std::nullopt;
+    QList<AddressRecord> records;
+    for (AddressRecord entry; reader.next(entry);)
+        records.append(entry);
+    return records;
+}
+
+QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,
+                            const QString &timeOfDay)
+{
+    QByteArray bytes(AddressRecord::ByteSize * (entries.size() + 1), '\0');
+    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
+    writeFixedText(bytes, 0, AddressRecord::FieldCapacity, QString::fromLatin1(kAddressBookSignature));
+    writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay);
+    for (qsizetype i = 0; i < qMin<qsizetype>(captions.size(), AddressCaptions::Count); ++i)
+        writeFixedText(bytes, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity,
+                       captions[i].left(AddressCaptions::Capacity));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize);
+    return bytes;
+}
+
+void writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions)
+{
+    writeFileOrThrow(path, addressFileBytes(entries, captions, timeOfDay()));
+}
+
+bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
+{
+    offerWritable(list.fileName, dialogs);
+    QFile file(list.fileName);
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(list.fileName).isDir())
+        return false;
+    list.clear();
+    AddressBookReader reader(file);
+    if (!reader.readHeader())
+        return false;
+    if (!list.isReturnFile())
+        captions = reader.captions();
+    list.lastEntryKey = -1;
+    for (AddressRecord entry; reader.next(entry);)
+        list.append(entry);
+    list.sort();
+    return true;
+}
+
+bool SaveFile(const TSortList &list, const AddressCaptions &captions)
+{
+    return writeBook(list.fileName, addressFileBytes(entriesOf(list), list.isReturnFile() ? QStringList() : captions.list(),
+                                                     timeOfDay()));
+}
+
+int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs)
+{
+    offerWritable(list.fileName, dialogs);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+        return -1;
+    AddressBookReader reader(file);
+    if (!reader.readHeader())
+        return -1;
+    int added = 0;
+    for (AddressRecord entry; reader.next(entry); ++added)
+        list.append(entry);
+    list.sort();
+    return added;
+}
+
+bool saveSubset(const TSortList &list, const QString &path, const QStringList &texts,
+                const AddressCaptions &captions)
+{
+    if (texts.isEmpty())
+        return false;
+    QList<AddressRecord> entries;
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        const QString &line1 = list.record(i).fields[0];
+        if (std::any_of(texts.begin(), texts.end(), [&](const QString &t) { return compareText(t, line1) == 0; }))
+            entries.append(list.record(i));
+    }
+    return writeBook(path, addressFileBytes(entries, captions.list(), timeOfDay()));
+}
+
+} // namespace envelopia

@@ -1,0 +1,84 @@
+#pragma once
+// The address book file, in one place: a header record (the signature, the
+// time of the save and the five optional-field captions) followed by one
+// 410-byte record per entry. The return-address file has the same layout
+// with no captions. Reading and writing work on bytes and devices; the book
+// operations on the address list (ReadFile, SaveFile, AppendFile and the
+// subset writer) sit on top of them.
+#include "addressbook/AddressRecord.h"
+
+#include <QStringList>
+#include <array>
+#include <optional>
+
+class QIODevice;
+
+namespace envelopia {
+
+class Dialogs;
+class TSortList;
+
+inline constexpr char kAddressBookSignature[] = "Envelopia 1.02";
+
+// The five optional-field captions; they belong to the book read last.
+struct AddressCaptions {
+    static constexpr int Count = 5;
+    static constexpr int Capacity = 20;
+    std::array<QString, Count> texts;
+    static AddressCaptions defaults();
+    QStringList list() const;
+};
+
+// The header record carries the whole signature (the version included).
+bool headerHasSignature(QByteArrayView header);
+// The quick probe before a found file is opened: the signature's length byte
+// and its first nine characters, not the version.
+bool startsWithAddressBookSignature(QByteArrayView firstBytes);
+bool fileHasAddressBookSignature(const QString &path);
+
+// Reads a book's records one at a time, so a large book never sits in
+// memory twice.
+class AddressBookReader {
+public:
+    explicit AddressBookReader(QIODevice &device) : m_device(device) {}
+    // Reads the header: false when it is short or lacks the signature.
+    bool readHeader();
+    // The captions of the header read (meaningless for the return file).
+    AddressCaptions captions() const;
+    // The next whole entry; false at the end (a partial record is ignored).
+    bool next(AddressRecord &entry);
+
+private:
+    QIODevice &m_device;
+    QByteArray m_header;
+};
+
+// The entries of a whole file's bytes: nothing when the header does not
+// carry the signature.
+std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes);
+
+// `captions` empty: the header's caption slots stay zero (the return-address
+// file).
+QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,
+                            const QString &timeOfDay);
+// Throws FileError when the file cannot be written, leaving the old one whole.
+void writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions);
+
+// The book operations on the program-wide list.
+//
+// Reads the book named by the list's file name, replacing its entries:
+// false when it cannot be opened (the list is left as it was) or lacks the
+// signature (the list is then empty). A read-only file is offered to be made
+// writable through `dialogs` when one is given.
+bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs = nullptr);
+// Writes the whole book: false when the file cannot be created (the old
+// book stays whole); throws FileError when writing fails.
+bool SaveFile(const TSortList &list, const AddressCaptions &captions);
+// Appends the addresses of another book: how many, or -1 when it cannot be
+// opened or lacks the signature.
+int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs = nullptr);
+// A new book of the entries whose Line 1 equals one of `texts`.
+bool saveSubset(const TSortList &list, const QString &path, const QStringList &texts,
+                const AddressCaptions &captions);
+
+} // namespace envelopia

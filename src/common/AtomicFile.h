@@ -1,0 +1,25 @@
+#pragma once
+// The one way the program rewrites a file: the bytes go to a temporary file
+// in the same folder, which is then renamed over the old one, so a failed
+// write never leaves a half-written file behind.
+#include <QByteArrayView>
+#include <QString>
+
+namespace envelopia {
+
+struct AtomicWrite {
+    enum Outcome { Written, NotCreated, NotWritten };
+    Outcome outcome = Written;
+    QString error; // the system's reason when not written
+    explicit operator bool() const { return outcome == Written; }
+};
+
+// NotCreated: the temporary file could not be made (the old file is
+// untouched); NotWritten: writing or the final rename failed.
+AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes);
+
+// The same; any failure throws FileError with `what` (default: the path)
+// named: "Cannot write <what>: <reason>".
+void writeFileOrThrow(const QString &path, QByteArrayView bytes, const QString &what = {});
+
+} // namespace envelopia

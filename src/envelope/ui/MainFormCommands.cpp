@@ -1,0 +1,163 @@
+// The main window's commands: printing, pasting and clearing the address,
+// the note box, the address book and dropped files.
+#include "envelope/ui/MainForm.h"
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddresses.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "core/ui/NoticeWindow.h"
+#include "common/FileError.h"
+#include "contentlists/BuiltinLists.h"
+#include "contentlists/ListFiles.h"
+#include "contentlists/ui/PrefixPopup.h"
+#include "core/AppContext.h"
+#include "core/WindowPlacement.h"
+#include "common/AddressText.h"
+#include "envelope/EnvelopePictures.h"
+#include "envelope/EnvelopePrintCommand.h"
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "envelope/ui/TextOverflowForm.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/QtPrintCanvas.h"
+#include "printsetup/QtPrinterService.h"
+#include "printsetup/DefaultPrinter.h"
+#include "printsetup/PrinterSettingsFile.h"
+#include "printsetup/StorePrn.h"
+#include "platform/ui/BlueGradient.h"
+#include "platform/ui/HintSwitch.h"
+#include "platform/ReportErrors.h"
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+void TMainForm::PasteCMDClick()
+{
+    EightBitTextEdit *memo = m_view->addressMemo();
+    memo->clear();
+    memo->insertUserText(QGuiApplication::clipboard()->text());
+    refreshBarcode();
+    layoutView();
+    memo->moveCursor(QTextCursor::Start);
+}
+
+void TMainForm::ClearCMDClick()
+{
+    m_view->addressMemo()->clear();
+    m_view->barcode()->setData(QString());
+    m_view->noteEdit()->clear();
+}
+
+void TMainForm::noteChosen(const QString &item)
+{
+    m_view->noteEdit()->setText(isNoNote(item) ? QString() : item);
+}
+
+void TMainForm::AddressCMDClick()
+{
+    m_book->show();
+    m_book->setWindowState(m_book->windowState() & ~Qt::WindowMinimized);
+    m_book->raise();
+    m_book->activateWindow();
+    refreshBarcode();
+}
+
+void TMainForm::useAddress(const QString &text)
+{
+    m_view->addressMemo()->setPlainText(text);
+    m_view->addressMemo()->moveCursor(QTextCursor::Start);
+    refreshBarcode();
+    layoutView();
+}
+
+EnvelopePrintServices TMainForm::printServices(OverflowWarning &warning, std::function<void()> openFeedWindow)
+{
+    EnvelopePrintServices services{m_context.settings, m_context.folders.dataFolder, m_context.dialogs, m_envelopes,
+                                   *m_canvas, warning, std::move(openFeedWindow),
+                                   [this] { return loadLogoPicture(logoFileOf(m_envelopes.current())); },
+                                   {}};
+    if (m_store) {
+        services.applyPrinterSettings = [this](const QString &file) {
+            QString problem;
+            if (m_store->restore(file, &problem) == TStorePrn::Restored::Damaged)
+                m_context.dialogs.show({QStringLiteral("Printer settings"), problem, DialogIcon::Warning,
+                                        DialogButtons::Ok});
+        };
+    }
+    return services;
+}
+
+EnvelopePrintRequest TMainForm::printRequest() const
+{
+    EnvelopePrintRequest request;
+    request.returnLines = m_view->returnLines();
+    request.deliveryLines = m_view->deliveryLines();
+    request.centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    request.note = m_view->noteEdit()->text();
+    request.copies = m_copies->value();
+    return request;
+}
+
+void TMainForm::printAddressList(const QList<QStringList> &addresses)
+{
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+    EnvelopePrintServices services = printServices(warning, {});
+    NoticeWindow notice(QStringLiteral("Printing..."));
+    notice.show();
+    printEnvelopeBatch(services, addresses, printRequest(),
+                       [this](const QStringList &lines) { m_view->addressMemo()->setPlainText(lines.join(u'\n')); },
+                       [] { QApplication::processEvents(); });
+    notice.close();
+    m_view->addressMemo()->clear();
+}
+
+void TMainForm::PrintCMDClick()
+{
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+    EnvelopePrintServices services = printServices(warning, [this] { openFeedMethods(); });
+    printEnvelopes(services, printRequest());
+    m_copies->setValue(1);
+}
+
+void TMainForm::handleDroppedFiles(const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    const QString file = files.first();
+    const QString extension = QFileInfo(file).suffix().toUpper();
+    if (extension == QLatin1String("ADD") && QFileInfo::exists(file)) {
+        m_book->openBook(file);
+        refreshCaption();
+    } else if (extension == QLatin1String("RTF") || extension == QLatin1String("TXT")) {
+        startLetter(file);
+    }
+}
+
+void TMainForm::startLetter(const QString &)
+{
+    // No letter writer is bound to the program yet.
+    m_context.dialogs.inform(QStringLiteral("Penwright.dll or Quillworks.dll"),
+                             QStringLiteral("Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the Envelopia "
+                                            "directory in order to write letters."));
+}
+
+} // namespace envelopia

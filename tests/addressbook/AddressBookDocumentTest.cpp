@@ -1,0 +1,141 @@
+// The open address book's file handling, without a window.
+#include "addressbook/AddressBookDocument.h"
+#include "support/AddressFixtures.h"
+#include "support/ContextFixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class AddressBookDocumentTest : public ContextFixture {
+protected:
+    AddressBookDocumentTest()
+    {
+        QDir().mkpath(folders.dataFolder);
+        book = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(book, {entry({"Mary Smith"}), entry({"Bob Brown"})}, AddressCaptions::defaults().list());
+        context.settings = AppConfig::defaults(folders.dataFolder);
+        context.settings.addressFileName = book;
+    }
+    AppConfig stored() const
+    {
+        AppConfig c = AppConfig::defaults(folders.dataFolder);
+        context.config.read(c);
+        return c;
+    }
+    QStringList lines1(const QString &path) const
+    {
+        QStringList out;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const AddressRecord &r : readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{}))
+                out << r.fields[0];
+        }
+        out.sort();
+        return out;
+    }
+
+    QString book;
+};
+
+} // namespace
+
+TEST_F(AddressBookDocumentTest, aFileThatIsNoBookIsNeverOverwrittenButCanBeSavedAsABook)
+{
+    const QByteArray notABook = "Dear diary\n";
+    context.settings.addressFileName = dir.write(QStringLiteral("Envelopia/DIARY.ADD"), notABook);
+    AddressBookDocument document(context);
+    document.read();
+    EXPECT_TRUE(document.rejected());
+    document.list().append(entry({"New Friend"}));
+    document.save();
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/DIARY.ADD")), notABook);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Not saved"));
+
+    const QString kept = folders.dataFile(QStringLiteral("FRIENDS.ADD"));
+    QSignalSpy changed(&document, &AddressBookDocument::bookChanged);
+    dialogs.answerWith({DialogAnswer::Yes}); // use it now
+    document.saveAs(kept);
+    EXPECT_EQ(lines1(kept), QStringList{"New Friend"});
+    EXPECT_EQ(document.fileName(), kept);
+    EXPECT_FALSE(document.rejected());
+    EXPECT_EQ(stored().addressFileName, kept);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(AddressBookDocumentTest, overwritingAnExistingFileIsAskedFirst)
+{
+    AddressBookDocument document(context);
+    document.read();
+    const QString other = folders.dataFile(QStringLiteral("OTHER.ADD"));
+    writeAddressFile(other, {entry({"Keep Me"})}, {});
+
+    dialogs.answerWith({DialogAnswer::Cancel});
+    document.saveAs(other);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("File exists"));
+    EXPECT_EQ(lines1(other), QStringList{"Keep Me"});
+
+    dialogs.answerWith({DialogAnswer::Cancel});
+    EXPECT_FALSE(document.createNew(other));
+    EXPECT_EQ(lines1(other), QStringList{"Keep Me"});
+    EXPECT_EQ(document.fileName(), book);
+
+    dialogs.answerWith({DialogAnswer::Yes});
+    EXPECT_TRUE(document.createNew(other));
+    EXPECT_EQ(lines1(other), QStringList{sampleBusinessAddress().fields[0]});
+    EXPECT_EQ(stored().addressFileName, other);
+}
+
+TEST_F(AddressBookDocumentTest, mergingKeepsOrDropsTheAddedEntriesAsAnswered)
+{
+    const QString other = folders.dataFile(QStringLiteral("OTHER.ADD"));
+    writeAddressFile(other, {entry({"Ann Lee"})}, {});
+    AddressBookDocument document(context);
+    document.read();
+
+    dialogs.answerWith({DialogAnswer::Cancel});
+    EXPECT_TRUE(document.merge(other));
+    EXPECT_EQ(document.list().count(), 2) << "cancelled: the book is read again";
+    EXPECT_EQ(lines1(book), (QStringList{"Bob Brown", "Mary Smith"}));
+
+    dialogs.answerWith({DialogAnswer::Ok});
+    EXPECT_TRUE(document.merge(other));
+    EXPECT_EQ(lines1(book), (QStringList{"Ann Lee", "Bob Brown", "Mary Smith"}));
+
+    dialogs.requests.clear();
+    EXPECT_FALSE(document.merge(book));
+    EXPECT_EQ(dialogs.requests.value(0).heading, QStringLiteral("This is the current address book"));
+    EXPECT_FALSE(document.merge(folders.dataFile(QStringLiteral("GONE.ADD"))));
+    EXPECT_EQ(dialogs.requests.value(1).heading, QStringLiteral("File doesn't exist"));
+}
+
+TEST_F(AddressBookDocumentTest, aCopyInTheDataFolderBecomesTheCurrentBook)
+{
+    const QString elsewhere = dir.path(QStringLiteral("shared/TEAM.ADD"));
+    QDir().mkpath(dir.path(QStringLiteral("shared")));
+    writeAddressFile(elsewhere, {entry({"Cy Young"})}, {});
+    context.settings.addressFileName = elsewhere;
+    AddressBookDocument document(context);
+    document.read();
+    QSignalSpy changed(&document, &AddressBookDocument::bookChanged);
+    document.copyToDataFolder();
+    const QString copy = folders.dataFile(QStringLiteral("TEAM.ADD"));
+    EXPECT_EQ(document.fileName(), copy);
+    EXPECT_EQ(lines1(copy), QStringList{"Cy Young"});
+    EXPECT_EQ(stored().addressFileName, copy);
+    EXPECT_EQ(changed.count(), 1);
+
+    // A second copy over the first is asked about.
+    context.settings.addressFileName = elsewhere;
+    AddressBookDocument again(context);
+    again.read();
+    dialogs.answerWith({DialogAnswer::Cancel});
+    again.copyToDataFolder();
+    EXPECT_EQ(dialogs.requests.last().text, copy + QStringLiteral(" already exists.\nOverwrite?"));
+    EXPECT_EQ(again.fileName(), elsewhere);
+}
