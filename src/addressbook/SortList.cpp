@@ -29,8 +29,9 @@ qsizetype TSortList::indexOfKey(const QString &key) const
 QString TSortList::sortText(qsizetype index) const
 {
     switch (sortKey()) {
-    case 1: case 2: case 3: case 4: return record(index).fields[sortKey() - 1];
-    case 5: return lastWordKey(record(index).fields[0]);
+    case SortByLine1: case SortByLine2: case SortByLine3: case SortByLine4:
+        return record(index).fields[sortKey() - SortByLine1];
+    case SortByLastWord: return lastWordKey(record(index).fields[0]);
     default: return text(index);
     }
 }

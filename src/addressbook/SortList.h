@@ -11,6 +11,17 @@
 
 namespace envelopia {
 
+// The list's sort keys as stored in the configuration: the entry key, one
+// of the first four address lines, or the last word of the first line.
+enum SortKey : quint8 {
+    SortByEntryKey = 0,
+    SortByLine1 = 1,
+    SortByLine2 = 2,
+    SortByLine3 = 3,
+    SortByLine4 = 4,
+    SortByLastWord = 5,
+};
+
 struct TAddressObj {
     AddressRecord record;
 };

@@ -65,7 +65,7 @@ int runPrintEnvelopeCommand(int argc, char *argv[])
         err << "envelopia: " << *error << Qt::endl << printEnvelopeUsage() << Qt::endl;
         return 2;
     }
-    return runPrintEnvelope(std::get<PrintEnvelopeRequest>(parsed), programFolders(), err);
+    return runPrintEnvelope(std::get<EnvelopeCommandLine>(parsed), programFolders(), err);
 }
 
 } // namespace

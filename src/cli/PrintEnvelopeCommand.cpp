@@ -47,7 +47,7 @@ bool parseNumber(const QString &text, int low, int high, int &value)
     return ok && value >= low && value <= high;
 }
 
-std::unique_ptr<PrintCanvas> openCanvas(const PrintEnvelopeRequest &request, const AppConfig &config,
+std::unique_ptr<PrintCanvas> openCanvas(const EnvelopeCommandLine &request, const AppConfig &config,
                                         QString &error)
 {
     if (!request.pdfFile.isEmpty())
@@ -98,9 +98,9 @@ QString printEnvelopeUsage()
                           "ADDRESS-LINE...");
 }
 
-std::variant<PrintEnvelopeRequest, QString> parsePrintEnvelopeArguments(const QStringList &arguments)
+std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QStringList &arguments)
 {
-    PrintEnvelopeRequest request;
+    EnvelopeCommandLine request;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         const bool takesValue = arg == QLatin1String("--slot") || arg == QLatin1String("--copies")
@@ -140,7 +140,7 @@ std::variant<PrintEnvelopeRequest, QString> parsePrintEnvelopeArguments(const QS
     return request;
 }
 
-int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &folders, QTextStream &err)
+int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folders, QTextStream &err)
 {
     ConsoleDialogs dialogs(err);
     try {

@@ -10,7 +10,8 @@
 
 namespace envelopia {
 
-struct PrintEnvelopeRequest {
+// What "--print-envelope" was asked to do.
+struct EnvelopeCommandLine {
     int slot = 0;   // 0: the slot chosen last in the program
     int copies = 1; // 1 to 1000
     QString pdfFile;
@@ -19,10 +20,10 @@ struct PrintEnvelopeRequest {
 };
 
 // The arguments after "--print-envelope"; an error text for bad ones.
-std::variant<PrintEnvelopeRequest, QString> parsePrintEnvelopeArguments(const QStringList &arguments);
+std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QStringList &arguments);
 QString printEnvelopeUsage();
 
 // Returns the process exit code; messages go to `err`.
-int runPrintEnvelope(const PrintEnvelopeRequest &request, const AppFolders &folders, QTextStream &err);
+int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folders, QTextStream &err);
 
 } // namespace envelopia

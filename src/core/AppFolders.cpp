@@ -10,9 +10,9 @@ AppFolders AppFolders::compute(const QString &programFolder, const QString &docu
                                const QString &executableName)
 {
     AppFolders folders;
-    folders.programFolder = AddBackslash(programFolder);
-    folders.dataFolder = AddBackslash(AddBackslash(documentsFolder) + QStringLiteral("Envelopia"));
-    folders.logoFolder = AddBackslash(folders.dataFolder + QStringLiteral("Logos"));
+    folders.programFolder = withTrailingSlash(programFolder);
+    folders.dataFolder = withTrailingSlash(withTrailingSlash(documentsFolder) + QStringLiteral("Envelopia"));
+    folders.logoFolder = withTrailingSlash(folders.dataFolder + QStringLiteral("Logos"));
     folders.configPath = folders.dataFolder + QFileInfo(executableName).completeBaseName()
         + QStringLiteral(".ini");
     return folders;

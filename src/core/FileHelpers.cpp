@@ -9,7 +9,7 @@
 
 namespace envelopia {
 
-QString AddBackslash(const QString &text)
+QString withTrailingSlash(const QString &text)
 {
     const QChar separator = QDir::separator();
     return text.endsWith(separator) ? text : text + separator;
@@ -26,7 +26,7 @@ void CopyFileTo(const QString &source, const QString &destination)
 {
     QString target = destination;
     if (QFileInfo(destination).isDir())
-        target = AddBackslash(destination) + QFileInfo(source).fileName();
+        target = withTrailingSlash(destination) + QFileInfo(source).fileName();
 
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -60,7 +60,7 @@ void CopyMatchingFiles(const QString &sourceFolder, const QString &destinationFo
     for (const QString &name : names) {
         if (pump)
             pump();
-        CopyFileTo(source.filePath(name), AddBackslash(destinationFolder) + name);
+        CopyFileTo(source.filePath(name), withTrailingSlash(destinationFolder) + name);
     }
 }
 

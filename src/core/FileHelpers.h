@@ -13,7 +13,7 @@ using PumpEvents = std::function<void()>;
 
 // The platform separator is appended unless the text already ends in one;
 // empty text gives the separator alone.
-QString AddBackslash(const QString &text);
+QString withTrailingSlash(const QString &text);
 
 // True when the folder exists and holds no entry at all (hidden ones count).
 bool FolderIsEmpty(const QString &folder);

@@ -4,6 +4,7 @@
 // degrees, placed on the page as the feed method and the shift setting say.
 #include "core/FileHelpers.h"
 #include "envelope/EnvelopeSettings.h"
+#include "printsetup/FeedMethods.h"
 
 #include <QImage>
 #include <QStringList>
@@ -55,7 +56,7 @@ EnvelopeOrigin envelopeOrigin(const TEnvelopeSettings &record, int shiftEnvelope
 
 // Turned by 180 degrees when exactly one of feed method 7 and the rotate
 // setting holds.
-constexpr bool envelopeTurned(int feedMethod, bool rotate180) { return (feedMethod == 7) != rotate180; }
+constexpr bool envelopeTurned(int feedMethod, bool rotate180) { return (feedMethod == kFeedDJFrontWay2) != rotate180; }
 
 // The nominal bar-code width the placement allows: 1.5 inches for a
 // five-character code, 2.4 inches for the others.

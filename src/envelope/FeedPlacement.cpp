@@ -1,5 +1,7 @@
 #include "envelope/FeedPlacement.h"
 
+#include "printsetup/FeedMethods.h"
+
 namespace envelopia {
 namespace {
 
@@ -20,12 +22,12 @@ void ApplyFeedPlacement(TEnvelopeSettings &r, int feed)
         r.PageY = y;
     };
     switch (feed) {
-    case 1: case 2: place(1, kSheetLength - L, 0); break;
-    case 3: place(1, kSheetLength - L, kSheetHalfWidth - H * 0.5f); break;
-    case 4: case 5: place(1, kSheetLength - L, kSheetWidth - H); break;
-    case 6: case 7: case 8: place(1, 0, kSheetWidth - H); break;
-    case 9: case 10: place(0, 0, 0); break;
-    case 11: place(1, 0, 0); break;
+    case kFeedMyWay1: case kFeedMyWay2: place(1, kSheetLength - L, 0); break;
+    case kFeedMiddleWay: place(1, kSheetLength - L, kSheetHalfWidth - H * 0.5f); break;
+    case kFeedTheirWay1: case kFeedTheirWay2: place(1, kSheetLength - L, kSheetWidth - H); break;
+    case kFeedDJFrontWay1: case kFeedDJFrontWay2: case kFeedDJRearWay: place(1, 0, kSheetWidth - H); break;
+    case kFeedBJEnvWay1: case kFeedBJEnvWay2: place(0, 0, 0); break;
+    case kPrinterSettingsFeed: place(1, 0, 0); break;
     default: break;
     }
 }

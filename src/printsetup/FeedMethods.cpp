@@ -4,12 +4,13 @@ namespace envelopia {
 QString feedStatusText(int feed)
 {
     switch (normalizedFeed(feed)) {
-    case 1: case 2: case 3: case 4: case 5: return QStringLiteral("Envelope feed #%1").arg(feed);
-    case 6: case 7: return QStringLiteral("Ink Jet Compatible Front Feed");
-    case 8: return QStringLiteral("Ink Jet Compatible Rear Feed");
-    case 9: return QStringLiteral("Envelope Mode Rear Feed");
-    case 10: return QStringLiteral("Envelope Mode Front Feed");
-    case 11: return QStringLiteral("Using Printer Settings");
+    case kFeedMyWay1: case kFeedMyWay2: case kFeedMiddleWay: case kFeedTheirWay1: case kFeedTheirWay2:
+        return QStringLiteral("Envelope feed #%1").arg(feed);
+    case kFeedDJFrontWay1: case kFeedDJFrontWay2: return QStringLiteral("Ink Jet Compatible Front Feed");
+    case kFeedDJRearWay: return QStringLiteral("Ink Jet Compatible Rear Feed");
+    case kFeedBJEnvWay1: return QStringLiteral("Envelope Mode Rear Feed");
+    case kFeedBJEnvWay2: return QStringLiteral("Envelope Mode Front Feed");
+    case kPrinterSettingsFeed: return QStringLiteral("Using Printer Settings");
     default: return QStringLiteral("No feed selected");
     }
 }

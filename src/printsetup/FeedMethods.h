@@ -6,8 +6,23 @@
 
 namespace envelopia {
 
-constexpr int kNoFeedMethod = 0;
-constexpr int kPrinterSettingsFeed = 11;
+// The stored feed codes, named after their buttons in the feed window: 0 no
+// feed chosen, 1 to 10 the ten buttons, 11 the printer's own envelope
+// settings. Any other stored value is no feed method.
+enum FeedCode : int {
+    kNoFeedMethod = 0,
+    kFeedMyWay1 = 1,
+    kFeedMyWay2 = 2,
+    kFeedMiddleWay = 3,
+    kFeedTheirWay1 = 4,
+    kFeedTheirWay2 = 5,
+    kFeedDJFrontWay1 = 6,
+    kFeedDJFrontWay2 = 7, // code 6 with all output turned by 180 degrees
+    kFeedDJRearWay = 8,
+    kFeedBJEnvWay1 = 9,
+    kFeedBJEnvWay2 = 10,
+    kPrinterSettingsFeed = 11,
+};
 constexpr int kFeedButtonCount = 10;
 
 // The status text shown after "Currently selected:   ".

@@ -12,8 +12,8 @@ TEST(PrintEnvelopeCommand, parsesArgumentsAndRejectsBadOnes)
 {
     const auto ok = parsePrintEnvelopeArguments(
         {"--slot", "3", "--copies", "2", "--pdf", "/tmp/a.pdf", "Mary Smith", "--", "--odd line--"});
-    ASSERT_TRUE(std::holds_alternative<PrintEnvelopeRequest>(ok));
-    const PrintEnvelopeRequest &r = std::get<PrintEnvelopeRequest>(ok);
+    ASSERT_TRUE(std::holds_alternative<EnvelopeCommandLine>(ok));
+    const EnvelopeCommandLine &r = std::get<EnvelopeCommandLine>(ok);
     EXPECT_EQ(r.slot, 3);
     EXPECT_EQ(r.copies, 2);
     EXPECT_EQ(r.pdfFile, QStringLiteral("/tmp/a.pdf"));

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 
 using namespace envelopia;
 

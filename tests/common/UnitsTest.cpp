@@ -3,7 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 
 using namespace envelopia;
 

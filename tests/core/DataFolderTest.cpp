@@ -11,9 +11,9 @@ using envelopia::test::TempFolder;
 
 TEST(FileHelpers, addBackslashAppendsTheSeparatorOnce)
 {
-    EXPECT_EQ(AddBackslash(QString()), QStringLiteral("/"));
-    EXPECT_EQ(AddBackslash(QStringLiteral("/home/u")), QStringLiteral("/home/u/"));
-    EXPECT_EQ(AddBackslash(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
+    EXPECT_EQ(withTrailingSlash(QString()), QStringLiteral("/"));
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/home/u")), QStringLiteral("/home/u/"));
+    EXPECT_EQ(withTrailingSlash(QStringLiteral("/home/u/")), QStringLiteral("/home/u/"));
 }
 
 TEST(FileHelpers, getEnvVar)

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 
 using namespace envelopia;
 

@@ -3,7 +3,7 @@
 // tests can check what the user would have been asked.
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 
 #include <QList>
 #include <deque>

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 
 namespace envelopia::test {
 

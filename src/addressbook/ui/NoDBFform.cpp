@@ -86,160 +86,6 @@ void TNoDBFform::readBook()
 
 TNoDBFform::~TNoDBFform() = default;
 
-void TNoDBFform::buildWindow()
-{
-    auto *toolbar = addToolBar(QStringLiteral("Address Book"));
-    toolbar->setMovable(false);
-    auto tool = [&](const char *caption, const char *hint, auto command, bool enabled = true) {
-        QAction *a = toolbar->addAction(QString::fromLatin1(caption));
-        // The button shows the caption with its key underlined, and Alt+key
-        // presses it (a tool button takes the key from this text only).
-        a->setIconText(QString::fromLatin1(caption));
-        a->setToolTip(QString::fromLatin1(hint));
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, command);
-    };
-    tool("&New Book", "Create New Address Book", [this] { CreateNewAddressBook(); });
-    tool(" &Open ", "Select a Different Address book", [this] { SelectAddressBook(); });
-    tool("New &Addr", "Add New Address to Book", [this] { NewAddressClick(); });
-    tool("&Delete", "Delete Address from Book", [this] { DeleteClick(); });
-    tool("&Search", "Search for text in Addresses", [this] { SearchClick(); });
-    tool(" Print All ", "Print Address Book to Envelopes", [this] { PrintCurrentListClick(); });
-    // Picking entries into a print list comes with list printing.
-    tool(" Select", "Select a Group of Addresses to Print", [] {}, false);
-    auto convert = [this](QString (*rule)(const QString &)) {
-        m_addressText->setPlainText(convertLines(m_addressText->toPlainText().split(u'\n'), rule).join(u'\n'));
-    };
-    tool("Upp&er", "Convert Address to all capital letters", [convert] { convert(ToAllCaps); });
-    tool("&Mixed", "Capitalize the first letter of each word", [convert] { convert(ToMixedCase); });
-    tool("Lo&wer", "Convert address to lower case letters", [convert] { convert(ToLowerCase); });
-    tool("&Close", "Exit this screen", [this] { hide(); });
-
-    auto *central = new QWidget;
-    setCentralWidget(central);
-    m_search = new QLineEdit;
-    m_search->setObjectName(QStringLiteral("edSearch"));
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textEdited, this, &TNoDBFform::typeAhead);
-    m_listView = new QListView;
-    m_listView->setObjectName(QStringLiteral("lbAddress"));
-    m_listView->setModel(m_order);
-    m_listView->setUniformItemSizes(true);
-    m_listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listView->installEventFilter(this);
-    connect(m_listView, &QListView::clicked, this, [this](const QModelIndex &index) {
-        m_search->setText(index.data().toString());
-        showEntry(m_order->keyOfRow(index.row()));
-    });
-    m_useAddress = new QPushButton(QStringLiteral("&Use This Address"));
-    m_useAddress->setObjectName(QStringLiteral("UseAddressCMD"));
-    m_useAddress->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }"));
-    connect(m_useAddress, &QPushButton::clicked, this, &TNoDBFform::UseThisAddressClick);
-
-    m_addressText = new EightBitTextEdit;
-    m_addressText->setObjectName(QStringLiteral("AddressMemo"));
-    m_addressText->setAcceptRichText(false);
-    m_addressText->setLineWrapMode(QTextEdit::NoWrap);
-    m_addressText->setStyleSheet(QStringLiteral("QTextEdit { color: black; font-weight: bold; }"));
-    m_addressText->installEventFilter(this);
-    m_prefixList = new PrefixPopup(m_addressText, PrefixPopup::Click::OnlySelects, m_addressText);
-
-    auto button = [this](const char *caption, auto command) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        connect(b, &QPushButton::clicked, this, command);
-        return b;
-    };
-    auto *textButtons = new QHBoxLayout;
-    textButtons->addWidget(button(" Add Prefix ", [this] { m_prefixList->showAt(QRect(4, 4, 130, 120)); }));
-    textButtons->addWidget(button(" Paste ", [this] {
-        m_addressText->clear();
-        m_addressText->insertUserText(QApplication::clipboard()->text());
-    }));
-    textButtons->addWidget(button(" Copy ", [this] {
-        m_addressText->selectAll();
-        QApplication::clipboard()->setText(m_addressText->toPlainText());
-    }));
-    textButtons->addWidget(button(" Clear ", [this] { m_addressText->clear(); }));
-
-    auto *optional = new QFormLayout;
-    for (int i = 0; i < 5; ++i) {
-        auto *field = new QLineEdit;
-        field->setMaxLength(AddressRecord::FieldCapacity);
-        keepEightBit(field);
-        connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-        static const char *const kDesign[5] = {"Phone: ", "Fax: ", "Email: ", "Other Phone: ", "Comments: "};
-        m_captionLabels[std::size_t(i)] = new QLabel(QString::fromLatin1(kDesign[i]));
-        m_fields[std::size_t(i)] = field;
-        optional->addRow(m_captionLabels[std::size_t(i)], field);
-    }
-
-    auto *left = new QVBoxLayout;
-    left->addWidget(m_search);
-    left->addWidget(m_listView, 1);
-    left->addWidget(m_useAddress);
-    auto *right = new QVBoxLayout;
-    right->addWidget(m_addressText, 1);
-    right->addLayout(textButtons);
-    right->addWidget(button(" Sa&ve Changes to this Address ", [this] { SaveChangesClick(); }));
-    right->addWidget(new QLabel(QStringLiteral("Optional additional Information")));
-    right->addLayout(optional);
-    auto *layout = new QHBoxLayout(central);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 1);
-    resize(720, 480);
-}
-
-void TNoDBFform::buildMenus()
-{
-    auto item = [this](QMenu *menu, const char *caption, auto command, bool enabled = true) {
-        QAction *a = menu->addAction(QString::fromLatin1(caption));
-        a->setEnabled(enabled);
-        connect(a, &QAction::triggered, this, command);
-        return a;
-    };
-    // Recent books, the book search, backups, import and export come with
-    // their own windows.
-    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    item(file, "&Select Address Book", [this] { SelectAddressBook(); });
-    item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
-    file->addSeparator();
-    item(file, "&Create New Address Book", [this] { CreateNewAddressBook(); });
-    file->addMenu(QStringLiteral("Reopen Address Books"))->setEnabled(false);
-    file->addSeparator();
-    item(file, "Search for Address Books...", [] {}, false);
-    item(file, "&Back up Current Address Book", [] {}, false);
-    file->addSeparator();
-    item(file, "&Import Data", [] {}, false);
-    item(file, "&Export Data", [] {}, false);
-    item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
-    file->addSeparator();
-    item(file, "E&Xit", [this] { hide(); });
-
-    QMenu *sort = menuBar()->addMenu(QStringLiteral("Sor&t"));
-    auto *group = new QActionGroup(this);
-    const std::pair<const char *, int> orders[] = {{"&1st Line", 1}, {"&2nd Line", 2}, {"&Last Word in 1st Line", 5}};
-    for (std::size_t i = 0; i < 3; ++i) {
-        QAction *a = item(sort, orders[i].first, [this, key = orders[i].second] { setSortKey(key); });
-        a->setCheckable(true);
-        group->addAction(a);
-        m_sortItems[i] = a;
-    }
-
-    QMenu *configure = menuBar()->addMenu(QStringLiteral("Confi&gure"));
-    item(configure, "&Change Optional Info Captions", [this] { ChangeCaptionsClick(); });
-    item(configure, "Edit &Prefix List", [this] { EditPrefixList(); });
-
-    QMenu *print = menuBar()->addMenu(QStringLiteral("&Print Lists"));
-    item(print, "Print &Current List on Envelopes", [this] { PrintCurrentListClick(); });
-    item(print, "Print &Edited List on Envelopes", [] {}, false);
-    print->addSeparator();
-    item(print, "Print &All address data to List", [] {}, false);
-
-    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    item(help, "Contents", [this] { m_context.help.showTopic(21); });
-    item(help, "Address Book && Configuration File Locations", [] {}, false);
-}
-
 void TNoDBFform::loadPrefixes()
 {
     const QString path = m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile));
@@ -267,10 +113,7 @@ void TNoDBFform::changeEvent(QEvent *event)
 
 void TNoDBFform::activate()
 {
-    const int key = m_list.sortKey();
-    m_sortItems[0]->setChecked(key == 1);
-    m_sortItems[1]->setChecked(key == 2);
-    m_sortItems[2]->setChecked(key == 5);
+    checkSortItem(m_list.sortKey());
     if (m_firstActivation) {
         m_firstActivation = false;
         refillAndSelectFirst();
@@ -561,13 +404,18 @@ void TNoDBFform::MergeWithAnotherBook()
     refillAndSelectFirst();
 }
 
+void TNoDBFform::checkSortItem(int key)
+{
+    for (std::size_t i = 0; i < kSortItemKeys.size(); ++i)
+        m_sortItems[i]->setChecked(key == kSortItemKeys[i]);
+}
+
 void TNoDBFform::setSortKey(int key)
 {
     const QString selectedKey = m_order->keyOfRow(selectedRow());
     m_document.setSortKey(key);
     refill();
-    for (std::size_t i = 0; i < 3; ++i)
-        m_sortItems[i]->setChecked((key == 1 && i == 0) || (key == 2 && i == 1) || (key == 5 && i == 2));
+    checkSortItem(key);
     const int row = selectedKey.isEmpty() ? -1 : m_order->rowOfKey(selectedKey.toInt());
     selectRow(row);
     if (row >= 0)
@@ -584,7 +432,7 @@ void TNoDBFform::ChangeCaptionsClick()
 
 void TNoDBFform::EditPrefixList()
 {
-    TEditNotesForm editor(kEditPrefixListCaption, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    TEditNotesForm editor(EditedList::Prefixes, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
     editor.exec();
     if (const auto items = readListFile(editor.fileName())) {
         m_prefixes = *items;
@@ -642,7 +490,7 @@ bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
         const bool navigation = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
             key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown || key->key() == Qt::Key_Home ||
             key->key() == Qt::Key_End || key->key() == Qt::Key_Tab;
-        if (m_list.sortKey() == 5 && !navigation)
+        if (m_list.sortKey() == SortByLastWord && !navigation)
             return true;
         return false;
     }

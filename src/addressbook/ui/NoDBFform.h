@@ -54,6 +54,8 @@ public:
     void SaveAddressBookAs();
     void MergeWithAnotherBook();
     void setSortKey(int key);
+    // The sort keys of the Sort menu's three items, in order.
+    static constexpr std::array<int, 3> kSortItemKeys = {SortByLine1, SortByLine2, SortByLastWord};
     void ChangeCaptionsClick();
     void EditPrefixList();
     void PrintCurrentListClick();
@@ -101,6 +103,7 @@ private:
     void readBook();
     void typeAhead(const QString &text);
     void hideAndRun(const std::function<void()> &modal);
+    void checkSortItem(int key);
 
     AppContext &m_context;
     AddressBookDocument m_document;

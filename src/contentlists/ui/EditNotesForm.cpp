@@ -13,14 +13,15 @@
 
 namespace envelopia {
 
-TEditNotesForm::TEditNotesForm(const QString &caption, const QString &dataFolder, Dialogs &dialogs,
-                               HelpService &help, QWidget *parent)
-    : GradientDialog(parent), m_dialogs(dialogs)
+TEditNotesForm::TEditNotesForm(EditedList list, const QString &dataFolder, Dialogs &dialogs, HelpService &help,
+                               QWidget *parent)
+    : GradientDialog(parent), m_list(list), m_dialogs(dialogs)
 {
+    const bool prefixes = list == EditedList::Prefixes;
     setObjectName(QStringLiteral("EditNotesForm"));
-    setWindowTitle(caption);
-    m_file = dataFolder + QString::fromLatin1(editsPrefixes() ? kPrefixListFile : kNoteListFile);
-    const int topic = editsPrefixes() ? 45 : 8;
+    setWindowTitle(prefixes ? QStringLiteral("Edit Prefix List") : QStringLiteral("Edit Note List"));
+    m_file = dataFolder + QString::fromLatin1(prefixes ? kPrefixListFile : kNoteListFile);
+    const int topic = prefixes ? 45 : 8;
 
     auto *menus = new QMenuBar(this);
     connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this, [&help, topic] { help.showTopic(topic); });
@@ -49,17 +50,12 @@ TEditNotesForm::TEditNotesForm(const QString &caption, const QString &dataFolder
     resize(360, 380);
 }
 
-bool TEditNotesForm::editsPrefixes() const
-{
-    return windowTitle() == kEditPrefixListCaption;
-}
-
 void TEditNotesForm::SaveCMDClick()
 {
     const bool saved = reportFileErrors(m_dialogs, [&] { writeListFile(m_file, listItemsOfText(m_memo->toPlainText())); });
     if (!saved)
         return;
-    m_prefixSaved = editsPrefixes();
+    m_prefixSaved = m_list == EditedList::Prefixes;
     accept();
 }
 

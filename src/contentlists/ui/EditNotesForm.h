@@ -1,6 +1,6 @@
 #pragma once
-// TEditNotesForm: edits the note list or the prefix list; its caption says
-// which ("Edit Note List" or "Edit Prefix List").
+// TEditNotesForm: edits the note list or the prefix list, as it is told; its
+// caption says which ("Edit Note List" or "Edit Prefix List").
 #include "platform/ui/GradientDialog.h"
 
 class QPlainTextEdit;
@@ -10,11 +10,14 @@ namespace envelopia {
 class Dialogs;
 class HelpService;
 
+enum class EditedList { Notes, Prefixes };
+
 class TEditNotesForm : public GradientDialog {
     Q_OBJECT
 public:
-    TEditNotesForm(const QString &caption, const QString &dataFolder, Dialogs &dialogs, HelpService &help,
+    TEditNotesForm(EditedList list, const QString &dataFolder, Dialogs &dialogs, HelpService &help,
                    QWidget *parent = nullptr);
+    EditedList editedList() const { return m_list; }
     // The list file this window edits.
     QString fileName() const { return m_file; }
     // True once the prefix list was saved from this window.
@@ -23,15 +26,12 @@ public:
     void SaveCMDClick();
 
 private:
-    bool editsPrefixes() const;
-
+    EditedList m_list;
     QString m_file;
     Dialogs &m_dialogs;
     QPlainTextEdit *m_memo;
     bool m_prefixSaved = false;
 };
 
-inline const QString kEditNoteListCaption = QStringLiteral("Edit Note List");
-inline const QString kEditPrefixListCaption = QStringLiteral("Edit Prefix List");
 
 } // namespace envelopia

@@ -30,6 +30,7 @@ class PrintCanvas;
 class PrinterService;
 class TStorePrn;
 enum class ConfigFlag;
+enum class EditedList;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -53,7 +54,7 @@ public:
     void SelectSlot(int slot);
     void openFeedMethods();
     void openFeedAdjustments();
-    void editList(const QString &caption);
+    void editList(EditedList list);
     void handleDroppedFiles(const QStringList &files);
     void AddressCMDClick();
     void printAddressList(const QList<QStringList> &addresses);

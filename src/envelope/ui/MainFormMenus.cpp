@@ -168,9 +168,9 @@ void TMainForm::buildConfigureMenu()
                [this] { convertAddress(ToMixedCase); });
     configure->addSeparator();
     addCommand(configure, QStringLiteral("&Note List"), QStringLiteral("NoteList1"),
-               [this] { editList(kEditNoteListCaption); });
+               [this] { editList(EditedList::Notes); });
     addCommand(configure, QStringLiteral("&Prefix List"), QStringLiteral("PrefixList1"),
-               [this] { editList(kEditPrefixListCaption); });
+               [this] { editList(EditedList::Prefixes); });
     configure->addSeparator();
     m_usaSizes = addCommand(configure, QStringLiteral("Use &USA Sizes"), QStringLiteral("USASizes1"),
                             [this] { setMetricMode(false); });
@@ -275,7 +275,7 @@ void TMainForm::buildPopupMenus()
 
     QMenu *note = popup(m_view->noteEdit(), "mnuNote");
     addCommand(note, QStringLiteral("&Edit Note List"), QStringLiteral("EditNoteList1"),
-               [this] { editList(kEditNoteListCaption); });
+               [this] { editList(EditedList::Notes); });
     addCommand(note, QStringLiteral("&Note Font"), QStringLiteral("NoteFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::NoteFont); });
     addMoveItem(note, "&Move Note", "MoveNote2");
@@ -392,13 +392,13 @@ void TMainForm::openFeedAdjustments()
     form.exec();
 }
 
-void TMainForm::editList(const QString &caption)
+void TMainForm::editList(EditedList list)
 {
-    TEditNotesForm editor(caption, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    TEditNotesForm editor(list, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
     editor.exec();
     if (editor.prefixListSaved())
         m_context.prefixListEdited = true;
-    if (caption == kEditNoteListCaption) {
+    if (list == EditedList::Notes) {
         m_noteBox->clear();
         m_noteBox->addItems(readListFile(editor.fileName()).value_or(QStringList()));
         m_noteBox->setCurrentIndex(-1);

@@ -1,5 +1,6 @@
 #pragma once
-// Readable test failure output for Qt values.
+// Readable test failure output for Qt values (gtest prints values through
+// PrintTo).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/AppContext.h"
 #include "core/DataFolderSeeding.h"
 #include "envelope/ui/MainForm.h"
-#include "support/ContextFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 
 #include <QGuiApplication>
@@ -13,17 +13,7 @@ using namespace envelopia::test;
 
 namespace {
 
-class MainFormFixture : public ContextFixture {
-protected:
-    MainFormFixture()
-    {
-        // A first start: the data folder holds the shipped files.
-        seedDataFolder(folders, planSeeding(folders));
-    }
-    void writeConfig(const QByteArray &text) { dir.write(QStringLiteral("Envelopia/envelopia.ini"), text); }
-    QByteArray config() const { return dir.read(QStringLiteral("Envelopia/envelopia.ini")); }
-
-};
+using MainFormFixture = MainWindowFixture;
 
 } // namespace
 

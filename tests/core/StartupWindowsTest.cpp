@@ -5,7 +5,7 @@
 #include <QPixmap>
 #include <gtest/gtest.h>
 
-#include "support/QtPrinters.h"
+#include "support/QtValuePrinting.h"
 #include "support/Screenshots.h"
 
 using namespace envelopia;

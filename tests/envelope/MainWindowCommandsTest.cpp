@@ -14,7 +14,7 @@
 #include "printsetup/ui/PaperSizeForm.h"
 #include "printsetup/ui/PaperSourceForm.h"
 #include "support/FakePrinters.h"
-#include "support/ContextFixture.h"
+#include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 #include "support/TypeText.h"
@@ -42,30 +42,13 @@ using namespace envelopia::test;
 
 namespace {
 
-class MainWindow : public ContextFixture {
+class MainWindow : public MainWindowFixture {
 protected:
     MainWindow()
     {
-        // A first start: the data folder holds the shipped files.
-        seedDataFolder(folders, planSeeding(folders));
         // Feed 6 chosen, no print dialog: printing goes straight to the canvas.
-        dir.write(QStringLiteral("Envelopia/envelopia.ini"),
-                  "[ENVELOPE FEED]\nEnvelopeFeed=6\n[PREFERENCES]\nConfirm Envelope Print=0\n");
+        writeConfig("[ENVELOPE FEED]\nEnvelopeFeed=6\n[PREFERENCES]\nConfirm Envelope Print=0\n");
     }
-    std::unique_ptr<TMainForm> open()
-    {
-        auto form = std::make_unique<TMainForm>(context, &canvas);
-        form->show();
-        return form;
-    }
-    AppConfig stored() const
-    {
-        AppConfig c = AppConfig::defaults(folders.dataFolder);
-        context.config.read(c);
-        return c;
-    }
-
-    RecordingCanvas canvas;
 };
 
 } // namespace
