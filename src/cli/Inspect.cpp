@@ -2,7 +2,9 @@
 
 #include "addressbook/AddressBookFile.h"
 #include "common/FixedText.h"
+#include "common/RecordJson.h"
 #include "envelope/EnvelopeJson.h"
+#include "labels/LabelData.h"
 
 #include <QFileInfo>
 #include <QJsonObject>
@@ -23,6 +25,36 @@ std::optional<QJsonArray> envelopeRecords(const QByteArray &bytes)
     for (qsizetype at = 0; at < bytes.size(); at += TEnvelopeSettings::ByteSize)
         records.append(envelopeSettingsJson(TEnvelopeSettings::read(bytes, at)));
     return records;
+}
+
+// A file made of whole 716-byte label records: a label data file of groups
+// of eight (each record named by its label type), or one record on its own.
+std::optional<QJsonArray> labelRecords(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % TLabelSettings::ByteSize != 0)
+        return std::nullopt;
+    const bool groups = bytes.size() % kLabelGroupSize == 0;
+    QJsonArray records;
+    for (qsizetype at = 0; at < bytes.size(); at += TLabelSettings::ByteSize) {
+        QJsonObject record =
+            recordJson([&](RecordFieldVisitor &visitor) { visitFields(TLabelSettings::read(bytes, at), visitor); });
+        if (groups) {
+            const int position = int((at % kLabelGroupSize) / TLabelSettings::ByteSize);
+            for (int type = 0; type < kLabelTypeCount; ++type) {
+                if (labelFilePosition(type) == position)
+                    record[QStringLiteral("LabelType")] = type;
+            }
+        }
+        records.append(record);
+    }
+    return records;
+}
+
+bool isLabelFile(const QFileInfo &file)
+{
+    const QString suffix = file.suffix().toUpper();
+    return suffix == QLatin1String("LBT")
+        || (suffix == QLatin1String("DAT") && file.fileName().toUpper().startsWith(QLatin1String("LAB")));
 }
 
 const char *const kAddressFields[AddressRecord::FieldCount] = {"Line1", "Line2", "Line3", "Line4", "Line5",
@@ -69,6 +101,14 @@ InspectResult inspectFile(const QString &path)
         if (auto book = addressBook(bytes))
             return {QJsonDocument(*book), {}};
         return {std::nullopt, QStringLiteral("%1 is not an address book: it does not start with the signature").arg(path)};
+    }
+    if (isLabelFile(QFileInfo(path))) {
+        if (auto records = labelRecords(bytes))
+            return {QJsonDocument(*records), {}};
+        return {std::nullopt, QStringLiteral("%1 is not a label file: %2 bytes is no whole number of 716-byte "
+                                             "label records")
+                                  .arg(path)
+                                  .arg(bytes.size())};
     }
     if (auto records = envelopeRecords(bytes))
         return {QJsonDocument(*records), {}};

@@ -1,24 +1,14 @@
 #include "envelope/EnvelopeSettings.h"
 
-#include "common/FixedText.h"
-#include "common/LittleEndian.h"
-
-#include <variant>
+#include "common/RecordLayout.h"
 
 namespace envelopia {
 namespace {
 
 using T = TEnvelopeSettings;
 
-struct Field {
-    const char *name;
-    qsizetype offset;
-    std::variant<float T::*, quint8 T::*, TFontSpec T::*, QString T::*> member;
-    int capacity = 0; // text fields only
-};
-
 // The byte layout of the record.
-const Field kFields[] = {
+const RecordField<T> kFields[] = {
     {"PageX", 0, &T::PageX},
     {"PageY", 4, &T::PageY},
     {"EnvLength", 8, &T::EnvLength},
@@ -48,42 +38,18 @@ const Field kFields[] = {
     {"NoteText", 736, &T::NoteText, T::NoteTextCapacity},
 };
 
-template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
-
 constexpr float kSmallEnvelopeArea = 28.0f;
 
 } // namespace
 
 TEnvelopeSettings TEnvelopeSettings::read(QByteArrayView data, qsizetype offset)
 {
-    TEnvelopeSettings r;
-    for (const Field &f : kFields) {
-        const qsizetype at = offset + f.offset;
-        std::visit(Overloaded{
-                       [&](float T::*m) { r.*m = readFloat32(data, at); },
-                       [&](quint8 T::*m) { r.*m = readUInt8(data, at); },
-                       [&](TFontSpec T::*m) { r.*m = TFontSpec::read(data, at); },
-                       [&](QString T::*m) { r.*m = readFixedText(data, at, f.capacity); },
-                   },
-                   f.member);
-    }
-    return r;
+    return readRecord(kFields, data, offset);
 }
 
 void TEnvelopeSettings::write(QByteArray &data, qsizetype offset) const
 {
-    if (data.size() < offset + ByteSize)
-        data.append(offset + ByteSize - data.size(), '\0');
-    for (const Field &f : kFields) {
-        const qsizetype at = offset + f.offset;
-        std::visit(Overloaded{
-                       [&](float T::*m) { writeFloat32(data, at, this->*m); },
-                       [&](quint8 T::*m) { writeUInt8(data, at, this->*m); },
-                       [&](TFontSpec T::*m) { (this->*m).write(data, at); },
-                       [&](QString T::*m) { writeFixedText(data, at, f.capacity, this->*m); },
-                   },
-                   f.member);
-    }
+    writeRecord(kFields, *this, ByteSize, data, offset);
 }
 
 QByteArray TEnvelopeSettings::toBytes() const
@@ -93,17 +59,9 @@ QByteArray TEnvelopeSettings::toBytes() const
     return data;
 }
 
-void visitFields(const TEnvelopeSettings &r, EnvelopeFieldVisitor &visitor)
+void visitFields(const TEnvelopeSettings &r, RecordFieldVisitor &visitor)
 {
-    for (const Field &f : kFields) {
-        std::visit(Overloaded{
-                       [&](float T::*m) { visitor.number(f.name, r.*m); },
-                       [&](quint8 T::*m) { visitor.number(f.name, r.*m); },
-                       [&](TFontSpec T::*m) { visitor.font(f.name, r.*m); },
-                       [&](QString T::*m) { visitor.text(f.name, r.*m); },
-                   },
-                   f.member);
-    }
+    visitRecord(kFields, r, visitor);
 }
 
 void DefaultPositions(TEnvelopeSettings &r)

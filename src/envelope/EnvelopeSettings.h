@@ -3,6 +3,7 @@
 // Its 837-byte layout is the record of the envelope data files and of saved
 // layouts, so it is read and written byte for byte.
 #include "common/FontSpec.h"
+#include "common/RecordLayout.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -60,14 +61,7 @@ void DefaultPositions(TEnvelopeSettings &record);
 void DefaultFonts(TEnvelopeSettings &record, int returnSize, int addressSize, int noteSize);
 void DefaultContent(TEnvelopeSettings &record);
 
-// The fields of the record by name, in their byte order, for readers that
-// show a record (the inspect command).
-struct EnvelopeFieldVisitor {
-    virtual ~EnvelopeFieldVisitor() = default;
-    virtual void number(const char *name, double value) = 0;
-    virtual void font(const char *name, const TFontSpec &font) = 0;
-    virtual void text(const char *name, const QString &value) = 0;
-};
-void visitFields(const TEnvelopeSettings &record, EnvelopeFieldVisitor &visitor);
+// The fields of the record by name, in their byte order.
+void visitFields(const TEnvelopeSettings &record, RecordFieldVisitor &visitor);
 
 } // namespace envelopia

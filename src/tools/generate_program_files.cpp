@@ -10,6 +10,7 @@
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/BuiltinLogos.h"
 #include "envelope/EnvelopeData.h"
+#include "labels/LabelData.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -71,6 +72,8 @@ int main(int argc, char *argv[])
     for (bool metric : {false, true}) {
         const QString name = QString::fromLatin1(modeFiles(metric).envelopeData);
         ok = ok && writeFile(program.filePath(name), envelopeDataBytes(defaultSlotRecords(metric)));
+        const QString labels = QString::fromLatin1(modeFiles(metric).labelData);
+        ok = ok && writeFile(program.filePath(labels), labelDataBytes(defaultLabelRecords(metric)));
     }
     for (const BuiltinLogo &logo : builtinLogos()) {
         QByteArray bytes;

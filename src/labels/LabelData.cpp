@@ -1,0 +1,93 @@
+#include "labels/LabelData.h"
+
+#include "common/AtomicFile.h"
+#include "envelope/EnvelopeTypes.h"
+#include "platform/Dialogs.h"
+
+#include <QFile>
+
+namespace envelopia {
+
+QByteArray labelDataBytes(const LabelRecords &records)
+{
+    QByteArray bytes(kLabelGroupSize, '\0');
+    for (int type = 0; type < kLabelTypeCount; ++type)
+        records[std::size_t(type)].write(bytes, labelFilePosition(type) * TLabelSettings::ByteSize);
+    return bytes;
+}
+
+LabelDataReading readLabelData(QIODevice &file, bool metric)
+{
+    // Each complete group replaces the one before, so only the last complete
+    // group and whether a short one follows it matter.
+    LabelDataReading reading;
+    const qint64 size = file.size();
+    const qint64 groups = size / kLabelGroupSize;
+    if (groups > 0 && file.seek((groups - 1) * kLabelGroupSize)) {
+        const QByteArray group = file.read(kLabelGroupSize);
+        if (group.size() == kLabelGroupSize) {
+            for (int type = 0; type < kLabelTypeCount; ++type)
+                reading.records[std::size_t(type)] =
+                    TLabelSettings::read(group, labelFilePosition(type) * TLabelSettings::ByteSize);
+            reading.groupFound = true;
+        }
+    }
+    if (size % kLabelGroupSize != 0 || (groups > 0 && !reading.groupFound))
+        reading.damaged = true;
+    if (reading.damaged)
+        reading.records = defaultLabelRecords(metric);
+    return reading;
+}
+
+LabelData::LabelData(QString dataFolder, Dialogs &dialogs)
+    : m_dataFolder(std::move(dataFolder)), m_dialogs(dialogs), m_records(defaultLabelRecords(false))
+{
+}
+
+QString LabelData::dataFilePath() const
+{
+    return m_dataFolder + QString::fromLatin1(modeFiles(m_metric).labelData);
+}
+
+void LabelData::DefaultLabelData()
+{
+    m_records = defaultLabelRecords(m_metric);
+}
+
+void LabelData::LoadLabelData(bool metric)
+{
+    if (m_loaded && m_metric == metric)
+        return;
+    m_metric = metric;
+    m_loaded = true;
+    QFile file(dataFilePath());
+    if (!file.exists()) {
+        DefaultLabelData();
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const LabelDataReading reading = readLabelData(file, metric);
+    file.close();
+    if (reading.groupFound)
+        m_records = reading.records;
+    if (reading.damaged) {
+        // A group that ends short: the defaults, said once, and a sound file again.
+        DefaultLabelData();
+        m_dialogs.inform(QStringLiteral("File created"), QStringLiteral("New Mail Label data File created"));
+        SaveLabelData();
+    }
+}
+
+bool LabelData::SaveLabelData()
+{
+    const QString path = dataFilePath();
+    const AtomicWrite written = writeFileAtomically(path, labelDataBytes(m_records));
+    if (written.outcome == AtomicWrite::NotCreated)
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
+    else if (!written)
+        m_dialogs.inform(QStringLiteral("Can't write to file"), QStringLiteral("Can't write to ") + path);
+    return bool(written);
+}
+
+} // namespace envelopia

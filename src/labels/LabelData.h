@@ -1,0 +1,56 @@
+#pragma once
+// The label data file of the current mode ("LABUS.DAT" / "LABMET.DAT") and
+// the eight label-type records it fills. Groups of eight 716-byte records
+// in file-position order; the last complete group wins.
+#include "labels/LabelTypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace envelopia {
+
+class Dialogs;
+
+inline constexpr qsizetype kLabelGroupSize = kLabelTypeCount * TLabelSettings::ByteSize;
+
+// One group in file-position order.
+QByteArray labelDataBytes(const LabelRecords &records);
+
+struct LabelDataReading {
+    LabelRecords records;
+    bool groupFound = false; // false: no complete group, records untouched
+    bool damaged = false;    // a group ended short: records are the defaults
+};
+// Reads a data file's groups in order.
+LabelDataReading readLabelData(QIODevice &file, bool metric);
+
+class LabelData {
+public:
+    LabelData(QString dataFolder, Dialogs &dialogs);
+
+    // Loads the mode's file once; a change of mode loads again next time.
+    void LoadLabelData(bool metric);
+    // Rewrites the file with the eight records (temporary file, rename): a
+    // failed write leaves the old file whole. False, after a message, when
+    // it could not be written.
+    bool SaveLabelData();
+    void DefaultLabelData();
+
+    bool loaded() const { return m_loaded; }
+    bool metric() const { return m_metric; }
+    QString dataFilePath() const;
+    TLabelSettings &type(int index) { return m_records[std::size_t(index)]; }
+    const TLabelSettings &type(int index) const { return m_records[std::size_t(index)]; }
+    const LabelRecords &records() const { return m_records; }
+
+private:
+    QString m_dataFolder;
+    Dialogs &m_dialogs;
+    bool m_metric = false;
+    bool m_loaded = false;
+    LabelRecords m_records;
+};
+
+} // namespace envelopia

@@ -1,0 +1,109 @@
+#include "labels/LabelData.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+// A group whose record at file position p has SheetLeft p + mark.
+QByteArray markedGroup(float mark)
+{
+    QByteArray bytes;
+    for (int position = 0; position < kLabelTypeCount; ++position) {
+        TLabelSettings r = defaultLabelRecords(false)[0];
+        r.SheetLeft = float(position) + mark;
+        r.write(bytes, position * TLabelSettings::ByteSize);
+    }
+    return bytes;
+}
+
+class LabelDataFile : public ::testing::Test {
+protected:
+    LabelData load(bool metric = false)
+    {
+        LabelData data(dir.path(), dialogs);
+        data.LoadLabelData(metric);
+        return data;
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const DialogRequest &r : dialogs.requests)
+            out << r.heading + u'/' + r.text;
+        return out;
+    }
+
+    TempFolder dir;
+    ScriptedDialogs dialogs;
+};
+
+} // namespace
+
+TEST_F(LabelDataFile, readsTypesInFilePositionOrderAndTheLastGroupWins)
+{
+    dir.write(QStringLiteral("LABUS.DAT"), markedGroup(0));
+    LabelData one = load();
+    const float expected[kLabelTypeCount] = {0, 1, 2, 3, 4, 7, 6, 5};
+    for (int type = 0; type < kLabelTypeCount; ++type)
+        EXPECT_EQ(one.type(type).SheetLeft, expected[type]) << "type " << type;
+
+    dir.write(QStringLiteral("LABUS.DAT"), markedGroup(0) + markedGroup(100));
+    EXPECT_EQ(load().type(5).SheetLeft, 107.0f);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(LabelDataFile, aShortFileGivesTheDefaultsTheMessageAndARewrittenFile)
+{
+    for (const qsizetype size : {kLabelGroupSize - 1, kLabelGroupSize + 700, qsizetype(10)}) {
+        dialogs.requests.clear();
+        dir.write(QStringLiteral("LABUS.DAT"), markedGroup(50).left(size).leftJustified(size, 'x'));
+        const LabelData data = load();
+        EXPECT_EQ(data.records(), defaultLabelRecords(false)) << size;
+        EXPECT_EQ(messages(), QStringList{"File created/New Mail Label data File created"}) << size;
+        EXPECT_EQ(dir.read(QStringLiteral("LABUS.DAT")), labelDataBytes(defaultLabelRecords(false))) << size;
+    }
+}
+
+TEST_F(LabelDataFile, aMissingFileGivesTheModesDefaultsUntilTheFirstSave)
+{
+    LabelData data = load(true);
+    EXPECT_EQ(data.records(), defaultLabelRecords(true));
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("LABMET.DAT"))));
+    data.type(1).Columns = 2;
+    ASSERT_TRUE(data.SaveLabelData());
+    EXPECT_EQ(load(true).type(1).Columns, 2);
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("LABUS.DAT")))) << "each mode keeps its own file";
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(LabelDataFile, loadsOncePerModeAndAgainAfterAModeChange)
+{
+    dir.write(QStringLiteral("LABUS.DAT"), markedGroup(0));
+    LabelData data(dir.path(), dialogs);
+    data.LoadLabelData(false);
+    data.type(0).SheetLeft = 42;
+    data.LoadLabelData(false);
+    EXPECT_EQ(data.type(0).SheetLeft, 42.0f) << "already loaded for this mode";
+    data.LoadLabelData(true);
+    EXPECT_EQ(data.records(), defaultLabelRecords(true));
+    data.LoadLabelData(false);
+    EXPECT_EQ(data.type(0).SheetLeft, 0.0f);
+}
+
+TEST_F(LabelDataFile, anEmptyFileChangesNothingAndAFailedSaveKeepsTheOldFile)
+{
+    dir.write(QStringLiteral("LABUS.DAT"), QByteArray());
+    EXPECT_EQ(load().records(), defaultLabelRecords(false));
+    EXPECT_TRUE(messages().isEmpty());
+
+    LabelData nowhere(dir.path(QStringLiteral("missing-folder/")), dialogs);
+    nowhere.LoadLabelData(false);
+    EXPECT_FALSE(nowhere.SaveLabelData());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Can't make file/can't make ") +
+                                      dir.path(QStringLiteral("missing-folder/LABUS.DAT"))});
+}
