@@ -52,7 +52,12 @@ public:
     virtual void endDoc() = 0;
     // Ends the job without output.
     virtual void abortDoc() = 0;
+    // Ends the page and starts the next one of the same job.
     virtual void newPage() = 0;
+    // The paper by its printer paper-size code: 1 Letter, 5 Legal, 9 A4 (0:
+    // any other paper). Setting it takes effect from the next page.
+    virtual int paperSize() const = 0;
+    virtual void setPaperSize(int code) = 0;
 
     virtual int logPixelsX() const = 0;
     virtual int logPixelsY() const = 0;

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QSaveFile>
 
 namespace envelopia {
 
@@ -33,7 +34,22 @@ void QtPrintCanvas::beginDoc()
         throw PrintError(QStringLiteral("A print job is already running on %1").arg(printerName()));
     m_steps.clear();
     m_pen = {};
+    m_pagesOut = 0;
     m_printing = true;
+}
+
+void QtPrintCanvas::putOutPage()
+{
+    QList<Step> steps;
+    steps.swap(m_steps);
+    const bool first = m_pagesOut == 0;
+    ++m_pagesOut;
+    outputPage(
+        [&steps](QPainter &painter) {
+            for (const Step &step : steps)
+                step(painter);
+        },
+        first);
 }
 
 void QtPrintCanvas::endDoc()
@@ -41,24 +57,41 @@ void QtPrintCanvas::endDoc()
     if (!m_printing)
         return;
     m_printing = false;
-    QList<Step> steps;
-    steps.swap(m_steps);
-    outputJob([&steps](QPainter &painter) {
-        for (const Step &step : steps)
-            step(painter);
-    });
+    putOutPage();
+    finishJob();
 }
 
 void QtPrintCanvas::abortDoc()
 {
     m_printing = false;
     m_steps.clear();
+    if (m_pagesOut > 0)
+        abandonJob();
+    m_pagesOut = 0;
 }
 
 void QtPrintCanvas::newPage()
 {
-    // One envelope is one page; a second page of a job is not used.
-    throw PrintError(QStringLiteral("Only one page per print job is supported"));
+    if (!m_printing)
+        throw PrintError(QStringLiteral("No print job is running on %1").arg(printerName()));
+    putOutPage();
+    m_pen = {};
+}
+
+int QtPrintCanvas::paperSize() const
+{
+    switch (device().pageLayout().pageSize().id()) {
+    case QPageSize::Letter: return 1;
+    case QPageSize::Legal: return 5;
+    case QPageSize::A4: return 9;
+    default: return 0;
+    }
+}
+
+void QtPrintCanvas::setPaperSize(int code)
+{
+    const QPageSize::PageSizeId id = code == 5 ? QPageSize::Legal : code == 9 ? QPageSize::A4 : QPageSize::Letter;
+    device().setPageSize(QPageSize(id));
 }
 
 int QtPrintCanvas::logPixelsX() const { return device().logicalDpiX(); }
@@ -147,8 +180,11 @@ void QtPrintCanvas::stretchDraw(const QRect &target, const QImage &picture)
 }
 
 PdfPrintCanvas::PdfPrintCanvas(const QString &fileName, int dpi, QPageLayout::Unit marginUnit, QMarginsF margins)
-    : m_writer(std::make_unique<QPdfWriter>(fileName)), m_fileName(fileName)
+    : m_file(std::make_unique<QSaveFile>(fileName)), m_fileName(fileName)
 {
+    // A folder that cannot take the file shows at the first page.
+    m_file->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(dpi);
     m_writer->setCreator(QStringLiteral("Envelopia"));
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins, marginUnit));
@@ -169,12 +205,12 @@ QPagedPaintDevice &PdfPrintCanvas::device() const
     return *m_writer;
 }
 
-void PdfPrintCanvas::outputJob(const std::function<void(QPainter &)> &draw)
+void PdfPrintCanvas::outputPage(const Draw &draw, bool)
 {
     if (!m_painter.isActive()) {
         m_writer->setTitle(title());
-        if (!m_painter.begin(m_writer.get()))
-            throw PrintError(QStringLiteral("Cannot write %1").arg(m_fileName));
+        if (!m_file->isOpen() || !m_painter.begin(m_writer.get()))
+            throw PrintError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, m_file->errorString()));
     } else if (!m_writer->newPage()) {
         throw PrintError(QStringLiteral("Cannot add a page to %1").arg(m_fileName));
     }
@@ -184,9 +220,19 @@ void PdfPrintCanvas::outputJob(const std::function<void(QPainter &)> &draw)
 
 bool PdfPrintCanvas::finish()
 {
-    if (!m_painter.isActive())
-        return m_pages == 0 || QFile::exists(m_fileName);
-    return m_painter.end();
+    if (m_finished)
+        return m_written;
+    m_finished = true;
+    const bool ended = !m_painter.isActive() || m_painter.end();
+    if (m_pages == 0 || m_abandoned || !ended) {
+        // Nothing to keep: the target is left as it was.
+        m_file->cancelWriting();
+        m_file->commit();
+        m_written = m_pages == 0 && !m_abandoned;
+        return m_written;
+    }
+    m_written = m_file->commit();
+    return m_written;
 }
 
 PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName)
@@ -208,16 +254,30 @@ QPagedPaintDevice &PrinterPrintCanvas::device() const
     return *m_printer;
 }
 
-void PrinterPrintCanvas::outputJob(const std::function<void(QPainter &)> &draw)
+void PrinterPrintCanvas::outputPage(const Draw &draw, bool firstOfJob)
 {
-    m_printer->setDocName(title());
-    m_printer->setCopyCount(copies());
-    QPainter painter;
-    if (!painter.begin(m_printer.get()))
-        throw PrintError(QStringLiteral("Cannot print on %1").arg(printerName()));
-    draw(painter);
-    if (!painter.end())
+    if (firstOfJob) {
+        m_printer->setDocName(title());
+        m_printer->setCopyCount(copies());
+        if (!m_painter.begin(m_printer.get()))
+            throw PrintError(QStringLiteral("Cannot print on %1").arg(printerName()));
+    } else if (!m_printer->newPage()) {
+        throw PrintError(QStringLiteral("Cannot add a page on %1").arg(printerName()));
+    }
+    draw(m_painter);
+}
+
+void PrinterPrintCanvas::finishJob()
+{
+    if (m_painter.isActive() && !m_painter.end())
         throw PrintError(QStringLiteral("The print job on %1 failed").arg(printerName()));
+}
+
+void PrinterPrintCanvas::abandonJob()
+{
+    m_printer->abort();
+    if (m_painter.isActive())
+        m_painter.end();
 }
 
 } // namespace envelopia

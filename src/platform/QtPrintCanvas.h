@@ -1,8 +1,9 @@
 #pragma once
 // Print canvases that draw with QPainter: on a real printer through CUPS
-// (QPrinter) or into a PDF file (QPdfWriter). A job's drawing is kept until
-// endDoc and then put on the page, so an abandoned job leaves no trace in
-// the output.
+// (QPrinter) or into a PDF file (QPdfWriter). A page's drawing is kept until
+// the page ends and is then put out, so memory does not grow with the pages
+// of a long job; an abandoned job leaves no trace (the printer job is
+// aborted, the PDF file is not written).
 #include "platform/PrintCanvas.h"
 
 #include <QList>
@@ -13,6 +14,7 @@
 
 class QPagedPaintDevice;
 class QPdfWriter;
+class QSaveFile;
 class QPrinter;
 
 namespace envelopia {
@@ -28,6 +30,8 @@ public:
     void endDoc() override;
     void abortDoc() override;
     void newPage() override;
+    int paperSize() const override;
+    void setPaperSize(int code) override;
 
     int logPixelsX() const override;
     int logPixelsY() const override;
@@ -49,16 +53,22 @@ public:
     static QFont qtFont(const CanvasFont &font);
 
 protected:
+    using Draw = std::function<void(QPainter &)>;
     virtual QPagedPaintDevice &device() const = 0;
-    // Puts one finished job on paper: the painter is active on a fresh page
-    // when `draw` runs.
-    virtual void outputJob(const std::function<void(QPainter &)> &draw) = 0;
+    // Puts one finished page out; `draw` runs with the painter on a fresh
+    // page. The first page of a job starts the job.
+    virtual void outputPage(const Draw &draw, bool firstOfJob) = 0;
+    // The last page is out.
+    virtual void finishJob() = 0;
+    // A job that has put pages out is given up.
+    virtual void abandonJob() = 0;
     int copies() const { return m_copies; }
     const QString &title() const { return m_title; }
 
 private:
-    using Step = std::function<void(QPainter &)>;
+    using Step = Draw;
     void add(Step step);
+    void putOutPage();
 
     bool m_printing = false;
     PageOrientation m_orientation = PageOrientation::Portrait;
@@ -66,11 +76,14 @@ private:
     QString m_title;
     CanvasFont m_font{QStringLiteral("ARIAL"), 10};
     QPoint m_pen;
-    QList<Step> m_steps;
+    QList<Step> m_steps; // the page being drawn
+    int m_pagesOut = 0;  // pages of the running job already put out
 };
 
-// Every job becomes one page of one PDF file, written when finish() is
-// called or the canvas is destroyed. Pages are US Letter unless told.
+// Every job's pages go into one PDF file, written to a temporary file in the
+// target folder and renamed over the target when finish() is called or the
+// canvas is destroyed. A job given up after its first pages were put out
+// leaves no file. Pages are US Letter unless told.
 class PdfPrintCanvas : public QtPrintCanvas {
 public:
     explicit PdfPrintCanvas(const QString &fileName, int dpi = 600, QPageLayout::Unit marginUnit = QPageLayout::Inch,
@@ -83,13 +96,19 @@ public:
 
 protected:
     QPagedPaintDevice &device() const override;
-    void outputJob(const std::function<void(QPainter &)> &draw) override;
+    void outputPage(const Draw &draw, bool firstOfJob) override;
+    void finishJob() override {}
+    void abandonJob() override { m_abandoned = true; }
 
 private:
+    std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     QString m_fileName;
     int m_pages = 0;
+    bool m_abandoned = false;
+    bool m_finished = false;
+    bool m_written = false;
 };
 
 // A printer known to CUPS; an empty name is the system's default printer.
@@ -102,10 +121,13 @@ public:
 
 protected:
     QPagedPaintDevice &device() const override;
-    void outputJob(const std::function<void(QPainter &)> &draw) override;
+    void outputPage(const Draw &draw, bool firstOfJob) override;
+    void finishJob() override;
+    void abandonJob() override;
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
 };
 
 } // namespace envelopia

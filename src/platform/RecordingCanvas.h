@@ -33,6 +33,8 @@ public:
     void endDoc() override;
     void abortDoc() override;
     void newPage() override { record(CanvasCall::NewPage); }
+    int paperSize() const override { return m_paperSize; }
+    void setPaperSize(int code) override { m_paperSize = code; }
 
     int logPixelsX() const override { return m_dpi; }
     int logPixelsY() const override { return m_dpi; }
@@ -75,6 +77,7 @@ private:
     bool m_failBegin = false;
     PageOrientation m_orientation = PageOrientation::Portrait;
     int m_copies = 1;
+    int m_paperSize = 1;
     QString m_title;
     CanvasFont m_font{QStringLiteral("ARIAL"), 10};
     int m_ended = 0;
