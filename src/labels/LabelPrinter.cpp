@@ -1,0 +1,235 @@
+#include "labels/LabelPrinter.h"
+
+#include "common/AddressText.h"
+#include "envelope/PrintHelpers.h"
+#include "platform/PostnetBarcode.h"
+#include "platform/PrintCanvas.h"
+
+#include <cmath>
+
+namespace envelopia {
+namespace {
+
+// A line that ends closer than this to the label's right edge runs over.
+constexpr double kOverflowAllowance = 0.2;
+// The fits never go below this size.
+constexpr int kSmallestFittedPoints = 4;
+constexpr double kSmallBarWidth = 0.011;
+
+bool finite(float value) { return std::isfinite(value); }
+
+} // namespace
+
+QList<QPointF> BuildLabelPositions(const TLabelSettings &r)
+{
+    QList<QPointF> positions;
+    const bool usable = r.Columns > 0 && r.Rows > 0 && finite(r.SheetLeft) && finite(r.SheetTop)
+        && finite(r.LabelWidth) && finite(r.LabelHeight) && finite(r.GapX) && finite(r.GapY);
+    if (!usable)
+        return positions;
+    const qint64 count = qMin<qint64>(qint64(r.Columns) * r.Rows, kMaxLabelsPerSheet);
+    for (qint64 n = 0; n < count; ++n) {
+        const qint64 row = n / r.Columns;
+        const qint64 column = n % r.Columns;
+        positions.append(QPointF(double(r.SheetLeft) + (double(r.LabelWidth) + r.GapX) * double(column),
+                                 double(r.SheetTop) + (double(r.LabelHeight) + r.GapY) * double(row)));
+    }
+    return positions;
+}
+
+LabelJob::LabelJob(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
+                   const LabelSheetContent &content, const LabelPrintOptions &options)
+    : m_canvas(canvas), m_print(canvas), m_warning(warning), m_r(record), m_content(content), m_options(options),
+      m_positions(BuildLabelPositions(record))
+{
+}
+
+EnvelopePrintResult LabelJob::PrintLabelPage(const SheetPlan &plan, const QList<QStringList> &addresses, bool first,
+                                             bool last)
+{
+    if (first) {
+        m_previousPaper = m_canvas.paperSize();
+        m_canvas.setPaperSize(m_options.paperSize);
+        m_canvas.setOrientation(m_options.labelType == kLandscapeLabelType ? PageOrientation::Landscape
+                                                                           : PageOrientation::Portrait);
+        m_canvas.setCopies(1);
+        m_canvas.setTitle(QStringLiteral("Envelopia"));
+        m_canvas.beginDoc();
+    }
+    try {
+        m_canvas.moveTo(QPoint(0, 0));
+        if (first)
+            m_print.PreparePrinterCanvas();
+        m_outline = m_options.outline;
+        m_returnOverflow = false;
+        m_overflowLine.clear();
+        for (qsizetype s = 0; s < m_positions.size(); ++s) {
+            const SheetSlot &slot = plan[std::size_t(s)];
+            if (slot.entry < 0 || slot.entry >= addresses.size())
+                continue;
+            drawLabel(m_positions[s], addresses[slot.entry], slot.alignment);
+        }
+    } catch (...) {
+        m_canvas.abortDoc();
+        throw;
+    }
+    if (m_returnOverflow && m_options.warnForTextOverflow
+        && !m_warning.continuePrinting(QStringLiteral("Shipping label"), QStringLiteral("return address"),
+                                       m_overflowLine)) {
+        m_canvas.abortDoc();
+        m_canvas.setPaperSize(m_previousPaper);
+        return EnvelopePrintResult::Abandoned;
+    }
+    if (last) {
+        m_canvas.endDoc();
+        if (m_previousPaper != m_options.paperSize)
+            m_canvas.setPaperSize(m_previousPaper);
+    } else {
+        m_canvas.newPage();
+    }
+    return EnvelopePrintResult::Printed;
+}
+
+void LabelJob::drawLabel(QPointF position, const QStringList &lines, LabelAlignment alignment)
+{
+    PrinterHelper &print = m_print;
+    const QPoint offsetDevice = m_canvas.printingOffset();
+    const double left = position.x() - print.toInches(offsetDevice.x());
+    const double right = left + m_r.LabelWidth;
+    // Both offsets are converted with the horizontal resolution, as the
+    // printer helpers do.
+    const double top = position.y() - print.toInches(offsetDevice.y());
+    m_returnOverflow = false;
+    if (m_content.firstDeliveryLine == QLatin1String("STATS"))
+        m_outline = true;
+    if (m_outline)
+        print.PrinterRect(left, top, right, top + m_r.LabelHeight);
+    if (m_r.UseLogo && !m_content.logo.isNull())
+        print.StretchDrawBitmap(m_content.logo, print.toDevice(left + m_r.LogoLeft), print.toDevice(top + m_r.LogoTop),
+                                print.toDevice(m_r.LogoWidth), print.toDevice(m_r.LogoHeight));
+    if (m_r.UseReturn && !m_content.returnLines.isEmpty())
+        drawReturnAddress(left, right, top);
+    drawDeliveryAddress(left, right, top, lines, alignment);
+    if (m_r.UseBarcode)
+        drawBarcode(position, lines);
+}
+
+void LabelJob::drawReturnAddress(double left, double right, double top)
+{
+    PrinterHelper &print = m_print;
+    print.SetPrinterFont(m_r.ReturnFont);
+    const double pitch = print.lineHeight(); // text height and external leading
+    double y = top + m_r.ReturnTop;
+    for (const QString &line : m_content.returnLines) {
+        const double w = print.toInches(m_canvas.textWidth(line));
+        if (w + left + m_r.ReturnLeft + kOverflowAllowance > right)
+            m_returnOverflow = true;
+        placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y);
+        if (!line.isEmpty())
+            y += pitch;
+    }
+}
+
+void LabelJob::drawDeliveryAddress(double left, double right, double top, const QStringList &lines,
+                                   LabelAlignment alignment)
+{
+    PrinterHelper &print = m_print;
+    TFontSpec font = m_r.AddressFont;
+    print.SetPrinterFont(font);
+    // The size comes down a point at a time until the widest line fits the
+    // label, then until the lines fit its height; never below 4 points.
+    auto widest = [&] {
+        double most = 0;
+        for (const QString &line : lines)
+            most = qMax(most, print.toInches(m_canvas.textWidth(line)) + left + m_r.AddressLeft);
+        return most;
+    };
+    while (font.Size > kSmallestFittedPoints && widest() > right) {
+        --font.Size;
+        print.SetPrinterFont(font);
+    }
+    for (int step = 0; step < 101 && font.Size > kSmallestFittedPoints; ++step) {
+        const double block = (print.lineHeight() - print.externalLeading()) * double(lines.size());
+        if (top + m_r.AddressTop + block <= top + m_r.LabelHeight)
+            break;
+        --font.Size;
+        print.SetPrinterFont(font);
+    }
+    const double pitch = print.lineHeight();
+    double y = top + m_r.AddressTop;
+    for (const QString &line : lines) {
+        if (print.toInches(m_canvas.textWidth(line)) + left + m_r.AddressLeft + kOverflowAllowance > right)
+            m_overflowLine = line;
+        placeLine(line, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
+        if (!line.isEmpty())
+            y += pitch;
+    }
+}
+
+void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
+{
+    const QString code = BarcodeDigits(lines, m_options.useDeliveryPoint);
+    if (code.isEmpty())
+        return;
+    TSSBarcode barcode;
+    barcode.setData(code);
+    barcode.setHumanReadable(m_options.humanReadableBarcode);
+    barcode.setBarWidth(m_options.smallBarcodes ? kSmallBarWidth : kPostnetBarWidth);
+    barcode.setOrientation(TSSBarcode::Orientation::LeftToRight);
+    // At its place on the paper: the bar code takes the printable-area
+    // offset off itself.
+    barcode.printAt(m_canvas, position.x() + m_r.BarcodeLeft, position.y() + m_r.BarcodeTop);
+}
+
+void LabelJob::placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
+                         double blockRight, double y)
+{
+    PrinterHelper &print = m_print;
+    switch (alignment) {
+    case LabelAlignment::Left: print.TextOutAt(line, left + blockLeft, y); break;
+    case LabelAlignment::Right: print.TextOutRightAligned(line, right - blockRight, y); break;
+    case LabelAlignment::Centred: {
+        const int x = print.toDevice(left + (right - left) * 0.5 - blockRight) - m_canvas.textWidth(line) / 2;
+        m_canvas.textOut(QPoint(x, print.toDevice(y)), line);
+        break;
+    }
+    }
+}
+
+int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment, int startSlot,
+                     const SheetProgress &progress, const PumpEvents &pump)
+{
+    const int perSheet = job.labelsPerSheet();
+    if (addresses.isEmpty() || perSheet <= 0)
+        return 0;
+    const int start = qBound(1, startSlot, perSheet) - 1;
+    const qsizetype total = addresses.size();
+    const int sheets = int((start + total + perSheet - 1) / perSheet);
+    qsizetype next = 0;
+    for (int sheet = 0; sheet < sheets; ++sheet) {
+        if (pump)
+            pump();
+        if (progress)
+            progress(sheet + 1, sheets);
+        SheetPlan plan{};
+        for (int s = sheet == 0 ? start : 0; s < perSheet && next < total; ++s)
+            plan[std::size_t(s)] = {int(next++), alignment};
+        if (job.PrintLabelPage(plan, addresses, sheet == 0, next >= total) != EnvelopePrintResult::Printed)
+            return sheet;
+    }
+    return sheets;
+}
+
+EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
+                                   const LabelSheetContent &content, LabelPrintOptions options,
+                                   const QStringList &lines)
+{
+    options.outline = true;
+    LabelJob job(canvas, warning, record, content, options);
+    SheetPlan plan{};
+    for (int s = 0; s < job.labelsPerSheet(); ++s)
+        plan[std::size_t(s)] = {0, LabelAlignment::Left};
+    return job.PrintLabelPage(plan, {lines}, true, true);
+}
+
+} // namespace envelopia

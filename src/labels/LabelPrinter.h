@@ -1,0 +1,103 @@
+#pragma once
+// The label print engine: where each label of a sheet lies, which address
+// goes on which label, and one sheet drawn as one page of a print job. A
+// job of many sheets puts each page out as it is finished.
+#include "core/FileHelpers.h"
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/PrintHelpers.h"
+#include "labels/LabelTypes.h"
+
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace envelopia {
+
+class PrintCanvas;
+
+// The top-left corner of each label of the sheet on the paper, inches,
+// row by row (label 1 top left, label Columns + 1 starting the second row).
+// At most 80; none for a sheet of no labels or sizes that are not numbers.
+QList<QPointF> BuildLabelPositions(const TLabelSettings &record);
+
+enum class LabelAlignment : quint8 { Left = 0, Right = 1, Centred = 2 };
+
+struct SheetSlot {
+    int entry = -1; // index of the address printed here; -1: left blank
+    LabelAlignment alignment = LabelAlignment::Left;
+};
+// Slots 1 to 80 (index 0 to 79).
+using SheetPlan = std::array<SheetSlot, kMaxLabelsPerSheet>;
+
+struct LabelPrintOptions {
+    int labelType = 0;
+    int paperSize = 1;   // 1 Letter, 5 Legal, 9 A4
+    bool outline = false;
+    bool warnForTextOverflow = true;
+    bool humanReadableBarcode = true;
+    bool smallBarcodes = false;
+    bool useDeliveryPoint = true;
+};
+
+// What the label window shows besides the addresses.
+struct LabelSheetContent {
+    QStringList returnLines;
+    LabelAlignment returnAlignment = LabelAlignment::Left;
+    QImage logo;
+    // The first line of the window's delivery-address box: "STATS" outlines
+    // every label.
+    QString firstDeliveryLine;
+};
+
+// How far a long job has got: sheet k of n, before each sheet is drawn.
+using SheetProgress = std::function<void(int sheet, int sheets)>;
+
+class LabelJob {
+public:
+    LabelJob(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
+             const LabelSheetContent &content, const LabelPrintOptions &options);
+
+    // One sheet as one page: slots 1 to N of the plan, each with the
+    // address `addresses[slot.entry]`. The first page starts the job, the
+    // last ends it. Abandoned when the overflow warning is declined; a
+    // printer failure aborts the job and is thrown.
+    EnvelopePrintResult PrintLabelPage(const SheetPlan &plan, const QList<QStringList> &addresses, bool first,
+                                       bool last);
+    int labelsPerSheet() const { return int(m_positions.size()); }
+
+private:
+    void drawLabel(QPointF position, const QStringList &lines, LabelAlignment alignment);
+    void drawReturnAddress(double left, double right, double top);
+    void drawDeliveryAddress(double left, double right, double top, const QStringList &lines,
+                             LabelAlignment alignment);
+    void drawBarcode(QPointF position, const QStringList &lines);
+    void placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
+                   double blockRight, double y);
+
+    PrintCanvas &m_canvas;
+    PrinterHelper m_print;
+    OverflowWarning &m_warning;
+    TLabelSettings m_r;
+    LabelSheetContent m_content;
+    LabelPrintOptions m_options;
+    QList<QPointF> m_positions;
+    int m_previousPaper = 0;
+    bool m_outline = false;
+    bool m_returnOverflow = false;
+    QString m_overflowLine;
+};
+
+// Every address on sheet after sheet, starting at label `startSlot` (1 to N)
+// of the first sheet. Returns the sheets printed; stops early when a sheet
+// is abandoned. Nothing is printed for no addresses.
+int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment,
+                     int startSlot = 1, const SheetProgress &progress = {}, const PumpEvents &pump = {});
+// The test sheet: `lines` on every label, outlined.
+EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
+                                   const LabelSheetContent &content, LabelPrintOptions options,
+                                   const QStringList &lines);
+
+} // namespace envelopia
