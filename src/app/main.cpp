@@ -3,6 +3,7 @@
 // before the main window asks anything.
 #include "cli/Inspect.h"
 #include "cli/PrintEnvelopeCommand.h"
+#include "cli/PrintLabelsCommand.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
 #include "core/ui/DataFolderStartup.h"
@@ -21,6 +22,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -54,6 +56,20 @@ AppFolders programFolders()
 }
 
 // Printing needs fonts but no screen: the off-screen platform gives both.
+int runPrintLabelsCommand(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTextStream err(stderr);
+    const auto parsed = parsePrintLabelsArguments(QCoreApplication::arguments().mid(2));
+    if (const QString *error = std::get_if<QString>(&parsed)) {
+        err << "envelopia: " << *error << Qt::endl << printLabelsUsage() << Qt::endl;
+        return 2;
+    }
+    return runPrintLabels(std::get<LabelsCommandLine>(parsed), programFolders(), err, isatty(STDERR_FILENO));
+}
+
 int runPrintEnvelopeCommand(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -76,6 +92,16 @@ int main(int argc, char *argv[])
         return runInspect(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--print-envelope") == 0)
         return runPrintEnvelopeCommand(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--print-labels") == 0)
+        return runPrintLabelsCommand(argc, argv);
+    // A command line that asks for work never opens a window.
+    if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
+        std::fprintf(stderr, "envelopia: unknown option %s\n%s\n%s\n%s\n", argv[1],
+                     "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]",
+                     "       envelopia --print-envelope ... | --print-labels ... | --inspect FILE",
+                     "       (see README.md)");
+        return 2;
+    }
 
     QApplication app(argc, argv);
     QApplication::setStyle(new HintDelayStyle);

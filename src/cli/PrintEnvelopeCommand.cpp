@@ -1,5 +1,7 @@
 #include "cli/PrintEnvelopeCommand.h"
 
+#include "cli/CommandPrinting.h"
+
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
 #include "common/Cp1252.h"
@@ -25,49 +27,6 @@ namespace envelopia {
 namespace {
 
 constexpr int kMaxCopies = 1000;
-
-// Scripts cannot answer: the warning is shown and the envelope printed.
-class ConsoleOverflowWarning : public OverflowWarning {
-public:
-    explicit ConsoleOverflowWarning(QTextStream &err) : m_err(err) {}
-    bool continuePrinting(const QString &item, const QString &word, const QString &line) override
-    {
-        m_err << "envelopia: Text Overflow: " << overflowWarningLines(item, word, line).first() << Qt::endl;
-        return true;
-    }
-
-private:
-    QTextStream &m_err;
-};
-
-bool parseNumber(const QString &text, int low, int high, int &value)
-{
-    bool ok = false;
-    value = text.toInt(&ok);
-    return ok && value >= low && value <= high;
-}
-
-std::unique_ptr<PrintCanvas> openCanvas(const EnvelopeCommandLine &request, const AppConfig &config,
-                                        QString &error)
-{
-    if (!request.pdfFile.isEmpty())
-        return std::make_unique<PdfPrintCanvas>(request.pdfFile);
-    QString name = request.printer;
-    if (name.isEmpty() && !config.defaultPrinter.isEmpty()
-        && !QPrinterInfo::printerInfo(config.defaultPrinter).isNull())
-        name = config.defaultPrinter;
-    if (name.isEmpty())
-        name = QPrinterInfo::defaultPrinterName();
-    if (name.isEmpty()) {
-        error = QStringLiteral("no printer is installed; print to a file with --pdf FILE");
-        return nullptr;
-    }
-    if (QPrinterInfo::printerInfo(name).isNull()) {
-        error = QStringLiteral("there is no printer named \"%1\"").arg(name);
-        return nullptr;
-    }
-    return std::make_unique<PrinterPrintCanvas>(name);
-}
 
 // The printer-settings feed: the envelope's stored settings of the printer
 // are put in force for the job (on this process's own printer, so nothing
@@ -118,9 +77,9 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
         if (i + 1 >= arguments.size())
             return QStringLiteral("%1 needs a value").arg(arg);
         const QString value = arguments[++i];
-        if (arg == QLatin1String("--slot") && !parseNumber(value, 1, 4, request.slot))
+        if (arg == QLatin1String("--slot") && !parseNumberOption(value, 1, 4, request.slot))
             return QStringLiteral("--slot takes an envelope slot from 1 to 4, not \"%1\"").arg(value);
-        if (arg == QLatin1String("--copies") && !parseNumber(value, 1, kMaxCopies, request.copies))
+        if (arg == QLatin1String("--copies") && !parseNumberOption(value, 1, kMaxCopies, request.copies))
             return QStringLiteral("--copies takes a number from 1 to %1, not \"%2\"").arg(kMaxCopies).arg(value);
         if (arg == QLatin1String("--pdf"))
             request.pdfFile = value;
@@ -143,17 +102,10 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
 int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folders, QTextStream &err)
 {
     ConsoleDialogs dialogs(err);
-    try {
-        seedDataFolder(folders, planSeeding(folders));
-    } catch (const FileError &error) {
-        err << "envelopia: " << error.message() << Qt::endl;
+    const std::optional<AppConfig> settings = commandSettings(folders, err);
+    if (!settings)
         return 1;
-    }
-    AppConfig config = AppConfig::defaults(folders.dataFolder);
-    const ConfigFile configFile(folders.configPath);
-    configFile.read(config);
-    // Nobody is there to answer "Use <printer>?".
-    config.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    const AppConfig &config = *settings;
 
     EnvelopeData envelopes(folders.dataFolder, dialogs);
     envelopes.ApplyMode(config.flag(ConfigFlag::MetricMode));
@@ -174,7 +126,7 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
             << Qt::endl;
 
     QString error;
-    std::unique_ptr<PrintCanvas> canvas = openCanvas(request, config, error);
+    std::unique_ptr<PrintCanvas> canvas = openCommandCanvas(request.pdfFile, request.printer, config, error);
     if (!canvas) {
         err << "envelopia: " << error << Qt::endl;
         return 1;

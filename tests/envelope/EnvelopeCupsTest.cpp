@@ -7,6 +7,7 @@
 #include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 #include "support/PdfProbe.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QElapsedTimer>
@@ -47,11 +48,7 @@ TEST(EnvelopeCups, printsThroughACupsQueueAtTheDriversPrintableArea)
     EXPECT_EQ(canvas.printingOffset(), QPoint(canvas.logPixelsX() / 4, canvas.logPixelsY() / 4));
     ASSERT_EQ(PrintEnvelope(canvas, dialogs, warning, record, content, options), EnvelopePrintResult::Printed);
 
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(output) && waited.elapsed() < 30000)
-        QThread::msleep(100);
-    QThread::msleep(500); // the queue finishes writing
+    waitForQueueOutput(QStringLiteral("envelope.pdf"));
     ASSERT_TRUE(QFile::exists(output)) << "the queue wrote no file";
     PdfWord name;
     for (const PdfWord &w : pdfWords(output)) {

@@ -88,32 +88,6 @@ protected:
 // Points of a paper position in inches.
 QPointF points(double x, double y) { return {x * kPoint, y * kPoint}; }
 
-// The full/half pattern of the bars crossing the picture's rows [top, bottom).
-QList<bool> readBars(const QImage &page, QRect region)
-{
-    region &= page.rect();
-    QList<int> heights;
-    bool inBar = false;
-    int bestHeight = 0;
-    for (int x = region.left(); x <= region.right(); ++x) {
-        int dark = 0;
-        for (int y = region.top(); y <= region.bottom(); ++y)
-            dark += qGray(page.pixel(x, y)) < 128;
-        if (dark > 0) {
-            inBar = true;
-            bestHeight = qMax(bestHeight, dark);
-        } else if (inBar) {
-            heights.append(bestHeight);
-            inBar = false;
-            bestHeight = 0;
-        }
-    }
-    QList<bool> bars;
-    const int tallest = heights.isEmpty() ? 0 : *std::max_element(heights.begin(), heights.end());
-    for (int h : heights)
-        bars.append(h > tallest * 0.7);
-    return bars;
-}
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "printsetup/FeedMethods.h"
 #include "printsetup/StorePrn.h"
 #include "support/PdfProbe.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -32,16 +33,7 @@ protected:
             GTEST_SKIP() << "no private CUPS server: run the tests through test.sh as root";
     }
     // Waits for the file a queue writes.
-    QString output(const QString &name) const
-    {
-        const QString path = cups + QStringLiteral("/out/") + name;
-        QElapsedTimer waited;
-        waited.start();
-        while (!QFile::exists(path) && waited.elapsed() < 30000)
-            QThread::msleep(100);
-        QThread::msleep(500);
-        return path;
-    }
+    QString output(const QString &name) const { return waitForQueueOutput(name); }
     QString cups;
 };
 

@@ -3,6 +3,7 @@
 // (pdftotext -bbox, in points from the page's top-left corner) and a page
 // as a picture (pdftoppm).
 #include <QImage>
+#include <algorithm>
 #include <QList>
 #include <QProcess>
 #include <QRectF>
@@ -51,6 +52,33 @@ inline QImage pdfPage(const QString &pdf, int dpi, int page = 1)
                        QStringLiteral("-l"), QString::number(page), QStringLiteral("-png"),
                        QStringLiteral("-singlefile"), pdf, prefix});
     return QImage(prefix + QStringLiteral(".png"));
+}
+
+// The full/half pattern of the bars crossing the picture's rows [top, bottom).
+inline QList<bool> readBars(const QImage &page, QRect region)
+{
+    region &= page.rect();
+    QList<int> heights;
+    bool inBar = false;
+    int bestHeight = 0;
+    for (int x = region.left(); x <= region.right(); ++x) {
+        int dark = 0;
+        for (int y = region.top(); y <= region.bottom(); ++y)
+            dark += qGray(page.pixel(x, y)) < 128;
+        if (dark > 0) {
+            inBar = true;
+            bestHeight = qMax(bestHeight, dark);
+        } else if (inBar) {
+            heights.append(bestHeight);
+            inBar = false;
+            bestHeight = 0;
+        }
+    }
+    QList<bool> bars;
+    const int tallest = heights.isEmpty() ? 0 : *std::max_element(heights.begin(), heights.end());
+    for (int h : heights)
+        bars.append(h > tallest * 0.7);
+    return bars;
 }
 
 } // namespace envelopia::test

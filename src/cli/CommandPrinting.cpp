@@ -1,0 +1,62 @@
+#include "cli/CommandPrinting.h"
+
+#include "common/FileError.h"
+#include "core/ConfigFile.h"
+#include "core/DataFolderSeeding.h"
+#include "platform/QtPrintCanvas.h"
+
+#include <QPrinterInfo>
+
+namespace envelopia {
+
+bool ConsoleOverflowWarning::continuePrinting(const QString &item, const QString &word, const QString &line)
+{
+    m_err << "envelopia: Text Overflow: " << overflowWarningLines(item, word, line).first() << Qt::endl;
+    return true;
+}
+
+std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream &err)
+{
+    try {
+        seedDataFolder(folders, planSeeding(folders));
+    } catch (const FileError &error) {
+        err << "envelopia: " << error.message() << Qt::endl;
+        return std::nullopt;
+    }
+    AppConfig config = AppConfig::defaults(folders.dataFolder);
+    ConfigFile(folders.configPath).read(config);
+    // Nobody is there to answer "Use <printer>?".
+    config.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    return config;
+}
+
+std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QString &printer,
+                                               const AppConfig &config, QString &error)
+{
+    if (!pdfFile.isEmpty())
+        return std::make_unique<PdfPrintCanvas>(pdfFile);
+    QString name = printer;
+    if (name.isEmpty() && !config.defaultPrinter.isEmpty()
+        && !QPrinterInfo::printerInfo(config.defaultPrinter).isNull())
+        name = config.defaultPrinter;
+    if (name.isEmpty())
+        name = QPrinterInfo::defaultPrinterName();
+    if (name.isEmpty()) {
+        error = QStringLiteral("no printer is installed; print to a file with --pdf FILE");
+        return nullptr;
+    }
+    if (QPrinterInfo::printerInfo(name).isNull()) {
+        error = QStringLiteral("there is no printer named \"%1\"").arg(name);
+        return nullptr;
+    }
+    return std::make_unique<PrinterPrintCanvas>(name);
+}
+
+bool parseNumberOption(const QString &text, int low, int high, int &value)
+{
+    bool ok = false;
+    value = text.toInt(&ok);
+    return ok && value >= low && value <= high;
+}
+
+} // namespace envelopia

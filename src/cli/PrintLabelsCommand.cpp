@@ -1,0 +1,143 @@
+#include "cli/PrintLabelsCommand.h"
+
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddresses.h"
+#include "addressbook/SortList.h"
+#include "cli/CommandPrinting.h"
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/EnvelopeTypes.h"
+#include "labels/LabelData.h"
+#include "labels/LabelPrinter.h"
+#include "platform/ConsoleDialogs.h"
+#include "platform/QtPrintCanvas.h"
+
+#include <QFileInfo>
+
+namespace envelopia {
+namespace {
+
+// The book's addresses in the list's order, as the address book window
+// shows them; an error text when there is no book to read.
+std::variant<QList<QStringList>, QString> bookAddresses(const QString &path, const AppConfig &config,
+                                                       const AppFolders &folders)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("there is no address book %1").arg(path);
+    TSortList list(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
+    list.fileName = path;
+    list.setSortKey(config.sortKey);
+    AddressCaptions captions;
+    if (!ReadFile(list, captions))
+        return QStringLiteral("%1 is not an Envelopia address book").arg(path);
+    QList<QStringList> addresses;
+    addresses.reserve(list.count());
+    for (qsizetype i = 0; i < list.count(); ++i)
+        addresses.append(list.record(i).addressText());
+    return addresses;
+}
+
+} // namespace
+
+QString printLabelsUsage()
+{
+    return QStringLiteral("usage: envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] "
+                          "[--pdf FILE | --printer NAME]");
+}
+
+std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QStringList &arguments)
+{
+    LabelsCommandLine request;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        static const QStringList kOptions = {"--type", "--book", "--start", "--pdf", "--printer"};
+        if (!kOptions.contains(arg))
+            return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
+                                                       : QStringLiteral("unexpected argument \"%1\"").arg(arg);
+        if (i + 1 >= arguments.size())
+            return QStringLiteral("%1 needs a value").arg(arg);
+        const QString value = arguments[++i];
+        if (arg == QLatin1String("--type") && !parseNumberOption(value, 0, kLabelTypeCount - 1, request.type))
+            return QStringLiteral("--type takes a label type from 0 to %1, not \"%2\"").arg(kLabelTypeCount - 1).arg(value);
+        if (arg == QLatin1String("--start") && !parseNumberOption(value, 1, kMaxLabelsPerSheet, request.start))
+            return QStringLiteral("--start takes a label position from 1 to %1, not \"%2\"")
+                .arg(kMaxLabelsPerSheet)
+                .arg(value);
+        if (arg == QLatin1String("--book"))
+            request.book = value;
+        if (arg == QLatin1String("--pdf"))
+            request.pdfFile = value;
+        if (arg == QLatin1String("--printer"))
+            request.printer = value;
+    }
+    if (!request.pdfFile.isEmpty() && !request.printer.isEmpty())
+        return QStringLiteral("--pdf and --printer cannot be used together");
+    return request;
+}
+
+int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, QTextStream &err, bool showProgress)
+{
+    const std::optional<AppConfig> settings = commandSettings(folders, err);
+    if (!settings)
+        return 1;
+    const AppConfig &config = *settings;
+    const bool metric = config.flag(ConfigFlag::MetricMode);
+    ConsoleDialogs dialogs(err);
+    LabelData labels(folders.dataFolder, dialogs);
+    labels.LoadLabelData(metric);
+    const TLabelSettings &record = labels.type(request.type);
+    if (BuildLabelPositions(record).isEmpty()) {
+        err << "envelopia: label type " << request.type << " has no labels on its sheet" << Qt::endl;
+        return 1;
+    }
+
+    const auto addresses = bookAddresses(request.book.isEmpty() ? config.addressFileName : request.book, config, folders);
+    if (const QString *error = std::get_if<QString>(&addresses)) {
+        err << "envelopia: " << *error << Qt::endl;
+        return 1;
+    }
+    const QList<QStringList> &list = std::get<QList<QStringList>>(addresses);
+    if (list.isEmpty()) {
+        err << "envelopia: the address book holds no addresses; nothing was printed" << Qt::endl;
+        return 0;
+    }
+
+    QString error;
+    std::unique_ptr<PrintCanvas> canvas = openCommandCanvas(request.pdfFile, request.printer, config, error);
+    if (!canvas) {
+        err << "envelopia: " << error << Qt::endl;
+        return 1;
+    }
+    LabelSheetContent content;
+    content.returnLines =
+        returnAddressLines(readReturnList(folders.dataFile(QString::fromLatin1(kReturnAddressFile))), record.ReturnName);
+    LabelPrintOptions options;
+    options.labelType = request.type;
+    options.paperSize = modeFiles(metric).labelPaperSize;
+    options.warnForTextOverflow = config.flag(ConfigFlag::WarnForTextOverflow);
+    options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
+    options.smallBarcodes = config.flag(ConfigFlag::UseSmallBarcodesOnLabels);
+    options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    ConsoleOverflowWarning warning(err);
+    try {
+        if (record.UseLogo)
+            content.logo = loadLogoPicture(record.LogoFile);
+        LabelJob job(*canvas, warning, record, content, options);
+        const SheetProgress progress = [&](int sheet, int sheets) {
+            if (showProgress)
+                err << "\rsheet " << sheet << " of " << sheets << Qt::flush;
+        };
+        PrintAddressList(job, list, LabelAlignment::Left, request.start, progress);
+        if (showProgress)
+            err << Qt::endl;
+    } catch (const MessageError &failure) {
+        err << "envelopia: " << failure.message() << Qt::endl;
+        return 1;
+    }
+    if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
+        err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace envelopia

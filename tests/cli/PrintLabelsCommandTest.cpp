@@ -1,0 +1,90 @@
+#include "addressbook/AddressBookFile.h"
+#include "cli/PrintLabelsCommand.h"
+#include "support/AddressFixtures.h"
+#include "support/PdfProbe.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using envelopia::test::TempFolder;
+
+namespace {
+
+test::ProgramRun runLabels(const QString &home, const QStringList &arguments)
+{
+    QProcessEnvironment env = test::childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    return test::runProgram(QStringList{QStringLiteral("--print-labels")} + arguments, env);
+}
+
+} // namespace
+
+TEST(PrintLabelsCommand, parsesArgumentsAndRejectsBadOnes)
+{
+    const auto ok = parsePrintLabelsArguments({"--type", "6", "--book", "/b/CLUB.ADD", "--start", "4", "--pdf", "a.pdf"});
+    ASSERT_TRUE(std::holds_alternative<LabelsCommandLine>(ok));
+    const LabelsCommandLine &r = std::get<LabelsCommandLine>(ok);
+    EXPECT_EQ(r.type, 6);
+    EXPECT_EQ(r.book, QStringLiteral("/b/CLUB.ADD"));
+    EXPECT_EQ(r.start, 4);
+    EXPECT_EQ(r.pdfFile, QStringLiteral("a.pdf"));
+    EXPECT_EQ(std::get<LabelsCommandLine>(parsePrintLabelsArguments({})).type, 1);
+
+    const QList<QStringList> bad = {{"--type", "8"}, {"--type", "-1"}, {"--start", "0"}, {"--start", "81"},
+                                    {"--pdf", "a", "--printer", "p"}, {"--colour", "red"}, {"--book"}, {"stray"}};
+    for (const QStringList &args : bad)
+        EXPECT_TRUE(std::holds_alternative<QString>(parsePrintLabelsArguments(args))) << qPrintable(args.join(' '));
+}
+
+TEST(PrintLabelsCommand, printsEveryAddressOfTheBookOnSheetsWithoutAWindow)
+{
+    TempFolder home;
+    QList<AddressRecord> entries;
+    for (int i = 0; i < 61; ++i)
+        entries << test::entry({"Member", "1 Main St", "Springfield, IL 62704"});
+    QDir().mkpath(home.path(QStringLiteral("books")));
+    const QString book = home.path(QStringLiteral("books/CLUB.ADD"));
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    const QString pdf = home.path(QStringLiteral("labels.pdf"));
+
+    // Type 1 holds 30 a sheet: starting at label 30, 61 addresses take 1 + 30 + 30.
+    const test::ProgramRun run = runLabels(home.path(), {"--book", book, "--start", "30", "--pdf", pdf});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    int pages = 0;
+    int labels = 0;
+    for (const test::PdfWord &w : test::pdfWords(pdf)) {
+        pages = qMax(pages, w.page + 1);
+        labels += w.text == QLatin1String("Member");
+    }
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(labels, 61);
+    EXPECT_FALSE(run.err.contains(QStringLiteral("sheet 1 of"))) << "no progress when standard error is no terminal";
+}
+
+TEST(PrintLabelsCommand, reportsWhatCannotBeDone)
+{
+    TempFolder home;
+    const QString notABook = home.write(QStringLiteral("DIARY.ADD"), "Dear diary\n");
+    struct Case { QStringList arguments; int exitCode; const char *said; };
+    const Case cases[] = {
+        {{"--book", home.path(QStringLiteral("GONE.ADD")), "--pdf", home.path(QStringLiteral("a.pdf"))}, 1, "GONE.ADD"},
+        {{"--book", notABook, "--pdf", home.path(QStringLiteral("a.pdf"))}, 1, "not an Envelopia address book"},
+        {{"--type", "12"}, 2, "--type"},
+        {{"--printer", "no such printer here"}, 1, "no such printer here"},
+        {{"--pdf", home.path(QStringLiteral("no/folder/a.pdf"))}, 1, "no/folder/a.pdf"},
+    };
+    for (const Case &c : cases) {
+        const test::ProgramRun run = runLabels(home.path(), c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << qPrintable(c.arguments.join(' ')) << "\n" << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << qPrintable(run.err);
+    }
+    EXPECT_FALSE(QFile::exists(home.path(QStringLiteral("a.pdf"))));
+
+    // Any other option is refused without a window.
+    QProcessEnvironment env = test::childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    EXPECT_EQ(test::runProgram({QStringLiteral("--frobnicate")}, env).exitCode, 2);
+}
