@@ -1,5 +1,6 @@
 // Envelopes with logo and bar code printed into one PDF, and the turn of a
 // large logo by 180 degrees.
+#include "BenchSupport.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/EnvelopeTypes.h"
 #include "envelope/PrintHelpers.h"
@@ -16,29 +17,9 @@ using namespace envelopia;
 
 namespace {
 
-class NoDialogs : public Dialogs {
-public:
-    DialogAnswer show(const DialogRequest &) override { return DialogAnswer::Ok; }
-    bool confirmPrint(PrintCanvas &) override { return true; }
-    std::optional<TFontSpec> chooseFont(const TFontSpec &) override { return std::nullopt; }
-    QString chooseFile(const FileChoice &) override { return {}; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
-};
-
-class GoOn : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-
-QGuiApplication &guiApp()
-{
-    static int argc = 1;
-    static char name[] = "envelopia_bench";
-    static char *argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
-}
+using bench::GoOn;
+using bench::NoDialogs;
+using bench::guiApp;
 
 void BM_HundredEnvelopesToOnePdf(benchmark::State &state)
 {

@@ -18,6 +18,18 @@ constexpr double kSmallBarWidth = 0.011;
 
 bool finite(float value) { return std::isfinite(value); }
 
+// A record read from a damaged file may hold positions that are not
+// numbers; they print as 0 so nothing lands off the paper.
+TLabelSettings withFinitePositions(TLabelSettings r)
+{
+    for (float *value : {&r.ReturnLeft, &r.ReturnTop, &r.ReturnRight, &r.AddressLeft, &r.AddressTop, &r.AddressRight,
+                         &r.BarcodeLeft, &r.BarcodeTop, &r.LogoLeft, &r.LogoTop, &r.LogoWidth, &r.LogoHeight}) {
+        if (!finite(*value))
+            *value = 0;
+    }
+    return r;
+}
+
 } // namespace
 
 QList<QPointF> BuildLabelPositions(const TLabelSettings &r)
@@ -39,7 +51,7 @@ QList<QPointF> BuildLabelPositions(const TLabelSettings &r)
 
 LabelJob::LabelJob(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
                    const LabelSheetContent &content, const LabelPrintOptions &options)
-    : m_canvas(canvas), m_print(canvas), m_warning(warning), m_r(record), m_content(content), m_options(options),
+    : m_canvas(canvas), m_print(canvas), m_warning(warning), m_r(withFinitePositions(record)), m_content(content), m_options(options),
       m_positions(BuildLabelPositions(record))
 {
 }

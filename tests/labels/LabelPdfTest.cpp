@@ -5,6 +5,7 @@
 #include "platform/PostnetBarcode.h"
 #include "platform/QtPrintCanvas.h"
 #include "support/PdfProbe.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -103,5 +104,40 @@ TEST_F(LabelPdf, aLabelsBarCodeReadsBackAsItsZipCode)
         const QRect region(int((at.x() + record.BarcodeLeft - 0.05) * kDpi), int((at.y() + record.BarcodeTop - 0.02) * kDpi),
                            int(3.0 * kDpi), int(0.17 * kDpi));
         EXPECT_EQ(readBars(page, region), postnetBars(QString::fromLatin1(c.digits))) << c.digits;
+    }
+}
+
+TEST_F(LabelPdf, theTestSheetOutlinesEveryLabelWhereTheSheetHasIt)
+{
+    for (const int type : {1, 6}) {
+        const QString pdf = dir.path(QStringLiteral("test.pdf"));
+        QFile::remove(pdf);
+        record = defaultLabelRecords(false)[std::size_t(type)];
+        record.UseLogo = 0;
+        LabelPrintOptions options;
+        options.labelType = type;
+        {
+            PdfPrintCanvas canvas(pdf, 600, QPageLayout::Inch, QMarginsF(kMargin, kMargin, kMargin, kMargin));
+            ASSERT_EQ(PrintTestSheet(canvas, warning, record, {}, options, {"Sample"}), EnvelopePrintResult::Printed);
+            ASSERT_TRUE(canvas.finish());
+        }
+        constexpr int kDpi = 100;
+        const QImage page = pdfPage(pdf, kDpi);
+        ASSERT_FALSE(page.isNull());
+        keepScreenshot(page, type == 1 ? "labels-test-sheet-type1.png" : "labels-test-sheet-type6.png");
+        // Each outline passes through the middle of its label's left and top
+        // edges; the middle of the gap left of the first column stays white.
+        auto dark = [&](double x, double y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (qGray(page.pixel(int(x * kDpi) + dx, int(y * kDpi) + dy)) < 160)
+                        return true;
+            return false;
+        };
+        for (const QPointF at : BuildLabelPositions(record)) {
+            EXPECT_TRUE(dark(at.x(), at.y() + record.LabelHeight / 2)) << type << " left edge at " << at.x() << "," << at.y();
+            EXPECT_TRUE(dark(at.x() + record.LabelWidth / 3, at.y())) << type << " top edge at " << at.x() << "," << at.y();
+        }
+        EXPECT_FALSE(dark(record.SheetLeft / 2, record.SheetTop + record.LabelHeight / 2)) << type;
     }
 }

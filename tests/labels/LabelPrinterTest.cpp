@@ -274,3 +274,34 @@ TEST(LabelPrinter, theBarCodeLandsAtItsPaperPositionWhateverTheUnprintableMargin
     const QPointF label3 = BuildLabelPositions(r)[2];
     EXPECT_EQ(firstBars[0].left(), dots(label3.x() + r.BarcodeLeft));
 }
+
+TEST(LabelPrinter, damagedRecordsNeverCrashNorDrawOffThePaper)
+{
+    using Spoil = void (*)(TLabelSettings &);
+    const Spoil spoils[] = {
+        [](TLabelSettings &r) { r.AddressLeft = std::nanf(""); },
+        [](TLabelSettings &r) { r.ReturnTop = INFINITY; },
+        [](TLabelSettings &r) { r.BarcodeTop = -INFINITY; },
+        [](TLabelSettings &r) { r.AddressFont.Size = -12; },
+        [](TLabelSettings &r) { r.AddressFont.Size = 0; },
+        [](TLabelSettings &r) { r.Columns = 100; r.Rows = 100; },
+        [](TLabelSettings &r) { r.LabelHeight = std::nanf(""); },
+        [](TLabelSettings &r) { r.LabelWidth = -2; },
+    };
+    for (const Spoil spoil : spoils) {
+        TLabelSettings r = usaType(3);
+        spoil(r);
+        RecordingCanvas canvas;
+        Answer goOn(true);
+        LabelSheetContent content;
+        content.returnLines = {QStringLiteral("Home")};
+        LabelJob job(canvas, goOn, r, content, {});
+        PrintAddressList(job, {{"Ann", "", QString(40, u'W')}, {"Springfield, IL 62704"}}, LabelAlignment::Centred);
+        for (const CanvasCall &call : canvas.callsOf(CanvasCall::TextOut)) {
+            EXPECT_GE(call.point.y(), -kDpi) << qPrintable(call.text);
+            EXPECT_LE(call.point.y(), 14 * kDpi) << qPrintable(call.text);
+            EXPECT_GE(call.point.x(), -20 * kDpi) << qPrintable(call.text);
+        }
+        EXPECT_LE(canvas.callsOf(CanvasCall::NewPage).size(), 1);
+    }
+}
