@@ -9,6 +9,7 @@
 #include "core/ui/DataFolderStartup.h"
 #include "core/ui/SplashWindow.h"
 #include "envelope/ui/MainForm.h"
+#include "exchange/ui/AddressListPrinting.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ui/HelpViewer.h"
@@ -133,6 +134,10 @@ int main(int argc, char *argv[])
     context.commandLineArgument = QApplication::arguments().value(1);
     TMainForm mainForm(context);
     dialogs.setOwner(&mainForm);
+    // The address book window's list printing lives with the address
+    // exchange; the book window owns it.
+    new AddressListPrinting(*mainForm.addressBook(), context, mainForm.printCanvas(),
+                            [&mainForm](const QList<QStringList> &addresses) { mainForm.printAddressList(addresses, true); });
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
         if (splash)
             splash->close();

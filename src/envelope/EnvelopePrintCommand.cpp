@@ -138,12 +138,20 @@ int printEnvelopeBatch(const EnvelopePrintServices &s, const QList<QStringList> 
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
                        const PumpEvents &pump)
 {
-    const int feed = s.settings.envelopeFeed;
-    const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
+    int feed = s.settings.envelopeFeed;
+    std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
     if (!record)
         return 0;
     if (s.settings.flag(ConfigFlag::ConfirmEnvelopePrint) && !ConfirmPrinter(s.dialogs, s.canvas.printerName()))
         return 0;
+    // A list picked by hand offers the feed window when no feed is chosen.
+    if (feed == kNoFeedMethod && s.openFeedWindow) {
+        s.openFeedWindow();
+        feed = s.settings.envelopeFeed;
+        record = placedRecord(s, feed);
+        if (!record)
+            return 0;
+    }
     BusyCursor busy;
     EnvelopeContent content;
     content.returnLines = common.returnLines;

@@ -84,6 +84,10 @@ signals:
     void bookChanged(const QString &path);
     // "Print Current List on Envelopes": one address per envelope.
     void printAddresses(const QList<QStringList> &addresses);
+    // "Print Edited List on Envelopes" and "Print All address data to List":
+    // the list printing of the address exchange answers them.
+    void printEditedListRequested();
+    void printListingRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -55,8 +55,7 @@ void TNoDBFform::buildWindow()
     tool("&Delete", "Delete Address from Book", [this] { DeleteClick(); });
     tool("&Search", "Search for text in Addresses", [this] { SearchClick(); });
     tool(" Print All ", "Print Address Book to Envelopes", [this] { PrintCurrentListClick(); });
-    // Picking entries into a print list comes with list printing.
-    tool(" Select", "Select a Group of Addresses to Print", [] {}, false);
+    tool(" Select", "Select a Group of Addresses to Print", [this] { emit printEditedListRequested(); });
     auto convert = [this](QString (*rule)(const QString &)) {
         m_addressText->setPlainText(convertLines(m_addressText->toPlainText().split(u'\n'), rule).join(u'\n'));
     };
@@ -181,9 +180,9 @@ void TNoDBFform::buildMenus()
 
     QMenu *print = menuBar()->addMenu(QStringLiteral("&Print Lists"));
     item(print, "Print &Current List on Envelopes", [this] { PrintCurrentListClick(); });
-    item(print, "Print &Edited List on Envelopes", [] {}, false);
+    item(print, "Print &Edited List on Envelopes", [this] { emit printEditedListRequested(); });
     print->addSeparator();
-    item(print, "Print &All address data to List", [] {}, false);
+    item(print, "Print &All address data to List", [this] { emit printListingRequested(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     item(help, "Contents", [this] { m_context.help.showTopic(21); });

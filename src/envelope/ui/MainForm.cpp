@@ -137,7 +137,9 @@ void TMainForm::createAddressBookWindow()
     m_book->setWindowFlag(Qt::Window);
     connect(m_book, &TNoDBFform::useAddress, this, &TMainForm::useAddress);
     connect(m_book, &TNoDBFform::bookChanged, this, &TMainForm::refreshCaption);
-    connect(m_book, &TNoDBFform::printAddresses, this, &TMainForm::printAddressList);
+    connect(m_book, &TNoDBFform::printAddresses, this, [this](const QList<QStringList> &addresses) {
+        printAddressList(addresses);
+    });
     m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
 }

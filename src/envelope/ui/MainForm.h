@@ -57,7 +57,10 @@ public:
     void editList(EditedList list);
     void handleDroppedFiles(const QStringList &files);
     void AddressCMDClick();
-    void printAddressList(const QList<QStringList> &addresses);
+    // One envelope per address; a list picked by hand offers the feed
+    // window first when no feed method is chosen.
+    void printAddressList(const QList<QStringList> &addresses, bool offerFeedWindow = false);
+    PrintCanvas &printCanvas() const { return *m_canvas; }
     TNoDBFform *addressBook() const { return m_book; }
 
     EnvelopeData &envelopes() { return m_envelopes; }

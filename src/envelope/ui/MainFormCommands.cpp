@@ -117,10 +117,11 @@ EnvelopePrintRequest TMainForm::printRequest() const
     return request;
 }
 
-void TMainForm::printAddressList(const QList<QStringList> &addresses)
+void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offerFeedWindow)
 {
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    EnvelopePrintServices services = printServices(warning, {});
+    EnvelopePrintServices services =
+        printServices(warning, offerFeedWindow ? std::function<void()>([this] { openFeedMethods(); }) : nullptr);
     NoticeWindow notice(QStringLiteral("Printing..."));
     notice.show();
     printEnvelopeBatch(services, addresses, printRequest(),
