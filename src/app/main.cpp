@@ -56,33 +56,22 @@ AppFolders programFolders()
                                QFileInfo(QCoreApplication::applicationFilePath()).fileName());
 }
 
-// Printing needs fonts but no screen: the off-screen platform gives both.
-int runPrintLabelsCommand(int argc, char *argv[])
+// A printing command: its arguments after the command's own name, a usage
+// error with exit code 2, else the command's own exit code. Printing needs
+// fonts but no screen: the off-screen platform gives both.
+template <class Request, class Parse, class Run>
+int runPrintingCommand(int argc, char *argv[], Parse parse, QString (*usage)(), Run run)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    const auto parsed = parsePrintLabelsArguments(QCoreApplication::arguments().mid(2));
+    const auto parsed = parse(QCoreApplication::arguments().mid(2));
     if (const QString *error = std::get_if<QString>(&parsed)) {
-        err << "envelopia: " << *error << Qt::endl << printLabelsUsage() << Qt::endl;
+        err << "envelopia: " << *error << Qt::endl << usage() << Qt::endl;
         return 2;
     }
-    return runPrintLabels(std::get<LabelsCommandLine>(parsed), programFolders(), err, isatty(STDERR_FILENO));
-}
-
-int runPrintEnvelopeCommand(int argc, char *argv[])
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextStream err(stderr);
-    const auto parsed = parsePrintEnvelopeArguments(QCoreApplication::arguments().mid(2));
-    if (const QString *error = std::get_if<QString>(&parsed)) {
-        err << "envelopia: " << *error << Qt::endl << printEnvelopeUsage() << Qt::endl;
-        return 2;
-    }
-    return runPrintEnvelope(std::get<EnvelopeCommandLine>(parsed), programFolders(), err);
+    return run(std::get<Request>(parsed), programFolders(), err);
 }
 
 } // namespace
@@ -92,9 +81,15 @@ int main(int argc, char *argv[])
     if (argc >= 2 && std::strcmp(argv[1], "--inspect") == 0)
         return runInspect(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--print-envelope") == 0)
-        return runPrintEnvelopeCommand(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "--print-labels") == 0)
-        return runPrintLabelsCommand(argc, argv);
+        return runPrintingCommand<EnvelopeCommandLine>(argc, argv, parsePrintEnvelopeArguments, printEnvelopeUsage,
+                                                       runPrintEnvelope);
+    if (argc >= 2 && std::strcmp(argv[1], "--print-labels") == 0) {
+        return runPrintingCommand<LabelsCommandLine>(
+            argc, argv, parsePrintLabelsArguments, printLabelsUsage,
+            [](const LabelsCommandLine &request, const AppFolders &folders, QTextStream &err) {
+                return runPrintLabels(request, folders, err, isatty(STDERR_FILENO));
+            });
+    }
     // A command line that asks for work never opens a window.
     if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
         std::fprintf(stderr, "envelopia: unknown option %s\n%s\n%s\n%s\n", argv[1],

@@ -6,6 +6,7 @@
 #include "platform/QtPrintCanvas.h"
 #include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
+#include "support/OverflowAnswers.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 #include "support/ScriptedDialogs.h"
@@ -17,13 +18,6 @@
 
 using namespace envelopia;
 using namespace envelopia::test;
-
-namespace {
-class GoOn : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-} // namespace
 
 TEST(EnvelopeCups, printsThroughACupsQueueAtTheDriversPrintableArea)
 {

@@ -33,13 +33,7 @@ protected:
         data.ApplyMode(false);
         return data;
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const DialogRequest &r : dialogs.requests)
-            out << r.heading + u'/' + r.text;
-        return out;
-    }
+    QStringList messages() const { return dialogs.messages(); }
 
     TempFolder dir;
     ScriptedDialogs dialogs;

@@ -2,6 +2,7 @@
 // server: one job, two pages, on the paper the labels asked for.
 #include "labels/LabelPrinter.h"
 #include "platform/QtPrintCanvas.h"
+#include "support/OverflowAnswers.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 
@@ -9,13 +10,6 @@
 
 using namespace envelopia;
 using namespace envelopia::test;
-
-namespace {
-class GoOn : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-} // namespace
 
 TEST(LabelCups, twoSheetsComeOutAsOneJobOfTwoA4Pages)
 {
@@ -47,8 +41,5 @@ TEST(LabelCups, twoSheetsComeOutAsOneJobOfTwoA4Pages)
     }
     EXPECT_EQ(pages, 2);
     EXPECT_TRUE(last) << "the 22nd address opens the second page";
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {output});
-    info.waitForFinished(30000);
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QStringLiteral("595 x 842")));
+    EXPECT_TRUE(pdfPageSize(output).startsWith(QStringLiteral("595 x 842"))) << qPrintable(pdfPageSize(output));
 }

@@ -30,13 +30,7 @@ protected:
         data.LoadLabelData(metric);
         return data;
     }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const DialogRequest &r : dialogs.requests)
-            out << r.heading + u'/' + r.text;
-        return out;
-    }
+    QStringList messages() const { return dialogs.messages(); }
 
     TempFolder dir;
     ScriptedDialogs dialogs;

@@ -4,6 +4,7 @@
 #include "labels/LabelPrinter.h"
 #include "platform/PostnetBarcode.h"
 #include "platform/QtPrintCanvas.h"
+#include "support/OverflowAnswers.h"
 #include "support/PdfProbe.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -17,23 +18,6 @@ namespace {
 
 constexpr double kPoint = 72.0;
 constexpr double kMargin = 0.25; // the printable area's offset, inches
-
-class GoOn : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-
-QString pageSizeOf(const QString &pdf)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished(30000);
-    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
-        if (line.startsWith(QLatin1String("Page size:")))
-            return line.mid(10).trimmed();
-    }
-    return {};
-}
 
 class LabelPdf : public ::testing::Test {
 protected:
@@ -73,7 +57,7 @@ TEST_F(LabelPdf, everyLabelLandsWhereTheSheetPutsItOnAsManyPagesAsItTakes)
     struct Case { int type; int addresses; int pages; const char *size; };
     for (const Case c : {Case{1, 31, 2, "612 x 792"}, Case{6, 6, 1, "792 x 612"}, Case{5, 7, 2, "612 x 792"}}) {
         const QString pdf = print(c.type, names(c.addresses));
-        EXPECT_TRUE(pageSizeOf(pdf).startsWith(QLatin1String(c.size))) << c.type << ": " << qPrintable(pageSizeOf(pdf));
+        EXPECT_TRUE(pdfPageSize(pdf).startsWith(QLatin1String(c.size))) << c.type << ": " << qPrintable(pdfPageSize(pdf));
         const QList<PdfWord> words = pdfWords(pdf);
         const QList<QPointF> positions = BuildLabelPositions(record);
         int lastPage = 0;

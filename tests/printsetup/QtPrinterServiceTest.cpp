@@ -42,18 +42,6 @@ public:
     bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
 };
 
-QString pageSizeOf(const QString &pdf)
-{
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {pdf});
-    info.waitForFinished(30000);
-    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
-        if (line.startsWith(QLatin1String("Page size:")))
-            return line.section(u':', 1).simplified();
-    }
-    return {};
-}
-
 } // namespace
 
 TEST_F(CupsQueues, listsThePrintersAndThePaperSourcesOfTheCurrentOne)
@@ -114,7 +102,7 @@ TEST_F(CupsQueues, storedEnvelopeSettingsComeBackAndShapeThePrintedPage)
     // The page is a No. 10 envelope (4.125 x 9.5 inches) as the printer takes
     // it, and the landscape envelope is printed across it: the address runs
     // along the long side.
-    EXPECT_TRUE(pageSizeOf(pdf).startsWith(QStringLiteral("297 x 684"))) << qPrintable(pageSizeOf(pdf));
+    EXPECT_TRUE(pdfPageSize(pdf).startsWith(QStringLiteral("297 x 684"))) << qPrintable(pdfPageSize(pdf));
     PdfWord name;
     for (const PdfWord &w : pdfWords(pdf)) {
         if (w.text == QLatin1String("Deliveryname"))

@@ -81,4 +81,17 @@ inline QList<bool> readBars(const QImage &page, QRect region)
     return bars;
 }
 
+// The first page's size as pdfinfo gives it: "612 x 792 pts (letter)".
+inline QString pdfPageSize(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(30000);
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Page size:")))
+            return line.section(u':', 1).simplified();
+    }
+    return {};
+}
+
 } // namespace envelopia::test

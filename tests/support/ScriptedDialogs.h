@@ -50,6 +50,15 @@ public:
         return textAnswers.isEmpty() ? std::nullopt : std::optional<QString>(textAnswers.takeFirst());
     }
 
+    // Every request as "heading/text", in order.
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const DialogRequest &r : requests)
+            out << r.heading + u'/' + r.text;
+        return out;
+    }
+
     QList<DialogRequest> requests;
     QStringList textAnswers;
     QStringList textsAsked;
