@@ -2,9 +2,11 @@
 
 #include "common/AddressText.h"
 #include "envelope/PrintHelpers.h"
+#include "platform/Dialogs.h"
 #include "platform/PostnetBarcode.h"
 #include "platform/PrintCanvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace envelopia {
@@ -230,6 +232,21 @@ int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAl
             return sheet;
     }
     return sheets;
+}
+
+EnvelopePrintResult PrintSheet(LabelJob &job, PrintCanvas &canvas, Dialogs &dialogs, bool confirmPrint,
+                               const SheetPlan &plan, const QList<QStringList> &addresses)
+{
+    canvas.setCopies(1);
+    if (confirmPrint && !dialogs.confirmPrint(canvas))
+        return EnvelopePrintResult::Abandoned;
+    const bool assigned = std::any_of(plan.begin(), plan.begin() + job.labelsPerSheet(),
+                                      [](const SheetSlot &slot) { return slot.entry >= 0; });
+    if (!assigned) {
+        dialogs.inform(QStringLiteral("select a label"), QStringLiteral("Select a label to print"));
+        return EnvelopePrintResult::Abandoned;
+    }
+    return job.PrintLabelPage(plan, addresses, true, true);
 }
 
 EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,

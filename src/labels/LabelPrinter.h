@@ -16,6 +16,7 @@
 
 namespace envelopia {
 
+class Dialogs;
 class PrintCanvas;
 
 // The top-left corner of each label of the sheet on the paper, inches,
@@ -95,6 +96,11 @@ private:
 // is abandoned. Nothing is printed for no addresses.
 int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment,
                      int startSlot = 1, const SheetProgress &progress = {}, const PumpEvents &pump = {});
+// The label window's Print command: one sheet as it is filled in. The
+// print dialog first when prints are confirmed; "select a label" when no
+// label of the sheet has an address.
+EnvelopePrintResult PrintSheet(LabelJob &job, PrintCanvas &canvas, Dialogs &dialogs, bool confirmPrint,
+                               const SheetPlan &plan, const QList<QStringList> &addresses);
 // The test sheet: `lines` on every label, outlined.
 EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
                                    const LabelSheetContent &content, LabelPrintOptions options,

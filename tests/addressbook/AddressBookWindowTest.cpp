@@ -7,6 +7,7 @@
 #include "addressbook/ui/SearchForm.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
+#include "core/ui/NoticeWindow.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
@@ -408,8 +409,20 @@ TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
     TMainForm main(context, &canvas);
     main.show();
     dialogs.answerWith({DialogAnswer::Yes});
+    // The notice counts the envelopes while the window stays responsive.
+    QStringList notices;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *notice = qobject_cast<NoticeWindow *>(w); notice && notice->isVisible())
+                notices << notice->text();
+        }
+    });
+    watch.start(0);
     main.addressBook()->PrintCurrentListClick();
+    watch.stop();
     EXPECT_EQ(dialogs.requests.value(0).text, QStringLiteral("Print all 3 addresses from CLUB.ADD?\n\nLoad 3 envelopes."));
+    EXPECT_TRUE(notices.contains(QStringLiteral("Printing...  address 2 of 3"))) << qPrintable(notices.join(u'|'));
     EXPECT_EQ(canvas.documentsEnded(), 3);
     EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
     EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QString()) << "emptied after the batch";

@@ -3,6 +3,7 @@
 #include "labels/LabelPrinter.h"
 #include "platform/RecordingCanvas.h"
 #include "support/QtValuePrinting.h"
+#include "support/ScriptedDialogs.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -303,5 +304,28 @@ TEST(LabelPrinter, damagedRecordsNeverCrashNorDrawOffThePaper)
             EXPECT_GE(call.point.x(), -20 * kDpi) << qPrintable(call.text);
         }
         EXPECT_LE(canvas.callsOf(CanvasCall::NewPage).size(), 1);
+    }
+}
+
+TEST(LabelPrinter, theSheetPrintsAfterThePrintDialogAndOnlyWithALabelFilledIn)
+{
+    test::ScriptedDialogs dialogs;
+    Answer goOn(true);
+    SheetPlan plan{};
+    RecordingCanvas empty;
+    LabelJob nothing(empty, goOn, usaType(1), {}, {});
+    EXPECT_EQ(PrintSheet(nothing, empty, dialogs, false, plan, {}), EnvelopePrintResult::Abandoned);
+    EXPECT_EQ(dialogs.messages(), QStringList{"select a label/Select a label to print"});
+
+    plan[12] = {0, LabelAlignment::Right};
+    for (bool answer : {false, true}) {
+        RecordingCanvas canvas;
+        canvas.setCopies(4);
+        dialogs.printAnswer = answer;
+        LabelJob job(canvas, goOn, usaType(1), {}, {});
+        EXPECT_EQ(PrintSheet(job, canvas, dialogs, true, plan, numbered(1)),
+                  answer ? EnvelopePrintResult::Printed : EnvelopePrintResult::Abandoned);
+        EXPECT_EQ(canvas.copies(), 1) << "the dialog is preset to one copy";
+        EXPECT_EQ(canvas.documentsEnded(), answer ? 1 : 0);
     }
 }

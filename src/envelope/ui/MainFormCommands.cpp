@@ -124,11 +124,20 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offer
         printServices(warning, offerFeedWindow ? std::function<void()>([this] { openFeedMethods(); }) : nullptr);
     NoticeWindow notice(QStringLiteral("Printing..."));
     notice.show();
-    printEnvelopeBatch(services, addresses, printRequest(),
-                       [this](const QStringList &lines) { m_view->addressMemo()->setPlainText(lines.join(u'\n')); },
-                       [] { QApplication::processEvents(); });
-    notice.close();
-    m_view->addressMemo()->clear();
+    // The notice goes and the address box is emptied on every way out.
+    struct CleanUp {
+        EnvelopeView *view;
+        ~CleanUp() { view->addressMemo()->clear(); }
+    } cleanUp{m_view};
+    int shown = 0;
+    // Printing errors are shown by the batch itself.
+    printEnvelopeBatch(
+        services, addresses, printRequest(),
+        [&](const QStringList &lines) {
+            notice.setText(QStringLiteral("Printing...  address %1 of %2").arg(++shown).arg(addresses.size()));
+            m_view->addressMemo()->setPlainText(lines.join(u'\n'));
+        },
+        [] { QApplication::processEvents(); });
 }
 
 void TMainForm::PrintCMDClick()

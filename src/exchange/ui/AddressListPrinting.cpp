@@ -70,8 +70,14 @@ void AddressListPrinting::PrintAllDataClick()
     notice.show();
     BusyCursor busy;
     try {
-        PrintAddressListing(m_canvas, list, m_book.captions().list(), [&cancelled] { return cancelled; },
-                            [] { QApplication::processEvents(); });
+        int entry = 0;
+        PrintAddressListing(
+            m_canvas, list, m_book.captions().list(),
+            [&] {
+                text->setText(QStringLiteral("Printing...  address %1 of %2").arg(++entry).arg(list.count()));
+                return cancelled;
+            },
+            [] { QApplication::processEvents(); });
     } catch (const MessageError &failure) {
         m_context.dialogs.show({QStringLiteral("Printing failed"), failure.message(), DialogIcon::Warning,
                                 DialogButtons::Ok});
