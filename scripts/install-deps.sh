@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libcups2-dev cups cups-filters cups-filters-core-drivers
   xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation
+  desktop-file-utils shared-mime-info dpkg-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // Envelopia: start-up in the order the program depends on. The data folder
 // is ready before any window reads from it; the shared message dialog exists
 // before the main window asks anything.
+#include "app/SingleInstance.h"
 #include "cli/Inspect.h"
 #include "cli/PrintEnvelopeCommand.h"
 #include "cli/PrintLabelsCommand.h"
@@ -30,6 +31,16 @@
 using namespace envelopia;
 
 namespace {
+
+const char kHelp[] =
+    "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]   start, opening an address book or a letter\n"
+    "       envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] ADDRESS-LINE...\n"
+    "                                                    print envelopes without a window\n"
+    "       envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] [--pdf FILE | --printer NAME]\n"
+    "                                                    print a book on label sheets without a window\n"
+    "       envelopia --inspect FILE                     show a data file of the program as JSON\n"
+    "       envelopia --help                             this list\n"
+    "       envelopia --version                          the program's version\n";
 
 // Commands that run without a window: "--inspect FILE".
 int runInspect(int argc, char *argv[])
@@ -90,12 +101,17 @@ int main(int argc, char *argv[])
                 return runPrintLabels(request, folders, err, isatty(STDERR_FILENO));
             });
     }
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("envelopia %s\n", ENVELOPIA_VERSION);
+        return 0;
+    }
     // A command line that asks for work never opens a window.
-    if (argc >= 2 && std::strncmp(argv[1], "--", 2) == 0) {
-        std::fprintf(stderr, "envelopia: unknown option %s\n%s\n%s\n%s\n", argv[1],
-                     "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]",
-                     "       envelopia --print-envelope ... | --print-labels ... | --inspect FILE",
-                     "       (see README.md)");
+    if (argc >= 2 && argv[1][0] == '-') {
+        std::fprintf(stderr, "envelopia: unknown option %s (envelopia --help lists the commands)\n", argv[1]);
         return 2;
     }
 
@@ -111,6 +127,18 @@ int main(int argc, char *argv[])
     }
     const AppFolders folders = AppFolders::compute(QApplication::applicationDirPath(), documents.path,
                                                    QFileInfo(QApplication::applicationFilePath()).fileName());
+    // A second start hands its file to the program already running.
+    SingleInstance instance(folders.dataFolder);
+    const QString argument = QApplication::arguments().value(1);
+    const QString handed = argument.isEmpty() ? QString() : QFileInfo(argument).absoluteFilePath();
+    if (instance.handOver(handed)) {
+        if (isatty(STDERR_FILENO)) {
+            std::fprintf(stderr, "envelopia: Envelopia is already running; %s\n",
+                         handed.isEmpty() ? "its window is brought to the front"
+                                          : qPrintable(QStringLiteral("%1 was handed to it").arg(handed)));
+        }
+        return 0;
+    }
     if (const auto failure = prepareDataFolder(folders)) {
         QMessageBox::critical(nullptr, QStringLiteral("Envelopia"), *failure);
         return 1;
@@ -136,6 +164,13 @@ int main(int argc, char *argv[])
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
         if (splash)
             splash->close();
+    });
+    instance.listen([&mainForm](const QString &file) {
+        if (!file.isEmpty())
+            mainForm.handleDroppedFiles({file});
+        mainForm.showNormal();
+        mainForm.raise();
+        mainForm.activateWindow();
     });
     mainForm.show();
     return app.exec();

@@ -10,6 +10,7 @@
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/BuiltinLogos.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopePictures.h"
 #include "labels/LabelData.h"
 
 #include <QBuffer>
@@ -54,9 +55,26 @@ QList<AddressRecord> sampleAddressBook()
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: envelopia_gen PROGRAM-FOLDER\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: envelopia_gen PROGRAM-FOLDER [ICON-FOLDER]\n");
         return 2;
+    }
+    // The desktop icon in the sizes the icon theme asks for, drawn like the
+    // slot buttons' business envelope.
+    if (argc == 3) {
+        const QDir icons(QString::fromLocal8Bit(argv[2]));
+        if (!icons.mkpath(QStringLiteral("."))) {
+            std::fprintf(stderr, "cannot create %s\n", argv[2]);
+            return 1;
+        }
+        for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            drawEnvelopePicture(EnvelopePicture::Business, size).save(&buffer, "PNG");
+            if (!writeFile(icons.filePath(QStringLiteral("envelopia-%1.png").arg(size)), png))
+                return 1;
+        }
     }
     const QDir program(QString::fromLocal8Bit(argv[1]));
     if (!program.mkpath(QStringLiteral("Logos"))) {
