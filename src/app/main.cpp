@@ -1,7 +1,7 @@
 // Envelopia: start-up in the order the program depends on. The data folder
 // is ready before any window reads from it; the shared message dialog exists
 // before the main window asks anything.
-#include "app/SingleInstance.h"
+#include "platform/SingleInstance.h"
 #include "cli/Inspect.h"
 #include "cli/PrintEnvelopeCommand.h"
 #include "cli/PrintLabelsCommand.h"
