@@ -1,8 +1,5 @@
 #include "addressbook/ReturnAddresses.h"
 
-#include "addressbook/AddressBookFile.h"
-
-#include <QFile>
 
 namespace envelopia {
 
@@ -18,16 +15,6 @@ QStringList returnAddressLines(const QList<AddressRecord> &list, const QString &
         }
     }
     return chosen->addressText();
-}
-
-QList<AddressRecord> readReturnList(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return {sampleReturnAddress()};
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
 }
 
 AddressRecord sampleReturnAddress()

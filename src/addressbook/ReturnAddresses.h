@@ -14,8 +14,5 @@ AddressRecord sampleReturnAddress();
 // The shipped return-address file of the data folder.
 inline constexpr char kReturnAddressFile[] = "RETURN.RTN";
 
-// Reads the return-address list: the sample entry alone when the file is
-// missing, nothing when it cannot be read or is no address file.
-QList<AddressRecord> readReturnList(const QString &path);
 
 } // namespace envelopia

@@ -3,6 +3,7 @@
 #include "cli/CommandPrinting.h"
 
 #include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
@@ -139,7 +140,9 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
     EnvelopePrintRequest common;
     common.centred = config.flag(ConfigFlag::CenterJustifyAddress);
     common.note = record.NoteText;
-    common.returnLines = returnAddressLines(readReturnList(folders.dataFile(QString::fromLatin1(kReturnAddressFile))), record.ReturnName);
+    ReturnAddressList returns(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
+    returns.load(dialogs);
+    common.returnLines = returns.addressLinesFor(record.ReturnName);
     ConsoleOverflowWarning warning(err);
     const EnvelopePrintServices services{config, folders.dataFolder, dialogs, envelopes, *canvas, warning, {},
                                          [&] { return loadLogoPicture(envelopeLogoFile(record, folders.dataFolder)); },

@@ -1,6 +1,7 @@
 #include "cli/PrintLabelsCommand.h"
 
 #include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/SortList.h"
 #include "cli/CommandPrinting.h"
@@ -108,8 +109,9 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         return 1;
     }
     LabelSheetContent content;
-    content.returnLines =
-        returnAddressLines(readReturnList(folders.dataFile(QString::fromLatin1(kReturnAddressFile))), record.ReturnName);
+    ReturnAddressList returns(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
+    returns.load(dialogs);
+    content.returnLines = returns.addressLinesFor(record.ReturnName);
     LabelPrintOptions options;
     options.labelType = request.type;
     options.paperSize = modeFiles(metric).labelPaperSize;

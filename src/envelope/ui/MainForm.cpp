@@ -60,7 +60,8 @@ QSize screenSize(const QWidget *window)
 } // namespace
 
 TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *printers, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs)
+    : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs),
+      m_returnList(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile)))
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!canvas) {
@@ -188,11 +189,7 @@ void TMainForm::loadLists()
 
 void TMainForm::loadReturnList()
 {
-    const QString path = m_context.folders.dataFile(QString::fromLatin1(kReturnAddressFile));
-    if (!QFile::exists(path)) {
-        reportFileErrors(m_context.dialogs, [&] { writeAddressFile(path, {sampleReturnAddress()}, {}); });
-    }
-    m_returnList = readReturnList(path);
+    m_returnList.load(m_context.dialogs);
 }
 
 void TMainForm::refreshCaption()

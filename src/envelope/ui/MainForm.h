@@ -3,6 +3,7 @@
 // shows the current envelope to scale, takes the delivery address and
 // carries every command of the program.
 #include "addressbook/AddressRecord.h"
+#include "addressbook/ReturnAddressList.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopePrintCommand.h"
 
@@ -131,6 +132,9 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
+    // "&Select Another Return Address": the return-address window for the
+    // current slot; the name chosen there becomes the slot's.
+    void chooseReturnAddress();
     // The record's logo picture file; the data folder's dove when it names none.
     QString logoFileOf(const TEnvelopeSettings &record) const;
     void runStartChoice();
@@ -154,7 +158,7 @@ private:
     PrinterService *m_printers = nullptr;
     std::unique_ptr<DefaultPrinter> m_defaultPrinter;
     std::unique_ptr<TStorePrn> m_store;
-    QList<AddressRecord> m_returnList;
+    ReturnAddressList m_returnList;
     QString m_returnName;
 
     EnvelopeView *m_view = nullptr;

@@ -2,6 +2,7 @@
 #include "envelope/ui/MainForm.h"
 
 #include "addressbook/ui/NoDBFform.h"
+#include "addressbook/ui/SelectReturnForm.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
@@ -216,7 +217,9 @@ void TMainForm::buildLayoutsMenu()
     addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"), {}, false);
     addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"), {}, false);
     menuBar()->addAction(QStringLiteral("Fon&ts"))->setEnabled(false);
-    menuBar()->addAction(QStringLiteral("&Return Addr"))->setEnabled(false);
+    QAction *returnAddress = menuBar()->addAction(QStringLiteral("&Return Addr"));
+    returnAddress->setObjectName(QStringLiteral("ReturnAddr1"));
+    connect(returnAddress, &QAction::triggered, this, [this] { chooseReturnAddress(); });
     menuBar()->addAction(QStringLiteral("L&ogo"))->setEnabled(false);
 }
 
@@ -259,7 +262,8 @@ void TMainForm::buildPopupMenus()
     addMoveItem(address, "&Move Address", "MoveAddress2");
 
     QMenu *ret = popup(m_view->returnMemo(), "mnuReturn");
-    addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"), {}, false);
+    addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"),
+               [this] { chooseReturnAddress(); });
     addCommand(ret, QStringLiteral("&Return Address Font"), QStringLiteral("ReturnAddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::ReturnFont); });
     addFlagItem(ret, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
@@ -405,6 +409,25 @@ void TMainForm::editList(EditedList list)
     } else if (const auto prefixes = readListFile(editor.fileName())) {
         m_titles->setPrefixes(*prefixes);
     }
+}
+
+void TMainForm::chooseReturnAddress()
+{
+    const int slot = m_envelopes.currentSlot();
+    if (slot < 1)
+        return;
+    const QString caption = slotCaption(slot, m_context.settings.flag(ConfigFlag::MetricMode), m_context.settings);
+    TSelectReturnForm form(m_returnList, QStringLiteral("Select Return Address for: ") + caption +
+                                             QStringLiteral(" Envelope"),
+                           m_context.dialogs, m_context.help, this);
+    form.selectName(m_returnName);
+    if (form.exec() == QDialog::Accepted && form.chosenName()) {
+        const QString name = *form.chosenName();
+        saveSlotChange([&name](TEnvelopeSettings &r) { r.ReturnName = name.left(TEnvelopeSettings::ReturnNameCapacity); });
+        m_returnName = name;
+    }
+    // The list may have changed in the window even without a choice.
+    showReturnLines();
 }
 
 void TMainForm::chooseDefaultPrinter()

@@ -91,7 +91,7 @@ void TMainForm::layoutView()
 
 void TMainForm::showReturnLines()
 {
-    m_view->returnMemo()->setPlainText(returnAddressLines(m_returnList, m_returnName).join(u'\n'));
+    m_view->returnMemo()->setPlainText(m_returnList.addressLinesFor(m_returnName).join(u'\n'));
 }
 
 void TMainForm::markSlotButton()
