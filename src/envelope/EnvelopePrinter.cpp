@@ -2,6 +2,7 @@
 
 #include "common/Units.h"
 #include "contentlists/BuiltinLogos.h"
+#include "contentlists/LogoFiles.h"
 #include "common/AddressText.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/BusyCursor.h"
@@ -270,11 +271,11 @@ QImage loadLogoPicture(const QString &logoFile)
 {
     if (logoFile.isEmpty() || !QFileInfo::exists(logoFile))
         return drawDoveLogo();
-    QImageReader reader(logoFile);
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        throw PrintError(QStringLiteral("The logo picture %1 cannot be read: %2").arg(logoFile, reader.errorString()));
-    return picture;
+    QString error;
+    const std::optional<QImage> picture = readLogoPicture(logoFile, &error);
+    if (!picture)
+        throw PrintError(QStringLiteral("The logo picture cannot be used: ") + error);
+    return *picture;
 }
 
 } // namespace envelopia
