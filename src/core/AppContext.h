@@ -23,6 +23,9 @@ struct AppContext {
     bool prefixListEdited = false;
     // The first command-line argument: a book or a letter to open.
     QString commandLineArgument;
+    // The folder the logo window shows; another folder chosen there stays
+    // for the rest of the run only. Empty: the data folder's Logos folder.
+    QString logoFolder;
 
     AppContext(AppFolders f, Dialogs &d, HelpService &h)
         : folders(std::move(f)), config(folders.configPath),

@@ -135,6 +135,8 @@ private:
     // "&Select Another Return Address": the return-address window for the
     // current slot; the name chosen there becomes the slot's.
     void chooseReturnAddress();
+    // "Select &New Logo": the logo window for the current slot.
+    void chooseLogo();
     // The record's logo picture file; the data folder's dove when it names none.
     QString logoFileOf(const TEnvelopeSettings &record) const;
     void runStartChoice();

@@ -3,6 +3,7 @@
 
 #include "addressbook/ui/NoDBFform.h"
 #include "addressbook/ui/SelectReturnForm.h"
+#include "contentlists/ui/GetLogoForm.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
@@ -220,7 +221,9 @@ void TMainForm::buildLayoutsMenu()
     QAction *returnAddress = menuBar()->addAction(QStringLiteral("&Return Addr"));
     returnAddress->setObjectName(QStringLiteral("ReturnAddr1"));
     connect(returnAddress, &QAction::triggered, this, [this] { chooseReturnAddress(); });
-    menuBar()->addAction(QStringLiteral("L&ogo"))->setEnabled(false);
+    QAction *logo = menuBar()->addAction(QStringLiteral("L&ogo"));
+    logo->setObjectName(QStringLiteral("Logo1"));
+    connect(logo, &QAction::triggered, this, [this] { chooseLogo(); });
 }
 
 void TMainForm::buildHelpMenu()
@@ -271,7 +274,7 @@ void TMainForm::buildPopupMenus()
     addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2");
 
     QMenu *logo = popup(m_view->logoPanel(), "mnuLogo");
-    addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), {}, false);
+    addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), [this] { chooseLogo(); });
     addMoveItem(logo, "&Resize Logo", "ResizeLogo2");
     addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
                 ConfigFlag::ShiftReturnAddressForLogo);
@@ -409,6 +412,30 @@ void TMainForm::editList(EditedList list)
     } else if (const auto prefixes = readListFile(editor.fileName())) {
         m_titles->setPrefixes(*prefixes);
     }
+}
+
+void TMainForm::chooseLogo()
+{
+    const int slot = m_envelopes.currentSlot();
+    if (slot < 1)
+        return;
+    const QString caption = slotCaption(slot, m_context.settings.flag(ConfigFlag::MetricMode), m_context.settings);
+    TGetLogoForm form(m_context, QStringLiteral("Select Logo for: ") + caption + QStringLiteral(" Envelope"),
+                      logoFileOf(m_envelopes.slot(slot)), this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    // The logo starts at the picture's thumbnail size: the panel's change of
+    // size is added to the slot's logo size.
+    const QSize panel = m_view->logoPanel()->size();
+    const QSize wanted = form.preview().size();
+    const double pixelsPerInch = qMax(1, m_view->scale().pixelsPerInch);
+    const QString file = form.logoFile();
+    saveSlotChange([&](TEnvelopeSettings &r) {
+        r.LogoFile = file.left(TEnvelopeSettings::LogoFileCapacity);
+        r.LogoWidth = float(r.LogoWidth + (wanted.width() - panel.width()) / pixelsPerInch);
+        r.LogoHeight = float(r.LogoHeight + (wanted.height() - panel.height()) / pixelsPerInch);
+    });
+    applyRecordToView();
 }
 
 void TMainForm::chooseReturnAddress()

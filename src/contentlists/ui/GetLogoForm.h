@@ -1,0 +1,69 @@
+#pragma once
+// TGetLogoForm: the pictures of the logo folder as thumbnails; the user
+// picks one for an envelope slot or a label sheet, opens it in a paint
+// program, deletes it, or looks in another folder.
+#include "platform/ui/GradientDialog.h"
+
+#include <QImage>
+#include <QList>
+
+class QFileSystemModel;
+class QFrame;
+class QLabel;
+class QScrollArea;
+class QTreeView;
+
+namespace envelopia {
+
+struct AppContext;
+
+class TGetLogoForm : public GradientDialog {
+    Q_OBJECT
+public:
+    // `currentLogo`: the logo file in force, put back by Cancel.
+    TGetLogoForm(AppContext &context, const QString &title, const QString &currentLogo, QWidget *parent = nullptr);
+
+    // After OK: the chosen picture and its thumbnail size (the callers start
+    // the logo at that size on their view).
+    QString logoFile() const { return m_logoFile; }
+    QImage preview() const { return m_preview; }
+    QString selectionText() const;
+    QString folder() const;
+    QList<QFrame *> thumbnails() const { return m_thumbnails; }
+
+    void scan();
+    void changeFolder(const QString &folder);
+    void selectFile(const QString &path);
+    void UseSelectedClick();
+    void EditSelectedClick();
+    void DeleteSelectedClick();
+    void SelectEditProgramClick();
+    void CancelClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void reject() override;
+
+private:
+    void clearThumbnails();
+    bool selectionMissing(const QString &text);
+
+    AppContext &m_context;
+    QString m_logoFile;
+    QString m_remembered;
+    QString m_selected;
+    QImage m_preview;
+    QLabel *m_selectionLabel;
+    QLabel *m_previewLabel;
+    QLabel *m_loading;
+    QScrollArea *m_scroll;
+    QWidget *m_grid;
+    QTreeView *m_folders;
+    QFileSystemModel *m_folderModel;
+    QList<QFrame *> m_thumbnails;
+    bool m_scanning = false;
+};
+
+} // namespace envelopia

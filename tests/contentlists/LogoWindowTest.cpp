@@ -1,0 +1,195 @@
+// The logo window and the logo information window, with the dialog seam
+// answering, on folders of pictures made by the test.
+#include "contentlists/ui/GetLogoForm.h"
+#include "contentlists/ui/LogoInfoForm.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "support/MainWindowFixture.h"
+#include "support/Screenshots.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+QByteArray picture(const char *format, QSize size, QColor colour = Qt::darkBlue)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+class LogoWindow : public MainWindowFixture {
+protected:
+    LogoWindow()
+    {
+        logos = dir.path(QStringLiteral("pictures"));
+        dir.write(QStringLiteral("pictures/wide.bmp"), picture("BMP", {200, 100}));
+        dir.write(QStringLiteral("pictures/tall.PNG"), picture("PNG", {100, 200}, Qt::darkRed));
+        dir.write(QStringLiteral("pictures/photo.jpeg"), picture("JPEG", {64, 48}, Qt::darkGreen));
+        dir.write(QStringLiteral("pictures/broken.bmp"), "not a picture");
+        context.logoFolder = logos;
+    }
+    QString logos;
+};
+
+QLabel *pictureOf(QFrame *panel)
+{
+    return panel->findChild<QLabel *>();
+}
+
+} // namespace
+
+TEST_F(LogoWindow, showsEveryPictureOfTheFolderAsAThumbnailBitmapsFirst)
+{
+    TGetLogoForm form(context, QStringLiteral("Select Logo for:  Business  Envelope"), QString());
+    form.show();
+    keepScreenshot(form.grab().toImage(), "logo-window.png");
+    const QList<QFrame *> thumbnails = form.thumbnails();
+    ASSERT_EQ(thumbnails.size(), 4);
+    QStringList order;
+    for (QFrame *panel : thumbnails)
+        order << QFileInfo(panel->objectName()).suffix().toLower();
+    EXPECT_EQ(order, (QStringList{"bmp", "bmp", "png", "jpeg"}));
+    for (QFrame *panel : thumbnails) {
+        EXPECT_EQ(panel->size(), QSize(50, 50));
+        const QString name = QFileInfo(panel->objectName()).fileName();
+        if (name == QLatin1String("broken.bmp")) {
+            EXPECT_EQ(pictureOf(panel), nullptr) << "an unreadable picture leaves its panel empty";
+        } else if (name == QLatin1String("wide.bmp")) {
+            EXPECT_EQ(pictureOf(panel)->geometry(), QRect(2, 13, 46, 23));
+        } else if (name == QLatin1String("tall.PNG")) {
+            EXPECT_EQ(pictureOf(panel)->geometry(), QRect(13, 2, 23, 46));
+        }
+    }
+    EXPECT_EQ(thumbnails[0]->pos(), QPoint(10, 10));
+    EXPECT_EQ(thumbnails[1]->pos(), QPoint(70, 10));
+    EXPECT_EQ(form.selectionText(), QStringLiteral("Logo File:  NONE SELECTED"));
+}
+
+TEST_F(LogoWindow, usingAPictureShowsItsInformationUnlessSwitchedOff)
+{
+    TGetLogoForm form(context, QStringLiteral("t"), QString());
+    form.show();
+    form.UseSelectedClick();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Select a logo/Select a Logo First"));
+
+    const QString wide = logos + QStringLiteral("/wide.bmp");
+    form.selectFile(wide);
+    EXPECT_EQ(form.selectionText(), QStringLiteral("wide.bmp"));
+    EXPECT_EQ(form.preview().size(), QSize(46, 23));
+    bool informed = false;
+    QTimer::singleShot(0, [&] {
+        auto *info = qobject_cast<TLogoInfoForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(info, nullptr);
+        informed = true;
+        keepScreenshot(info->grab().toImage(), "logo-information.png");
+        EXPECT_TRUE(info->showEachTime()->isChecked());
+        EXPECT_EQ(info->picture()->size(), QSize(46, 23));
+        info->showEachTime()->setChecked(false);
+        info->accept();
+    });
+    form.UseSelectedClick();
+    EXPECT_TRUE(informed);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.logoFile(), wide);
+    EXPECT_FALSE(context.settings.flag(ConfigFlag::ShowLogoInfo));
+    EXPECT_FALSE(stored().flag(ConfigFlag::ShowLogoInfo)) << "stored at once";
+}
+
+TEST_F(LogoWindow, cancelAfterAFolderChangePutsTheLogoBackAndTheFolderStaysForTheRun)
+{
+    const QString current = dir.path(QStringLiteral("current.bmp"));
+    TGetLogoForm form(context, QStringLiteral("t"), current);
+    form.show();
+    form.selectFile(logos + QStringLiteral("/wide.bmp"));
+    const QString other = dir.path(QStringLiteral("other"));
+    dir.write(QStringLiteral("other/one.png"), picture("PNG", {10, 10}));
+    form.changeFolder(other);
+    EXPECT_EQ(form.thumbnails().size(), 1);
+    EXPECT_EQ(form.selectionText(), QStringLiteral("Logo File:  NONE SELECTED"));
+    form.CancelClick();
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.logoFile(), current);
+    EXPECT_EQ(TGetLogoForm(context, QStringLiteral("t"), current).folder(), other);
+
+    context.logoFolder = dir.path(QStringLiteral("gone"));
+    TGetLogoForm gone(context, QStringLiteral("t"), current);
+    gone.show();
+    EXPECT_TRUE(gone.thumbnails().isEmpty()) << "a folder that is gone shows nothing";
+}
+
+TEST_F(LogoWindow, deletingAsksAndTakesThePictureAway)
+{
+    TGetLogoForm form(context, QStringLiteral("t"), QString());
+    form.show();
+    const QString photo = logos + QStringLiteral("/photo.jpeg");
+    form.selectFile(photo);
+    dialogs.answerWith({DialogAnswer::No});
+    form.DeleteSelectedClick();
+    EXPECT_TRUE(QFileInfo::exists(photo));
+    dialogs.answerWith({DialogAnswer::Yes});
+    form.DeleteSelectedClick();
+    EXPECT_FALSE(QFileInfo::exists(photo));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("File deleted/Deleted:  ") + photo);
+    EXPECT_EQ(form.thumbnails().size(), 3);
+    EXPECT_EQ(form.selectionText(), QStringLiteral("Logo File:  NONE SELECTED"));
+}
+
+TEST_F(LogoWindow, thePaintProgramReceivesThePicturePathExactly)
+{
+    const QString tricky = logos + QStringLiteral("/my logo 'new';rm -rf x.bmp");
+    dir.write(QStringLiteral("pictures/my logo 'new';rm -rf x.bmp"), picture("BMP", {8, 8}));
+    const QString script = dir.write(QStringLiteral("paint.sh"),
+                                     "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    context.settings.logoEditProgName = script;
+    TGetLogoForm form(context, QStringLiteral("t"), QString());
+    form.show();
+    form.selectFile(tricky);
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form.EditSelectedClick();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Running Bitmap Editor"));
+    QElapsedTimer waited;
+    waited.start();
+    while (dir.read(QStringLiteral("args.txt")).isEmpty() && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    EXPECT_EQ(dir.read(QStringLiteral("args.txt")), (tricky + u'\n').toUtf8());
+
+    context.settings.logoEditProgName = dir.path(QStringLiteral("no-such-painter"));
+    form.EditSelectedClick();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't load file/Can't Load:  ") + context.settings.logoEditProgName);
+}
+
+TEST_F(LogoWindow, theMainWindowPutsTheChosenLogoOnTheSlotAtThumbnailSize)
+{
+    auto form = open();
+    const float before = form->envelopes().slot(1).LogoWidth;
+    context.settings.setFlag(ConfigFlag::ShowLogoInfo, false);
+    whenModal<TGetLogoForm>([this](TGetLogoForm *logo) {
+        EXPECT_EQ(logo->windowTitle(), QStringLiteral("Select Logo for:  Business  Envelope"));
+        logo->selectFile(logos + QStringLiteral("/wide.bmp"));
+        logo->UseSelectedClick();
+    });
+    form->action(QStringLiteral("SelectNewLogo1"))->trigger();
+    const TEnvelopeSettings &slot = form->envelopes().slot(1);
+    EXPECT_EQ(slot.LogoFile, logos + QStringLiteral("/wide.bmp"));
+    EXPECT_NE(slot.LogoWidth, before);
+    EXPECT_EQ(form->view()->logoPanel()->size(), QSize(46, 23)) << "the panel takes the thumbnail size";
+}
