@@ -32,6 +32,17 @@ QString AddressBookDocument::bookFolder() const
     return QFileInfo(folder).isDir() ? folder : m_context.folders.dataFolder;
 }
 
+void AddressBookDocument::loadRecent()
+{
+    m_recent.load(m_context.folders.dataFile(QString::fromLatin1(kRecentBooksFile)));
+    emit recentChanged();
+}
+
+bool AddressBookDocument::saveRecent() const
+{
+    return m_recent.save(m_context.folders.dataFile(QString::fromLatin1(kRecentBooksFile)));
+}
+
 void AddressBookDocument::read()
 {
     const bool read = ReadFile(m_list, m_captions, &m_context.dialogs);
@@ -48,6 +59,8 @@ void AddressBookDocument::remember(const QString &path)
         folder += u'/';
     m_context.settings.openBookDir = folder;
     m_context.settings.addressFileName = path;
+    m_recent.add(path);
+    emit recentChanged();
     reportFileErrors(m_context.dialogs, [&] {
         m_context.config.writeAddressFileName(path);
         m_context.config.writeOpenBookDir(folder);

@@ -5,6 +5,7 @@
 // folder live here, without a window; every question goes through Dialogs
 // and every change of book is written to the configuration at once.
 #include "addressbook/AddressBookFile.h"
+#include "addressbook/RecentBooks.h"
 #include "addressbook/SortList.h"
 
 #include <QObject>
@@ -50,12 +51,17 @@ public:
     void setSortKey(int key);
     // Where the book dialogs start: the last book folder, or the data folder.
     QString bookFolder() const;
+    // Every book selected, created, reopened or found goes to the top.
+    const RecentBooks &recent() const { return m_recent; }
+    void loadRecent();
+    bool saveRecent() const;
 
 signals:
     // The current book's name changed.
     void bookChanged(const QString &path);
     // The entries changed wholesale (read, merged, replaced).
     void entriesReplaced();
+    void recentChanged();
 
 private:
     void remember(const QString &path);
@@ -65,6 +71,7 @@ private:
     TSortList m_list;
     AddressCaptions m_captions;
     bool m_rejected = false;
+    RecentBooks m_recent;
 };
 
 // The entry a new book starts with.

@@ -404,6 +404,19 @@ void TNoDBFform::MergeWithAnotherBook()
     refillAndSelectFirst();
 }
 
+void TNoDBFform::refreshReopenMenu()
+{
+    // Item i shows recent book i; the submenu is used only when it has one.
+    const QStringList &paths = m_document.recent().paths();
+    for (std::size_t i = 0; i < m_reopenItems.size(); ++i) {
+        m_reopenItems[i]->setVisible(qsizetype(i) < paths.size());
+        const QString path = paths.value(qsizetype(i));
+        m_reopenItems[i]->setText(QString(path).replace(u'&', QStringLiteral("&&")));
+        m_reopenItems[i]->setData(path);
+    }
+    m_reopen->setEnabled(!paths.isEmpty());
+}
+
 void TNoDBFform::checkSortItem(int key)
 {
     for (std::size_t i = 0; i < kSortItemKeys.size(); ++i)

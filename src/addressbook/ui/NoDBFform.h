@@ -10,6 +10,7 @@
 #include <array>
 
 class QAction;
+class QMenu;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -108,6 +109,7 @@ private:
     void typeAhead(const QString &text);
     void hideAndRun(const std::function<void()> &modal);
     void checkSortItem(int key);
+    void refreshReopenMenu();
 
     AppContext &m_context;
     AddressBookDocument m_document;
@@ -127,6 +129,8 @@ private:
     PrefixPopup *m_prefixList = nullptr;
     QPushButton *m_useAddress = nullptr;
     std::array<QAction *, 3> m_sortItems{};
+    QMenu *m_reopen = nullptr;
+    std::array<QAction *, RecentBooks::Max> m_reopenItems{};
 };
 
 } // namespace envelopia

@@ -153,7 +153,16 @@ void TNoDBFform::buildMenus()
     item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
     file->addSeparator();
     item(file, "&Create New Address Book", [this] { CreateNewAddressBook(); });
-    file->addMenu(QStringLiteral("Reopen Address Books"))->setEnabled(false);
+    m_reopen = file->addMenu(QStringLiteral("Reopen Address Books"));
+    m_reopen->setObjectName(QStringLiteral("ReopenAddressBooks1"));
+    for (int i = 0; i < RecentBooks::Max; ++i) {
+        QAction *a = m_reopen->addAction(QString());
+        a->setObjectName(QStringLiteral("Reopen%1").arg(i + 1));
+        connect(a, &QAction::triggered, this, [this, a] { openBook(a->data().toString()); });
+        m_reopenItems[std::size_t(i)] = a;
+    }
+    connect(&m_document, &AddressBookDocument::recentChanged, this, &TNoDBFform::refreshReopenMenu);
+    refreshReopenMenu();
     file->addSeparator();
     item(file, "Search for Address Books...", [] {}, false);
     item(file, "&Back up Current Address Book", [] {}, false);

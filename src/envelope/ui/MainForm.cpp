@@ -143,6 +143,9 @@ void TMainForm::createAddressBookWindow()
     });
     m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
+    m_book->document().loadRecent();
+    // Written back when the program closes; a failure to write it is no reason to keep the program open.
+    m_context.hooks.addOnClose([this] { m_book->document().saveRecent(); });
 }
 
 // The printer settings in force at start, put back after each print with the

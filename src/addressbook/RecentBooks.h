@@ -1,0 +1,28 @@
+#pragma once
+// The recently used address books: up to ten paths, most recent first,
+// without a path twice (compared without regard to case), kept in
+// "MRU.MRU" in the data folder, one path a line.
+#include <QStringList>
+
+namespace envelopia {
+
+inline constexpr char kRecentBooksFile[] = "MRU.MRU";
+
+class RecentBooks {
+public:
+    static constexpr int Max = 10;
+
+    const QStringList &paths() const { return m_paths; }
+    // To the top; an equal path leaves its old place, the eleventh drops out.
+    void add(const QString &path);
+    // Replaces the list by the file's paths; a file that is missing or
+    // cannot be read leaves as much as was read, without a message.
+    void load(const QString &file);
+    // Writes the list (temporary file, rename); false when it could not be.
+    bool save(const QString &file) const;
+
+private:
+    QStringList m_paths;
+};
+
+} // namespace envelopia
