@@ -53,6 +53,7 @@ struct FileChoice {
     QString fileName;      // pre-filled name
     QString defaultSuffix; // "ADD"
     bool save = false;
+    bool chooseFolder = false; // a folder is chosen, not a file
 };
 
 class Dialogs {

@@ -1,6 +1,7 @@
 #include "addressbook/ui/NoDBFform.h"
 
 #include "addressbook/ui/AddressListModel.h"
+#include "addressbook/ui/BackupCurrentTableForm.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/SearchForm.h"
@@ -510,6 +511,13 @@ bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_addressText && enter)
         return m_addressText->document()->blockCount() >= 5;
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TNoDBFform::BackupClick()
+{
+    saveBook();
+    TBackupCurrentTableForm form(m_context, m_list.fileName, this);
+    form.exec();
 }
 
 } // namespace envelopia

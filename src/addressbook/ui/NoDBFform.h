@@ -60,6 +60,8 @@ public:
     void ChangeCaptionsClick();
     void EditPrefixList();
     void PrintCurrentListClick();
+    // Saves the book, then the backup window.
+    void BackupClick();
     // Makes `path` the current book and reads it.
     void openBook(const QString &path);
     // Writes the book into the data folder and makes that copy current.

@@ -165,7 +165,7 @@ void TNoDBFform::buildMenus()
     refreshReopenMenu();
     file->addSeparator();
     item(file, "Search for Address Books...", [] {}, false);
-    item(file, "&Back up Current Address Book", [] {}, false);
+    item(file, "&Back up Current Address Book", [this] { BackupClick(); });
     file->addSeparator();
     item(file, "&Import Data", [] {}, false);
     item(file, "&Export Data", [] {}, false);

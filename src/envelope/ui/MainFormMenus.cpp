@@ -112,7 +112,8 @@ void TMainForm::buildFileMenu()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"),
                [this] { m_book->SelectAddressBook(); });
-    addCommand(file, QStringLiteral("&Backup Current Address Book"), QStringLiteral("BackupCurrentAddressBook1"), {}, false);
+    addCommand(file, QStringLiteral("&Backup Current Address Book"), QStringLiteral("BackupCurrentAddressBook1"),
+               [this] { m_book->BackupClick(); });
     file->addSeparator();
     QMenu *preferences = file->addMenu(QStringLiteral("&Preferences"));
     addFlagItem(preferences, QStringLiteral("&Use Human Readable Barcode"), QStringLiteral("UseHumanReadableBarcode1"),

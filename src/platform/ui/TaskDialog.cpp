@@ -199,7 +199,8 @@ QString TaskDialogs::chooseFile(const FileChoice &choice)
 {
     QFileDialog dialog(m_owner, choice.title, choice.folder, choice.filter);
     dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setFileMode(choice.chooseFolder ? QFileDialog::Directory
+                                     : choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);
     if (!choice.fileName.isEmpty())
         dialog.selectFile(choice.fileName);
