@@ -91,6 +91,8 @@ signals:
     // the list printing of the address exchange answers them.
     void printEditedListRequested();
     void printListingRequested();
+    // "Address Book & Configuration File Locations": the main window shows them.
+    void locationsRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -195,7 +195,7 @@ void TNoDBFform::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     item(help, "Contents", [this] { m_context.help.showTopic(21); });
-    item(help, "Address Book && Configuration File Locations", [] {}, false);
+    item(help, "Address Book && Configuration File Locations", [this] { emit locationsRequested(); });
 }
 
 } // namespace envelopia

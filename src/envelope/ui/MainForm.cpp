@@ -138,6 +138,7 @@ void TMainForm::createAddressBookWindow()
     m_book->setWindowFlag(Qt::Window);
     connect(m_book, &TNoDBFform::useAddress, this, &TMainForm::useAddress);
     connect(m_book, &TNoDBFform::bookChanged, this, &TMainForm::refreshCaption);
+    connect(m_book, &TNoDBFform::locationsRequested, this, &TMainForm::showDataLocations);
     connect(m_book, &TNoDBFform::printAddresses, this, [this](const QList<QStringList> &addresses) {
         printAddressList(addresses);
     });

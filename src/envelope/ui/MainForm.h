@@ -137,6 +137,10 @@ private:
     void chooseReturnAddress();
     // "Select &New Logo": the logo window for the current slot.
     void chooseLogo();
+    // "Where are my Files?": the book, or the data and configuration files.
+    void showAddressBookLocation();
+    void showDataLocations();
+    void showLocations(const QString &heading, const QStringList &paths, bool searchShown);
     // The record's logo picture file; the data folder's dove when it names none.
     QString logoFileOf(const TEnvelopeSettings &record) const;
     void runStartChoice();

@@ -4,6 +4,12 @@
 #include "addressbook/ui/NoDBFform.h"
 #include "addressbook/ui/SelectReturnForm.h"
 #include "contentlists/ui/GetLogoForm.h"
+#include "envelope/DataFileList.h"
+#include "envelope/ui/DataLocForm.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
@@ -232,8 +238,10 @@ void TMainForm::buildHelpMenu()
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"), [this] { m_context.help.showContents(); });
     QMenu *where = help->addMenu(QStringLiteral("Where are my Files?"));
-    addCommand(where, QStringLiteral("Address Book Location"), QStringLiteral("AddressBookLocation1"), {}, false);
-    addCommand(where, QStringLiteral("Configuration File Location"), QStringLiteral("ConfigurationFileLocation1"), {}, false);
+    addCommand(where, QStringLiteral("Address Book Location"), QStringLiteral("AddressBookLocation1"),
+               [this] { showAddressBookLocation(); });
+    addCommand(where, QStringLiteral("Configuration File Location"), QStringLiteral("ConfigurationFileLocation1"),
+               [this] { showDataLocations(); });
     addCommand(help, QStringLiteral("Contact &Us"), QStringLiteral("ContactUs1"), [this] {
         m_context.dialogs.inform(QStringLiteral("Contact Us"),
                                  QStringLiteral("Questions, ideas and problems reach us by e-mail at ") +
@@ -413,6 +421,32 @@ void TMainForm::editList(EditedList list)
     } else if (const auto prefixes = readListFile(editor.fileName())) {
         m_titles->setPrefixes(*prefixes);
     }
+}
+
+void TMainForm::showLocations(const QString &heading, const QStringList &paths, bool searchShown)
+{
+    TDataLocForm form(heading, paths, searchShown, m_context.dialogs, *m_canvas,
+                      [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }, this);
+    form.exec();
+}
+
+void TMainForm::showAddressBookLocation()
+{
+    const QString book = m_book->currentBook();
+    if (!QFileInfo::exists(book)) {
+        m_context.dialogs.inform(QStringLiteral("Address Book Not Saved"),
+                                 QStringLiteral("Save the address book to give it a name"));
+        return;
+    }
+    // Paths are shown as they are: on this file system a lower-cased path
+    // would name another file.
+    showLocations(QStringLiteral("Your Address Book file is kept in:"), {book}, true);
+}
+
+void TMainForm::showDataLocations()
+{
+    const QStringList paths = existingDataFiles(m_context.folders, m_context.settings.flag(ConfigFlag::MetricMode));
+    showLocations(QStringLiteral("Your configuration files are kept in:"), paths, false);
 }
 
 void TMainForm::chooseLogo()

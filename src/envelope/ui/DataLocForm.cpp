@@ -1,0 +1,102 @@
+#include "envelope/ui/DataLocForm.h"
+
+#include "core/FileHelpers.h"
+#include "envelope/PrintHelpers.h"
+#include "platform/Dialogs.h"
+#include "platform/PrintCanvas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, bool searchShown, Dialogs &dialogs,
+                           PrintCanvas &canvas, std::function<void(const QString &)> openFolder, QWidget *parent)
+    : GradientDialog(parent), m_dialogs(dialogs), m_canvas(canvas), m_openFolder(std::move(openFolder))
+{
+    setObjectName(QStringLiteral("DataLocForm"));
+    setWindowTitle(QStringLiteral(" Data Location"));
+    auto *explanation = new QLabel(
+        QStringLiteral("Many users want to know where their data and configuration files are located.\n\nThese are the "
+                       "files that determine how your software works.  You may want to copy these files to their "
+                       "corresponding folders after installing Envelopia on a new computer."));
+    explanation->setWordWrap(true);
+    m_paths = new QListWidget;
+    m_paths->setObjectName(QStringLiteral("lbFiles"));
+    for (const QString &path : paths)
+        m_paths->addItem(u' ' + path);
+    m_paths->setCurrentRow(paths.isEmpty() ? -1 : 0);
+
+    auto button = [this](const char *caption, void (TDataLocForm::*command)()) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button("&Open Folder for Selected File", &TDataLocForm::OpenFolderClick));
+    buttons->addWidget(button("Copy Selected Path to Clipboard", &TDataLocForm::CopyPathClick));
+    buttons->addWidget(button("Print", &TDataLocForm::PrintClick));
+    // Searching the disk for books comes with the search window.
+    auto *search = new QPushButton(QStringLiteral("Search for More Address Book Files"));
+    search->setEnabled(false);
+    search->setVisible(searchShown);
+    buttons->addWidget(search);
+    auto *close = new QPushButton(QStringLiteral("&Close"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(explanation);
+    layout->addWidget(new QLabel(heading));
+    layout->addWidget(m_paths, 1);
+    layout->addLayout(buttons);
+    resize(760, 360);
+}
+
+QString TDataLocForm::selectedPath()
+{
+    const QListWidgetItem *item = m_paths->currentItem();
+    if (!item) {
+        m_dialogs.inform(QStringLiteral("None Selected"), QStringLiteral("Select a file first"));
+        return {};
+    }
+    return item->text().mid(1);
+}
+
+void TDataLocForm::OpenFolderClick()
+{
+    const QString path = selectedPath();
+    if (!path.isEmpty() && QFileInfo::exists(path))
+        m_openFolder(QFileInfo(path).absolutePath());
+}
+
+void TDataLocForm::CopyPathClick()
+{
+    const QString path = selectedPath();
+    if (!path.isEmpty())
+        QApplication::clipboard()->setText(withTrailingSlash(QFileInfo(path).absolutePath()));
+}
+
+void TDataLocForm::PrintClick()
+{
+    if (!m_dialogs.confirmPrint(m_canvas))
+        return;
+    PrinterHelper print(m_canvas);
+    m_canvas.setTitle(QStringLiteral("Envelopia"));
+    m_canvas.beginDoc();
+    print.PreparePrinterCanvas();
+    print.SetPrinterFont(QStringLiteral("ARIAL"), 10, 0);
+    double y = 1.0;
+    for (int row = 0; row < m_paths->count(); ++row) {
+        print.TextOutAt(m_paths->item(row)->text(), 0.75, y);
+        y += print.lineHeight();
+    }
+    m_canvas.endDoc();
+}
+
+} // namespace envelopia
