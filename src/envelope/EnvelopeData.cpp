@@ -1,6 +1,7 @@
 #include "envelope/EnvelopeData.h"
 
 #include "common/AtomicFile.h"
+#include "common/RecordGroups.h"
 #include "core/ConfigFile.h"
 #include "platform/Dialogs.h"
 
@@ -29,24 +30,14 @@ QByteArray envelopeDataBytes(const SlotRecords &records)
 
 EnvelopeDataReading readEnvelopeData(QIODevice &file, bool metric)
 {
-    // Groups are read in order and each complete one replaces the last, so
-    // only the last complete group and whether a partial one follows it
-    // matter; seeking there keeps a huge file from being read whole.
     EnvelopeDataReading reading;
-    const qint64 size = file.size();
-    const qint64 groups = size / kEnvelopeGroupSize;
-    if (groups > 0 && file.seek((groups - 1) * kEnvelopeGroupSize)) {
-        const QByteArray group = file.read(kEnvelopeGroupSize);
-        if (group.size() == kEnvelopeGroupSize) {
-            for (int i = 0; i < kSlotCount; ++i)
-                reading.records[i] = TEnvelopeSettings::read(group, i * TEnvelopeSettings::ByteSize);
-            reading.groupFound = true;
-        } else {
-            reading.damaged = true;
-        }
+    const LastRecordGroup last = readLastRecordGroup(file, kEnvelopeGroupSize);
+    if (!last.bytes.isEmpty()) {
+        for (int i = 0; i < kSlotCount; ++i)
+            reading.records[i] = TEnvelopeSettings::read(last.bytes, i * TEnvelopeSettings::ByteSize);
+        reading.groupFound = true;
     }
-    if (size % kEnvelopeGroupSize != 0)
-        reading.damaged = true;
+    reading.damaged = last.damaged;
     if (reading.damaged)
         reading.records = defaultSlotRecords(metric);
     return reading;

@@ -1,6 +1,7 @@
 #include "labels/LabelData.h"
 
 #include "common/AtomicFile.h"
+#include "common/RecordGroups.h"
 #include "envelope/EnvelopeTypes.h"
 #include "platform/Dialogs.h"
 
@@ -18,22 +19,15 @@ QByteArray labelDataBytes(const LabelRecords &records)
 
 LabelDataReading readLabelData(QIODevice &file, bool metric)
 {
-    // Each complete group replaces the one before, so only the last complete
-    // group and whether a short one follows it matter.
     LabelDataReading reading;
-    const qint64 size = file.size();
-    const qint64 groups = size / kLabelGroupSize;
-    if (groups > 0 && file.seek((groups - 1) * kLabelGroupSize)) {
-        const QByteArray group = file.read(kLabelGroupSize);
-        if (group.size() == kLabelGroupSize) {
-            for (int type = 0; type < kLabelTypeCount; ++type)
-                reading.records[std::size_t(type)] =
-                    TLabelSettings::read(group, labelFilePosition(type) * TLabelSettings::ByteSize);
-            reading.groupFound = true;
-        }
+    const LastRecordGroup last = readLastRecordGroup(file, kLabelGroupSize);
+    if (!last.bytes.isEmpty()) {
+        for (int type = 0; type < kLabelTypeCount; ++type)
+            reading.records[std::size_t(type)] =
+                TLabelSettings::read(last.bytes, labelFilePosition(type) * TLabelSettings::ByteSize);
+        reading.groupFound = true;
     }
-    if (size % kLabelGroupSize != 0 || (groups > 0 && !reading.groupFound))
-        reading.damaged = true;
+    reading.damaged = last.damaged;
     if (reading.damaged)
         reading.records = defaultLabelRecords(metric);
     return reading;
