@@ -60,11 +60,10 @@ QStringList ReturnAddressList::lines(qsizetype index) const
 
 QStringList ReturnAddressList::addressLinesFor(const QString &name) const
 {
-    QList<AddressRecord> records;
-    records.reserve(m_list.count());
-    for (qsizetype i = 0; i < m_list.count(); ++i)
-        records.append(m_list.record(i));
-    return returnAddressLines(records, name);
+    if (m_list.count() == 0)
+        return {};
+    const qsizetype at = indexOfName(name);
+    return m_list.record(at >= 0 ? at : m_list.count() - 1).addressText();
 }
 
 QStringList ReturnAddressList::fiveLines(const QString &text)

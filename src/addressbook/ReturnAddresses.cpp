@@ -1,21 +1,6 @@
 #include "addressbook/ReturnAddresses.h"
 
-
 namespace envelopia {
-
-QStringList returnAddressLines(const QList<AddressRecord> &list, const QString &name)
-{
-    if (list.isEmpty())
-        return {};
-    const AddressRecord *chosen = &list.last();
-    for (const AddressRecord &entry : list) {
-        if (entry.fields[0] == name) {
-            chosen = &entry;
-            break;
-        }
-    }
-    return chosen->addressText();
-}
 
 AddressRecord sampleReturnAddress()
 {

@@ -52,6 +52,15 @@ std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QSt
     return std::make_unique<PrinterPrintCanvas>(name);
 }
 
+bool finishCommandCanvas(PrintCanvas &canvas, const QString &pdfFile, QTextStream &err)
+{
+    if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(&canvas); pdf && !pdf->finish()) {
+        err << "envelopia: cannot write " << pdfFile << Qt::endl;
+        return false;
+    }
+    return true;
+}
+
 bool parseNumberOption(const QString &text, int low, int high, int &value)
 {
     bool ok = false;

@@ -34,6 +34,10 @@ std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream 
 std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QString &printer,
                                                const AppConfig &config, QString &error);
 
+// Closes a PDF file written by the command: false, with the reason on
+// `err`, when it could not be written. A printer needs nothing.
+bool finishCommandCanvas(PrintCanvas &canvas, const QString &pdfFile, QTextStream &err);
+
 // A whole number from `low` to `high`.
 bool parseNumberOption(const QString &text, int low, int high, int &value);
 

@@ -150,11 +150,7 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
     const QList<QStringList> copies(request.copies, request.addressLines);
     if (printEnvelopeBatch(services, copies, common, {}) != request.copies)
         return 1;
-    if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
-        err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return finishCommandCanvas(*canvas, request.pdfFile, err) ? 0 : 1;
 }
 
 } // namespace envelopia

@@ -135,11 +135,7 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         err << "envelopia: " << failure.message() << Qt::endl;
         return 1;
     }
-    if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(canvas.get()); pdf && !pdf->finish()) {
-        err << "envelopia: cannot write " << request.pdfFile << Qt::endl;
-        return 1;
-    }
-    return 0;
+    return finishCommandCanvas(*canvas, request.pdfFile, err) ? 0 : 1;
 }
 
 } // namespace envelopia

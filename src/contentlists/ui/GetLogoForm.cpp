@@ -233,13 +233,10 @@ bool TGetLogoForm::selectionMissing(const QString &text)
 
 void TGetLogoForm::UseSelectedClick()
 {
-    if (m_selected.isEmpty()) {
-        m_context.dialogs.inform(QStringLiteral("Select a logo"), QStringLiteral("Select a Logo First"));
-        return;
-    }
-    if (!QFileInfo::exists(m_selected)) {
-        m_context.dialogs.inform(QStringLiteral("Can't find file"), QStringLiteral("Can't find logo file:  ") + m_selected);
-        reject();
+    if (selectionMissing(QStringLiteral("Can't find logo file:  "))) {
+        // A picture gone since it was listed closes the window.
+        if (!m_selected.isEmpty())
+            reject();
         return;
     }
     m_logoFile = m_selected;

@@ -154,8 +154,9 @@ void TEnvFeedForm::openAdjustments()
 
 void TEnvFeedForm::showSelection()
 {
+    // A code above 11 becomes 10 here, in memory even when it cannot be stored.
     reportFileErrors(m_dialogs, [this] { m_feed.takeCodeAbove11As10(); });
-    const int feed = normalizedFeed(m_feed.feed());
+    const int feed = m_feed.feed();
     for (int code = 1; code <= kFeedButtonCount; ++code) {
         QToolButton *button = m_buttons[code - 1];
         button->setChecked(code == feed);
