@@ -43,11 +43,12 @@ bool AddressBookDocument::saveRecent() const
     return m_recent.save(m_context.folders.dataFile(QString::fromLatin1(kRecentBooksFile)));
 }
 
-void AddressBookDocument::read()
+bool AddressBookDocument::read()
 {
     const bool read = ReadFile(m_list, m_captions, &m_context.dialogs);
     m_rejected = !read && QFileInfo::exists(m_list.fileName);
     emit entriesReplaced();
+    return read;
 }
 
 void AddressBookDocument::remember(const QString &path)
@@ -73,6 +74,17 @@ void AddressBookDocument::open(const QString &path)
     m_list.fileName = path;
     remember(path);
     read();
+}
+
+void AddressBookDocument::openOrKeep(const QString &path)
+{
+    const QString previous = m_list.fileName;
+    m_list.fileName = path;
+    if (!read()) {
+        m_list.fileName = previous;
+        read();
+    }
+    remember(m_list.fileName);
 }
 
 bool AddressBookDocument::writeTo(const QString &path)

@@ -28,10 +28,13 @@ public:
     // never overwritten by a save.
     bool rejected() const { return m_rejected; }
 
-    // Reads the current file again.
-    void read();
+    // Reads the current file again; false when it is no readable book.
+    bool read();
     // Makes `path` the current book, remembers it and its folder, reads it.
     void open(const QString &path);
+    // Like open, but when `path` cannot be read the previous book becomes
+    // current again and is read back (and is the one remembered).
+    void openOrKeep(const QString &path);
     // Saves the current book, unless it is a file that is no book; a book in
     // a write-protected program folder is offered to be copied to the data
     // folder instead.

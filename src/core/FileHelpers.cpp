@@ -7,12 +7,25 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <unistd.h>
+
 namespace envelopia {
 
 QString withTrailingSlash(const QString &text)
 {
     const QChar separator = QDir::separator();
     return text.endsWith(separator) ? text : text + separator;
+}
+
+QString ClearReadOnly(const QString &path)
+{
+    QFile file(path);
+    const QFileDevice::Permissions permissions = file.permissions();
+    if (permissions.testFlag(QFileDevice::WriteOwner) || QFileInfo(path).ownerId() != uint(getuid()))
+        return {};
+    if (file.setPermissions(permissions | QFileDevice::WriteOwner))
+        return {};
+    return file.errorString();
 }
 
 bool FolderIsEmpty(const QString &folder)

@@ -30,6 +30,11 @@ void CopyFileTo(const QString &source, const QString &destination);
 void CopyMatchingFiles(const QString &sourceFolder, const QString &destinationFolder,
                        const QString &mask, const PumpEvents &pump = {});
 
+// A file found write-protected is made writable for its owner when the user
+// owns it (what else may change it is left alone). Returns the system's
+// error text when the change was refused, else an empty text.
+QString ClearReadOnly(const QString &path);
+
 // The value of an environment variable, empty when unset.
 QString GetEnvVar(const QString &name);
 

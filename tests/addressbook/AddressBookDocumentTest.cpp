@@ -139,3 +139,16 @@ TEST_F(AddressBookDocumentTest, aCopyInTheDataFolderBecomesTheCurrentBook)
     EXPECT_EQ(dialogs.requests.last().text, copy + QStringLiteral(" already exists.\nOverwrite?"));
     EXPECT_EQ(again.fileName(), elsewhere);
 }
+
+TEST_F(AddressBookDocumentTest, aBookThatCannotBeReadGivesWayToThePreviousOne)
+{
+    AddressBookDocument document(context);
+    document.read();
+    const QString broken = dir.write(QStringLiteral("elsewhere/BROKEN.ADD"), "not an address book at all");
+    document.openOrKeep(broken);
+    EXPECT_EQ(document.fileName(), book);
+    EXPECT_EQ(lines1(book), (QStringList{"Bob Brown", "Mary Smith"}));
+    EXPECT_EQ(document.list().count(), 2) << "the previous book is read back";
+    EXPECT_FALSE(document.rejected());
+    EXPECT_EQ(stored().addressFileName, book);
+}

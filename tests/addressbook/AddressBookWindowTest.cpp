@@ -13,6 +13,7 @@
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/EightBitInput.h"
 #include "support/AddressFixtures.h"
+#include "support/Buttons.h"
 #include "support/ContextFixture.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -356,12 +357,7 @@ TEST_F(AddressBookWindow, searchFieldClickCopyButtonAndToolBarKeys)
 
     // " Copy " selects the whole address text and copies it.
     w->selectRow(0);
-    auto *copy = [&] {
-        for (QPushButton *b : w->findChildren<QPushButton *>())
-            if (b->text() == QStringLiteral(" Copy "))
-                return b;
-        return static_cast<QPushButton *>(nullptr);
-    }();
+    QPushButton *copy = buttonCaptioned(*w, QStringLiteral(" Copy "));
     ASSERT_NE(copy, nullptr);
     copy->click();
     EXPECT_EQ(w->addressText()->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
@@ -490,10 +486,7 @@ TEST_F(AddressBookWindow, addPrefixPutsTheChosenPrefixOnTheCaretLine)
     w->selectRow(1); // Bob Brown
     QTextEdit *text = w->addressText();
     text->setTextCursor(QTextCursor(text->document()->findBlockByNumber(1)));
-    QPushButton *addPrefix = nullptr;
-    for (QPushButton *b : w->findChildren<QPushButton *>())
-        if (b->text() == QLatin1String(" Add Prefix "))
-            addPrefix = b;
+    QPushButton *addPrefix = buttonCaptioned(*w, QStringLiteral(" Add Prefix "));
     ASSERT_NE(addPrefix, nullptr);
     addPrefix->click();
     auto *prefixes = w->findChild<PrefixPopup *>();

@@ -1,6 +1,7 @@
 // The locations window as the main window fills it.
 #include "envelope/DataFileList.h"
 #include "envelope/ui/DataLocForm.h"
+#include "support/Buttons.h"
 #include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
@@ -33,8 +34,9 @@ TEST_F(DataLocations, theWindowOpensCopiesAndPrintsTheSelectedPath)
     QStringList opened;
     RecordingCanvas printer;
     const QString book = folders.dataFile(QStringLiteral("DEFAULT.ADD"));
-    TDataLocForm form(QStringLiteral("Your Address Book file is kept in:"), {book}, true, dialogs, printer,
-                      [&](const QString &folder) { opened << folder; });
+    int searches = 0;
+    TDataLocForm form(QStringLiteral("Your Address Book file is kept in:"), {book}, dialogs, printer,
+                      [&](const QString &folder) { opened << folder; }, [&] { ++searches; });
     form.show();
     keepScreenshot(form.grab().toImage(), "data-location.png");
     EXPECT_EQ(form.paths()->currentItem()->text(), u' ' + book) << "the first path is selected";
@@ -45,8 +47,11 @@ TEST_F(DataLocations, theWindowOpensCopiesAndPrintsTheSelectedPath)
     form.PrintClick();
     EXPECT_EQ(printer.documentsEnded(), 1);
     EXPECT_EQ(printer.texts(), QStringList{u' ' + book});
+    buttonCaptioned(form, QStringLiteral("Search for More Address Book Files"))->click();
+    EXPECT_EQ(searches, 1);
 
-    TDataLocForm empty(QStringLiteral("h"), {}, false, dialogs, printer, [&](const QString &f) { opened << f; });
+    TDataLocForm empty(QStringLiteral("h"), {}, dialogs, printer, [&](const QString &f) { opened << f; });
+    EXPECT_EQ(buttonCaptioned(empty, QStringLiteral("Search for More Address Book Files")), nullptr) << "no search for the data files";
     empty.CopyPathClick();
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("None Selected/Select a file first"));
 }

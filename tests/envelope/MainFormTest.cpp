@@ -1,8 +1,11 @@
 #include "core/AppContext.h"
 #include "core/DataFolderSeeding.h"
+#include "addressbook/ui/FileSearcherForm.h"
+#include "addressbook/ui/NoDBFform.h"
 #include "envelope/ui/MainForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
+#include "support/WhenModal.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -93,4 +96,26 @@ TEST_F(MainFormFixture, startsAt626By438CentredOnAScreenLargeEnough)
     }
     const WindowPlacement stored = context.config.readPlacement(QStringLiteral("MainForm"), {});
     EXPECT_EQ(QSize(stored.width, stored.height), QSize(626, 438));
+}
+
+TEST_F(MainFormFixture, aMissingBookOffersANewBookOrTheSearchForBooks)
+{
+    const QByteArray gone = "[ADDRESS FILE]\nAddress File Name=" + folders.dataFile(QStringLiteral("GONE.ADD")).toUtf8() + "\n";
+    writeConfig(gone);
+    dialogs.answerWith({DialogAnswer::No});
+    bool searchShown = false;
+    whenModal<TFileSearcherForm>([&](TFileSearcherForm *search) {
+        searchShown = true;
+        search->reject();
+    });
+    open();
+    EXPECT_TRUE(searchShown) << "No opens the search for address books";
+
+    writeConfig(gone);
+    dialogs.answerWith({DialogAnswer::Yes});
+    dialogs.textAnswers << QStringLiteral("Friends");
+    auto form = open();
+    EXPECT_EQ(form->addressBook()->currentBook(), folders.dataFile(QStringLiteral("Friends.add")))
+        << "Yes starts a named new book";
+    EXPECT_EQ(form->addressBook()->rowCount(), 0);
 }

@@ -2,6 +2,7 @@
 
 #include "addressbook/ui/AddressListModel.h"
 #include "addressbook/ui/BackupCurrentTableForm.h"
+#include "addressbook/ui/FileSearcherForm.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/SearchForm.h"
@@ -511,6 +512,16 @@ bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_addressText && enter)
         return m_addressText->document()->blockCount() >= 5;
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TNoDBFform::SearchForBooksClick()
+{
+    TFileSearcherForm form(m_context, m_document, this);
+    connect(&form, &TFileSearcherForm::bookOpened, this, [this] {
+        refillAndSelectFirst();
+        refreshCaptions();
+    });
+    form.exec();
 }
 
 void TNoDBFform::BackupClick()

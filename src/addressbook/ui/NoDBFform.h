@@ -60,6 +60,8 @@ public:
     void ChangeCaptionsClick();
     void EditPrefixList();
     void PrintCurrentListClick();
+    // The disk search; a book opened there becomes the current one.
+    void SearchForBooksClick();
     // Saves the book, then the backup window.
     void BackupClick();
     // Makes `path` the current book and reads it.

@@ -146,8 +146,7 @@ void TNoDBFform::buildMenus()
         connect(a, &QAction::triggered, this, command);
         return a;
     };
-    // Recent books, the book search, backups, import and export come with
-    // their own windows.
+    // Import and export come with their own windows.
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     item(file, "&Select Address Book", [this] { SelectAddressBook(); });
     item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
@@ -164,7 +163,7 @@ void TNoDBFform::buildMenus()
     connect(&m_document, &AddressBookDocument::recentChanged, this, &TNoDBFform::refreshReopenMenu);
     refreshReopenMenu();
     file->addSeparator();
-    item(file, "Search for Address Books...", [] {}, false);
+    item(file, "Search for Address Books...", [this] { SearchForBooksClick(); });
     item(file, "&Back up Current Address Book", [this] { BackupClick(); });
     file->addSeparator();
     item(file, "&Import Data", [] {}, false);

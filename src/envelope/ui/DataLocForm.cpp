@@ -16,8 +16,9 @@
 
 namespace envelopia {
 
-TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, bool searchShown, Dialogs &dialogs,
-                           PrintCanvas &canvas, std::function<void(const QString &)> openFolder, QWidget *parent)
+TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, Dialogs &dialogs, PrintCanvas &canvas,
+                           std::function<void(const QString &)> openFolder, std::function<void()> searchBooks,
+                           QWidget *parent)
     : GradientDialog(parent), m_dialogs(dialogs), m_canvas(canvas), m_openFolder(std::move(openFolder))
 {
     setObjectName(QStringLiteral("DataLocForm"));
@@ -42,11 +43,11 @@ TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, boo
     buttons->addWidget(button("&Open Folder for Selected File", &TDataLocForm::OpenFolderClick));
     buttons->addWidget(button("Copy Selected Path to Clipboard", &TDataLocForm::CopyPathClick));
     buttons->addWidget(button("Print", &TDataLocForm::PrintClick));
-    // Searching the disk for books comes with the search window.
-    auto *search = new QPushButton(QStringLiteral("Search for More Address Book Files"));
-    search->setEnabled(false);
-    search->setVisible(searchShown);
-    buttons->addWidget(search);
+    if (searchBooks) {
+        auto *search = new QPushButton(QStringLiteral("Search for More Address Book Files"));
+        connect(search, &QPushButton::clicked, this, std::move(searchBooks));
+        buttons->addWidget(search);
+    }
     auto *close = new QPushButton(QStringLiteral("&Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(close);

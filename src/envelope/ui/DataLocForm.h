@@ -16,9 +16,11 @@ class PrintCanvas;
 class TDataLocForm : public GradientDialog {
     Q_OBJECT
 public:
-    // `openFolder` shows a folder in the desktop's file browser.
-    TDataLocForm(const QString &heading, const QStringList &paths, bool searchShown, Dialogs &dialogs,
-                 PrintCanvas &canvas, std::function<void(const QString &folder)> openFolder, QWidget *parent = nullptr);
+    // `openFolder` shows a folder in the desktop's file browser; `searchBooks`,
+    // when given, is the search button's command.
+    TDataLocForm(const QString &heading, const QStringList &paths, Dialogs &dialogs, PrintCanvas &canvas,
+                 std::function<void(const QString &folder)> openFolder, std::function<void()> searchBooks = {},
+                 QWidget *parent = nullptr);
 
     QListWidget *paths() const { return m_paths; }
     void OpenFolderClick();

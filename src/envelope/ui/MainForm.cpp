@@ -290,8 +290,10 @@ void TMainForm::runStartChoice()
 {
     const TNoDBFform::StartChoice choice = m_book->startChoice();
     m_book->resetStartChoice();
+    if (choice == TNoDBFform::SearchForBooks)
+        m_book->SearchForBooksClick();
     if (choice != TNoDBFform::StartNewBook)
-        return; // the search for address books comes with its own window
+        return;
     const QString current = QFileInfo(m_book->currentBook()).fileName();
     QString name = m_context.dialogs.askText(QStringLiteral("Enter a Name"), QStringLiteral("Enter a New Address Book Name"),
                                              current).value_or(QString());

@@ -425,8 +425,12 @@ void TMainForm::editList(EditedList list)
 
 void TMainForm::showLocations(const QString &heading, const QStringList &paths, bool searchShown)
 {
-    TDataLocForm form(heading, paths, searchShown, m_context.dialogs, *m_canvas,
-                      [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); }, this);
+    std::function<void()> searchBooks;
+    if (searchShown)
+        searchBooks = [this] { m_book->SearchForBooksClick(); };
+    TDataLocForm form(heading, paths, m_context.dialogs, *m_canvas,
+                      [](const QString &folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); },
+                      searchBooks, this);
     form.exec();
 }
 
