@@ -122,7 +122,20 @@ void EnvelopeView::setLogoPicture(const QImage &picture)
 void EnvelopeView::setOutlined(bool on)
 {
     m_outlined = on;
-    const QString border = on ? QStringLiteral("border: 1px dotted gray;") : QString();
+    applyBorders();
+}
+
+void EnvelopeView::setBordered(bool on)
+{
+    m_bordered = on;
+    applyBorders();
+}
+
+void EnvelopeView::applyBorders()
+{
+    const QString border = m_bordered   ? QStringLiteral("border: 1px solid black;")
+                           : m_outlined ? QStringLiteral("border: 1px dotted gray;")
+                                        : QString();
     for (QWidget *item : {static_cast<QWidget *>(m_returnMemo), static_cast<QWidget *>(m_addressMemo),
                           static_cast<QWidget *>(m_note), static_cast<QWidget *>(m_logo)})
         item->setStyleSheet(border);

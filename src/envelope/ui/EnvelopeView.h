@@ -34,6 +34,9 @@ public:
     void layoutFor(const TEnvelopeSettings &record, QSize area, bool shiftReturnForLogo);
     void setLogoPicture(const QImage &picture);
     void setOutlined(bool on);
+    // Solid borders around the boxes while an item is being placed; off,
+    // the outline setting shows again.
+    void setBordered(bool on);
     // Centred or left-aligned delivery address lines; lines never wrap.
     void setAddressCentred(bool centred);
     bool outlined() const { return m_outlined; }
@@ -43,6 +46,7 @@ public:
 
 private:
     QFont viewFont(const TFontSpec &font) const;
+    void applyBorders();
 
     EightBitTextEdit *m_returnMemo;
     EightBitTextEdit *m_addressMemo;
@@ -52,6 +56,7 @@ private:
     QWidget *m_noGood;
     EnvelopeViewScale m_scale;
     bool m_outlined = false;
+    bool m_bordered = false;
 };
 
 } // namespace envelopia

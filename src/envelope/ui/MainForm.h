@@ -5,6 +5,7 @@
 #include "addressbook/AddressRecord.h"
 #include "addressbook/ReturnAddressList.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopeItems.h"
 #include "envelope/EnvelopePrintCommand.h"
 
 #include <QMainWindow>
@@ -27,6 +28,7 @@ class PrefixPopup;
 class HintSwitch;
 class TNoDBFform;
 class DefaultPrinter;
+class EnvelopeItemMover;
 class PrintCanvas;
 class PrinterService;
 class TStorePrn;
@@ -66,6 +68,7 @@ public:
 
     EnvelopeData &envelopes() { return m_envelopes; }
     EnvelopeView *view() const { return m_view; }
+    EnvelopeItemMover *mover() const { return m_mover; }
     QSpinBox *copies() const { return m_copies; }
     QComboBox *noteBox() const { return m_noteBox; }
     QAction *action(const QString &objectName) const;
@@ -151,7 +154,8 @@ private:
     QAction *addCommand(QMenu *menu, const QString &caption, const QString &name,
                         const std::function<void()> &command, bool enabled = true);
     QAction *addFlagItem(QMenu *menu, const QString &caption, const QString &name, ConfigFlag flag);
-    QAction *addMoveItem(QMenu *menu, const char *caption, const char *name);
+    // A move of an item; EnvelopeItem::None resizes the logo.
+    QAction *addMoveItem(QMenu *menu, const char *caption, const char *name, EnvelopeItem item);
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
     void setHint(QWidget *widget, const QString &hint);
@@ -168,6 +172,7 @@ private:
     QString m_returnName;
 
     EnvelopeView *m_view = nullptr;
+    EnvelopeItemMover *m_mover = nullptr;
     QWidget *m_envelopeArea = nullptr;
     QToolButton *m_slotButtons[4] = {};
     QCheckBox *m_useLogo = nullptr;

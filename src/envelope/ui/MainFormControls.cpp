@@ -16,6 +16,7 @@
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/TextOverflowForm.h"
 #include "platform/Dialogs.h"
@@ -108,6 +109,14 @@ void TMainForm::buildControls()
     m_envelopeArea->setObjectName(QStringLiteral("pnlEnvArea"));
     m_envelopeArea->setMinimumSize(200, 120);
     m_view = new EnvelopeView(m_envelopeArea);
+    m_mover = new EnvelopeItemMover(*m_view, this);
+    // The frame's change goes into the slot's stored design at once.
+    connect(m_mover, &EnvelopeItemMover::moved, this, [this](EnvelopeItem item, double right, double down) {
+        saveSlotChange([&](TEnvelopeSettings &r) { addToItemPosition(r, item, right, down); });
+    });
+    connect(m_mover, &EnvelopeItemMover::logoResized, this, [this](double wider, double higher) {
+        saveSlotChange([&](TEnvelopeSettings &r) { addToLogoSize(r, wider, higher); });
+    });
     right->addWidget(m_envelopeArea, 1);
     m_titles = new PrefixPopup(m_view->addressMemo(), PrefixPopup::Click::Inserts, m_view);
     m_titles->setObjectName(QStringLiteral("lbTitles"));

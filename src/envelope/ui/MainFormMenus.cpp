@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "common/AddressText.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
@@ -60,10 +61,14 @@ QAction *TMainForm::addCommand(QMenu *menu, const QString &caption, const QStrin
     return item;
 }
 
-QAction *TMainForm::addMoveItem(QMenu *menu, const char *caption, const char *name)
+QAction *TMainForm::addMoveItem(QMenu *menu, const char *caption, const char *name, EnvelopeItem item)
 {
-    // Shown where the design has it; moving with the mouse is not built yet.
-    return addCommand(menu, QString::fromLatin1(caption), QString::fromLatin1(name), {}, false);
+    return addCommand(menu, QString::fromLatin1(caption), QString::fromLatin1(name), [this, item] {
+        if (item == EnvelopeItem::None)
+            m_mover->startResizeLogo();
+        else
+            m_mover->startMove(item);
+    });
 }
 
 QAction *TMainForm::addOutlineItem(QMenu *menu, const QString &name)
@@ -82,6 +87,7 @@ QAction *TMainForm::addOutlineItem(QMenu *menu, const QString &name)
 
 void TMainForm::restoreDefaultPositions()
 {
+    m_mover->finishWithoutStoring();
     saveSlotChange([](TEnvelopeSettings &r) { DefaultPositions(r); });
     setFlag(ConfigFlag::ShiftReturnAddressForLogo, true);
 }
@@ -208,12 +214,12 @@ void TMainForm::buildFeedMenu()
 void TMainForm::buildMoveMenu()
 {
     QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
-    addMoveItem(move, "&Move Address", "MoveAddress1");
-    addMoveItem(move, "&Move Return Address", "MoveReturnAddress1");
-    addMoveItem(move, "&Move Note", "MoveNote1");
-    addMoveItem(move, "&Move Logo", "MoveLogo1");
-    addMoveItem(move, "&Move Barcode", "MoveBarcode1");
-    addMoveItem(move, "&Resize Logo", "ResizeLogo1");
+    addMoveItem(move, "&Move Address", "MoveAddress1", EnvelopeItem::Address);
+    addMoveItem(move, "&Move Return Address", "MoveReturnAddress1", EnvelopeItem::ReturnAddress);
+    addMoveItem(move, "&Move Note", "MoveNote1", EnvelopeItem::Note);
+    addMoveItem(move, "&Move Logo", "MoveLogo1", EnvelopeItem::Logo);
+    addMoveItem(move, "&Move Barcode", "MoveBarcode1", EnvelopeItem::Barcode);
+    addMoveItem(move, "&Resize Logo", "ResizeLogo1", EnvelopeItem::None);
     addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"),
                [this] { restoreDefaultPositions(); });
     addOutlineItem(move, QStringLiteral("OutlineTextAreas1"));
@@ -271,7 +277,7 @@ void TMainForm::buildPopupMenus()
     addCommand(address, QStringLiteral("&Address Font"), QStringLiteral("AddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::AddressFont); });
     m_centreActions << addCommand(address, QString(), QStringLiteral("CenterJustifyAddress2"), [this] { toggleCentred(); });
-    addMoveItem(address, "&Move Address", "MoveAddress2");
+    addMoveItem(address, "&Move Address", "MoveAddress2", EnvelopeItem::Address);
 
     QMenu *ret = popup(m_view->returnMemo(), "mnuReturn");
     addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"),
@@ -280,24 +286,24 @@ void TMainForm::buildPopupMenus()
                [this] { chooseItemFont(&TEnvelopeSettings::ReturnFont); });
     addFlagItem(ret, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
                 ConfigFlag::ShiftReturnAddressForLogo);
-    addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2");
+    addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2", EnvelopeItem::ReturnAddress);
 
     QMenu *logo = popup(m_view->logoPanel(), "mnuLogo");
     addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), [this] { chooseLogo(); });
-    addMoveItem(logo, "&Resize Logo", "ResizeLogo2");
+    addMoveItem(logo, "&Resize Logo", "ResizeLogo2", EnvelopeItem::None);
     addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
                 ConfigFlag::ShiftReturnAddressForLogo);
-    addMoveItem(logo, "&Move Logo", "MoveLogo2");
+    addMoveItem(logo, "&Move Logo", "MoveLogo2", EnvelopeItem::Logo);
 
     QMenu *note = popup(m_view->noteEdit(), "mnuNote");
     addCommand(note, QStringLiteral("&Edit Note List"), QStringLiteral("EditNoteList1"),
                [this] { editList(EditedList::Notes); });
     addCommand(note, QStringLiteral("&Note Font"), QStringLiteral("NoteFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::NoteFont); });
-    addMoveItem(note, "&Move Note", "MoveNote2");
+    addMoveItem(note, "&Move Note", "MoveNote2", EnvelopeItem::Note);
 
     QMenu *barcode = popup(m_view->barcode(), "mnuBarcode");
-    addMoveItem(barcode, "&Move Barcode", "MoveBarcode2");
+    addMoveItem(barcode, "&Move Barcode", "MoveBarcode2", EnvelopeItem::Barcode);
 
     // The envelope's own pop-up: a right click on the envelope around the items.
     QMenu *envelope = popup(m_view, "mnuEnvelope");

@@ -16,6 +16,7 @@
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/TextOverflowForm.h"
 #include "platform/Dialogs.h"
@@ -52,6 +53,8 @@ namespace envelopia {
 
 void TMainForm::applyRecordToView()
 {
+    if (m_mover)
+        m_mover->finishWithoutStoring();
     const int slot = m_context.settings.whichEnvelope;
     if (slot < 1 || slot > kSlotCount) {
         layoutView();
