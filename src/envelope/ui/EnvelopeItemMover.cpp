@@ -140,6 +140,7 @@ void EnvelopeItemMover::showSamples()
         // The sample is only shown: it never becomes the slot's note.
         const QSignalBlocker quiet(m_view.noteEdit());
         m_view.noteEdit()->setText(kNoteSample);
+        m_view.fitNoteField();
     }
 }
 
@@ -155,6 +156,7 @@ void EnvelopeItemMover::restoreTexts()
     if (m_view.noteEdit()->text() == kNoteSample) {
         const QSignalBlocker quiet(m_view.noteEdit());
         m_view.noteEdit()->setText(m_note);
+        m_view.fitNoteField();
     }
     m_view.setBordered(false);
 }

@@ -96,12 +96,17 @@ void EnvelopeView::layoutFor(const TEnvelopeSettings &r, QSize area, bool shiftR
 
     m_note->setFont(viewFont(r.NoteFont));
     m_note->move(px(s * r.NoteLeft), px(s * r.NoteTop));
-    m_note->resize(qMax(40, QFontMetrics(m_note->font()).horizontalAdvance(m_note->text() + QStringLiteral("WWW"))),
-                   QFontMetrics(m_note->font()).height() + 4);
+    fitNoteField();
 
     m_barcode->setScale(s);
     m_barcode->move(px(s * r.BarcodeLeft), px(s * r.BarcodeTop));
     m_barcode->setVisible(r.UseBarcode);
+}
+
+void EnvelopeView::fitNoteField()
+{
+    const QFontMetrics metrics(m_note->font());
+    m_note->resize(qMax(40, metrics.horizontalAdvance(m_note->text() + QStringLiteral("WWW"))), metrics.height() + 4);
 }
 
 void EnvelopeView::fitTextBox(QTextEdit *box)

@@ -43,6 +43,8 @@ public:
     const EnvelopeViewScale &scale() const { return m_scale; }
     // Keeps a text box as wide as its longest line and as high as its lines.
     void fitTextBox(QTextEdit *box);
+    // Keeps the note field as wide as its text and three more letters.
+    void fitNoteField();
 
 private:
     QFont viewFont(const TFontSpec &font) const;

@@ -87,6 +87,9 @@ void TMainForm::layoutView()
 {
     if (!m_view || m_envelopes.currentSlot() == 0)
         return;
+    // The items are placed anew: a move in hand is over.
+    if (m_mover)
+        m_mover->finishWithoutStoring();
     const QSize area = m_envelopeArea->size() - QSize(10, 10);
     m_view->layoutFor(m_envelopes.current(), area,
                       m_context.settings.flag(ConfigFlag::ShiftReturnAddressForLogo));
