@@ -14,7 +14,10 @@ public:
     bool confirmPrint(PrintCanvas &) override { return true; }
     std::optional<TFontSpec> chooseFont(const TFontSpec &) override { return std::nullopt; }
     QString chooseFile(const FileChoice &) override { return {}; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> askText(const QString &, const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
 };
 
 class GoOn : public OverflowWarning {

@@ -26,6 +26,10 @@ struct AppContext {
     // The folder the logo window shows; another folder chosen there stays
     // for the rest of the run only. Empty: the data folder's Logos folder.
     QString logoFolder;
+    // Whether saving an envelope or label layout first explains what a
+    // layout keeps; true at every start, turned off for the run by the
+    // explanation's check box.
+    bool explainLayouts = true;
 
     AppContext(AppFolders f, Dialogs &d, HelpService &h)
         : folders(std::move(f)), config(folders.configPath),

@@ -1,5 +1,7 @@
 #include "envelope/EnvelopeSettings.h"
 
+#include <cmath>
+
 #include "common/RecordLayout.h"
 
 namespace envelopia {
@@ -62,6 +64,17 @@ QByteArray TEnvelopeSettings::toBytes() const
 void visitFields(const TEnvelopeSettings &r, RecordFieldVisitor &visitor)
 {
     visitRecord(kFields, r, visitor);
+}
+
+bool hasFiniteNumbers(const TEnvelopeSettings &r)
+{
+    for (const float value : {r.PageX, r.PageY, r.EnvLength, r.EnvHeight, r.LogoLeft, r.LogoTop, r.LogoWidth,
+                              r.LogoHeight, r.ReturnLeft, r.ReturnTop, r.AddressLeft, r.AddressTop, r.BarcodeLeft,
+                              r.BarcodeTop, r.NoteLeft, r.NoteTop}) {
+        if (!std::isfinite(value))
+            return false;
+    }
+    return true;
 }
 
 void DefaultPositions(TEnvelopeSettings &r)

@@ -54,6 +54,10 @@ struct TEnvelopeSettings {
     bool operator==(const TEnvelopeSettings &) const = default;
 };
 
+// True when every position, size and page value is a finite number (a
+// record read from outside may hold anything in its floats).
+bool hasFiniteNumbers(const TEnvelopeSettings &record);
+
 // Positions of every item from the record's own length and height.
 void DefaultPositions(TEnvelopeSettings &record);
 // "ARIAL" bold in the given sizes; envelopes under 28 square inches get a

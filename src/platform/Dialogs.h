@@ -66,8 +66,11 @@ public:
     virtual std::optional<TFontSpec> chooseFont(const TFontSpec &font) = 0;
     // The chosen file's path; empty when cancelled.
     virtual QString chooseFile(const FileChoice &choice) = 0;
-    // A line of text asked for; nothing when cancelled.
-    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) = 0;
+    // A line of text asked for; nothing when cancelled. `accepted`, when
+    // given, is the character class (a regular expression such as "[A-Z]")
+    // of the only characters the field takes.
+    virtual std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial,
+                                           const QString &accepted = QString()) = 0;
 
     // An information message with OK.
     void inform(const QString &heading, const QString &text);

@@ -44,9 +44,12 @@ public:
         return files.isEmpty() ? QString() : files.takeFirst();
     }
 
-    std::optional<QString> askText(const QString &, const QString &prompt, const QString &) override
+    std::optional<QString> askText(const QString &, const QString &prompt, const QString &initial,
+                                   const QString &accepted) override
     {
         textsAsked.append(prompt);
+        textsOffered.append(initial);
+        textsAccepted.append(accepted);
         return textAnswers.isEmpty() ? std::nullopt : std::optional<QString>(textAnswers.takeFirst());
     }
 
@@ -62,6 +65,8 @@ public:
     QList<DialogRequest> requests;
     QStringList textAnswers;
     QStringList textsAsked;
+    QStringList textsOffered;  // the pre-filled texts
+    QStringList textsAccepted; // the character classes the fields took
     QStringList files; // answers of the file dialogs, in order
     QList<FileChoice> filesAsked;
     bool printAnswer = true;

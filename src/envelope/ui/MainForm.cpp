@@ -11,6 +11,7 @@
 #include "core/AppContext.h"
 #include "core/WindowPlacement.h"
 #include "common/AddressText.h"
+#include "envelope/EnvelopeLayouts.h"
 #include "envelope/EnvelopePictures.h"
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
@@ -61,7 +62,8 @@ QSize screenSize(const QWidget *window)
 
 TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *printers, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs),
-      m_returnList(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile)))
+      m_returnList(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile))),
+      m_layout(std::make_unique<TEnvLayoutObj>(context.dialogs))
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!canvas) {

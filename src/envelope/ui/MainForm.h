@@ -28,6 +28,7 @@ class PrefixPopup;
 class HintSwitch;
 class TNoDBFform;
 class DefaultPrinter;
+class TEnvLayoutObj;
 class EnvelopeItemMover;
 class PrintCanvas;
 class PrinterService;
@@ -158,6 +159,11 @@ private:
     QAction *addMoveItem(QMenu *menu, const char *caption, const char *name, EnvelopeItem item);
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
+public:
+    // The Layouts menu.
+    void SaveCurrentLayoutClick();
+    void LoadLayoutClick();
+private:
     void setHint(QWidget *widget, const QString &hint);
 
     AppContext &m_context;
@@ -170,6 +176,8 @@ private:
     std::unique_ptr<TStorePrn> m_store;
     ReturnAddressList m_returnList;
     QString m_returnName;
+    // The layout last saved or loaded, for the whole run.
+    std::unique_ptr<TEnvLayoutObj> m_layout;
 
     EnvelopeView *m_view = nullptr;
     EnvelopeItemMover *m_mover = nullptr;

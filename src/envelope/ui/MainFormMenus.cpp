@@ -228,8 +228,10 @@ void TMainForm::buildMoveMenu()
 void TMainForm::buildLayoutsMenu()
 {
     QMenu *layouts = menuBar()->addMenu(QStringLiteral("&Layouts"));
-    addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"), {}, false);
-    addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"), {}, false);
+    addCommand(layouts, QStringLiteral("&Save Current Layout"), QStringLiteral("SaveCurrentLayout1"),
+               [this] { SaveCurrentLayoutClick(); });
+    addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"),
+               [this] { LoadLayoutClick(); });
     menuBar()->addAction(QStringLiteral("Fon&ts"))->setEnabled(false);
     QAction *returnAddress = menuBar()->addAction(QStringLiteral("&Return Addr"));
     returnAddress->setObjectName(QStringLiteral("ReturnAddr1"));

@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QFontDialog>
 #include <QPrintDialog>
@@ -209,13 +211,22 @@ QString TaskDialogs::chooseFile(const FileChoice &choice)
     return dialog.selectedFiles().first();
 }
 
-std::optional<QString> TaskDialogs::askText(const QString &title, const QString &prompt, const QString &initial)
+std::optional<QString> TaskDialogs::askText(const QString &title, const QString &prompt, const QString &initial,
+                                            const QString &accepted)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_owner, title, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(m_owner);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (!accepted.isEmpty()) {
+        if (auto *field = dialog.findChild<QLineEdit *>()) {
+            const QRegularExpression only(accepted + u'*');
+            field->setValidator(new QRegularExpressionValidator(only, field));
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 } // namespace envelopia

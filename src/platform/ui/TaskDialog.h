@@ -31,7 +31,8 @@ public:
     bool confirmPrint(PrintCanvas &canvas) override;
     std::optional<TFontSpec> chooseFont(const TFontSpec &font) override;
     QString chooseFile(const FileChoice &choice) override;
-    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial,
+                                   const QString &accepted = QString()) override;
 
 private:
     HelpService *m_help;

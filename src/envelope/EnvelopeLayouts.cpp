@@ -1,0 +1,101 @@
+#include "envelope/EnvelopeLayouts.h"
+
+#include "common/AtomicFile.h"
+#include "envelope/EnvelopeData.h"
+#include "platform/Dialogs.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace envelopia {
+namespace {
+
+QChar modeDigit(bool metric)
+{
+    return metric ? u'1' : u'0';
+}
+
+} // namespace
+
+bool isLayoutName(const QString &name)
+{
+    static const QRegularExpression whole(QStringLiteral("^%1+$").arg(QLatin1String(kLayoutNameCharacters)));
+    return whole.match(name).hasMatch();
+}
+
+QString layoutFileName(const QString &name, bool metric, int slot)
+{
+    return name + u'~' + modeDigit(metric) + u'~' + QString::number(slot) + QStringLiteral(".lyt");
+}
+
+QString layoutNameOf(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype tilde = name.indexOf(u'~');
+    return tilde < 0 ? QString() : name.left(tilde);
+}
+
+bool layoutFitsEnvelope(const QString &fileName, bool metric, int slot)
+{
+    // A name without a tilde has no layout name and fits no envelope.
+    const qsizetype p = fileName.indexOf(u'~');
+    if (p < 0 || p + 3 >= fileName.size())
+        return false;
+    const QChar mode = fileName[p + 1];
+    const QChar envelope = fileName[p + 3];
+    return mode.isDigit() && envelope.isDigit() && mode == modeDigit(metric)
+        && envelope.digitValue() == slot;
+}
+
+QStringList layoutFilesFor(const QString &dataFolder, bool metric, int slot, const PumpEvents &pump)
+{
+    QStringList kept;
+    QDirIterator files(dataFolder, {QStringLiteral("*.lyt")}, QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        const QString name = QFileInfo(files.next()).fileName();
+        if (layoutFitsEnvelope(name, metric, slot))
+            kept << name;
+        if (pump)
+            pump();
+    }
+    return kept;
+}
+
+bool TEnvLayoutObj::save(const TEnvelopeSettings &working)
+{
+    m_record = working;
+    const AtomicWrite written = writeFileAtomically(fileName, m_record.toBytes());
+    if (written)
+        return true;
+    if (written.outcome == AtomicWrite::NotCreated)
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + fileName);
+    else
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + fileName);
+    return false;
+}
+
+bool TEnvLayoutObj::load(EnvelopeData &envelopes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + fileName);
+        return false;
+    }
+    // One whole record of finite numbers, or nothing is applied.
+    const QByteArray bytes = file.read(TEnvelopeSettings::ByteSize + 1);
+    const TEnvelopeSettings read = TEnvelopeSettings::read(bytes);
+    if (bytes.size() != TEnvelopeSettings::ByteSize || !hasFiniteNumbers(read)) {
+        m_dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error reading envelope layout File"));
+        return false;
+    }
+    m_record = read;
+    envelopes.current() = m_record;
+    if (envelopes.currentSlot() >= 1)
+        envelopes.slot(envelopes.currentSlot()) = m_record;
+    return true;
+}
+
+} // namespace envelopia
