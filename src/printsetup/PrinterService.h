@@ -16,6 +16,14 @@ struct PaperSource {
     QString name; // as the user reads it
 };
 
+// Where the printable area of the current printer's page begins, in device
+// pixels from the paper's top-left corner, and the pixels per inch.
+struct PrintingOffset {
+    int x = 0;
+    int y = 0;
+    int pixelsPerInch = 0;
+};
+
 struct PrinterIdentity {
     QString device;
     QString driver;
@@ -39,6 +47,7 @@ public:
     virtual QList<PaperSource> paperSources() const = 0;
     virtual QString paperSource() const = 0;
     virtual void setPaperSource(const QString &key) = 0;
+    virtual PrintingOffset printingOffset() const = 0;
 };
 
 // The paper source list as numbered choices.

@@ -127,4 +127,11 @@ void QtPrinterService::setPaperSource(const QString &key)
         engine->setProperty(kCupsOptionsKey, options);
 }
 
+PrintingOffset QtPrinterService::printingOffset() const
+{
+    const int dpi = m_printer.resolution();
+    const QRect printable = m_printer.pageLayout().paintRectPixels(dpi);
+    return {printable.x(), printable.y(), dpi};
+}
+
 } // namespace envelopia

@@ -22,6 +22,8 @@ public:
     QList<PaperSource> paperSources() const override;
     QString paperSource() const override { return m_paperSource; }
     void setPaperSource(const QString &key) override;
+    // The queue's imageable area on CUPS.
+    PrintingOffset printingOffset() const override;
 
 private:
     QPrinter &m_printer;

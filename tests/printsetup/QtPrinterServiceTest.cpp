@@ -7,6 +7,7 @@
 #include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
 #include "printsetup/StorePrn.h"
+#include "printsetup/ui/PrtAreaForm.h"
 #include "support/PdfProbe.h"
 #include "support/PrivateCups.h"
 #include "support/ScriptedDialogs.h"
@@ -110,4 +111,24 @@ TEST_F(CupsQueues, storedEnvelopeSettingsComeBackAndShapeThePrintedPage)
     }
     ASSERT_FALSE(name.text.isEmpty());
     EXPECT_GT(name.box.height(), 2 * name.box.width());
+}
+
+TEST_F(CupsQueues, theUnprintableMarginsAreTheQueuesImageableArea)
+{
+    // The queue's page description: Letter with 18 points (0.25 inch) all
+    // round that the printer cannot reach.
+    QPrinter printer(QPrinter::HighResolution);
+    QtPrinterService service(printer);
+    ASSERT_TRUE(service.makeCurrent(QStringLiteral("EnvelopePDF")));
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const PrintingOffset offset = service.printingOffset();
+    ASSERT_GT(offset.pixelsPerInch, 0);
+    EXPECT_NEAR(double(offset.x) / offset.pixelsPerInch, 0.25, 0.01);
+    EXPECT_NEAR(double(offset.y) / offset.pixelsPerInch, 0.25, 0.01);
+    RecordingHelp help;
+    TPrtAreaForm form(service, false, help, [] {});
+    form.CalculateClick();
+    EXPECT_EQ(form.printerText(), QStringLiteral(" EnvelopePDF"));
+    EXPECT_EQ(form.topText(), QStringLiteral("0.250 inches"));
+    EXPECT_EQ(form.leftText(), QStringLiteral("0.250 inches"));
 }

@@ -28,9 +28,11 @@ public:
     void applySettings(const PrinterSettingsBlock &block) override { settings[current] = block; }
     QList<PaperSource> sources{{"tray-1", "Main Tray"}, {"manual", "Manual Feed"}, {"envelope", "Envelope Feeder"}};
     QString chosenSource;
+    PrintingOffset offset{75, 50, 300};
     QList<PaperSource> paperSources() const override { return sources; }
     QString paperSource() const override { return chosenSource; }
     void setPaperSource(const QString &key) override { chosenSource = key; }
+    PrintingOffset printingOffset() const override { return offset; }
 };
 
 } // namespace envelopia::test

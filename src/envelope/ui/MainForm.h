@@ -136,6 +136,8 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
+    // The system's page setup for the current printer.
+    void printerSetup();
     // "&Select Another Return Address": the return-address window for the
     // current slot; the name chosen there becomes the slot's.
     void chooseReturnAddress();

@@ -32,6 +32,7 @@
 #include "printsetup/ui/CorrectionForm.h"
 #include "printsetup/ui/DefPrinterForm.h"
 #include "printsetup/ui/PaperSourceForm.h"
+#include "printsetup/ui/PrtAreaForm.h"
 #include "printsetup/ui/EnvFeedForm.h"
 
 #include <QComboBox>
@@ -101,6 +102,14 @@ QAction *TMainForm::addFlagItem(QMenu *menu, const QString &caption, const QStri
     return item;
 }
 
+void TMainForm::printerSetup()
+{
+    if (auto *printer = dynamic_cast<PrinterPrintCanvas *>(m_canvas)) {
+        QPageSetupDialog dialog(&printer->printer(), this);
+        dialog.exec();
+    }
+}
+
 QAction *TMainForm::action(const QString &objectName) const
 {
     return findChild<QAction *>(objectName);
@@ -142,12 +151,7 @@ void TMainForm::buildFileMenu()
                 QStringLiteral("ShowInfoafterselectingLogo1"), ConfigFlag::ShowLogoInfo);
     addFlagItem(preferences, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo1"),
                 ConfigFlag::ShiftReturnAddressForLogo);
-    addCommand(file, QStringLiteral("&Print Setup"), QStringLiteral("PrintSetup1"), [this] {
-        if (auto *printer = dynamic_cast<PrinterPrintCanvas *>(m_canvas)) {
-            QPageSetupDialog dialog(&printer->printer(), this);
-            dialog.exec();
-        }
-    });
+    addCommand(file, QStringLiteral("&Print Setup"), QStringLiteral("PrintSetup1"), [this] { printerSetup(); });
     addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), [this] {
         if (m_printers->paperSources().isEmpty()) {
             m_context.dialogs.show({QString(), QStringLiteral("Unable to get paper source information from printer driver"),
@@ -159,7 +163,11 @@ void TMainForm::buildFileMenu()
     }, m_printers != nullptr);
     addCommand(file, QStringLiteral("&Envelopia Default Printer"), QStringLiteral("EnvelopiaDefaultPrinter1"),
                [this] { chooseDefaultPrinter(); }, m_printers != nullptr);
-    addCommand(file, QStringLiteral("&Unprintable Margin Report"), QStringLiteral("UnprintableMarginReport1"), {}, false);
+    addCommand(file, QStringLiteral("&Unprintable Margin Report"), QStringLiteral("UnprintableMarginReport1"), [this] {
+        TPrtAreaForm form(*m_printers, m_context.settings.flag(ConfigFlag::MetricMode), m_context.help,
+                          [this] { printerSetup(); }, this);
+        form.exec();
+    }, m_printers != nullptr);
     // The card-file program is not part of this platform: its items stay hidden.
     QAction *cardSeparator = file->addSeparator();
     QAction *runCardFile = addCommand(file, QStringLiteral("Run &Card File"), QStringLiteral("StartCardFile1"), {});
