@@ -71,6 +71,12 @@ QString ConvertUnitsText(const QString &text, bool toMetric)
     return toMetric ? fixed(number * kMillimetresPerInch, 1) : fixed(number * kInchesPerMillimetre, 3);
 }
 
+float toStoredInches(double inches)
+{
+    const float stored = float(inches);
+    return std::isfinite(stored) ? stored : 0.0f;
+}
+
 QString FormatUnitsFine(bool toMetric, double inches)
 {
     return toMetric ? fixed(inches * kMillimetresPerInch, 2) : fixed(inches, 3);

@@ -25,6 +25,10 @@ QString ConvertUnitsText(const QString &text, bool toMetric);
 // Millimetres "0.00" or inches "0.000".
 QString FormatUnitsFine(bool toMetric, double inches);
 
+// A length for a record's 32-bit field: a value the field cannot hold as a
+// finite number (beyond its range) is stored as 0.
+float toStoredInches(double inches);
+
 // A number with grouped thousands and two decimals ("#,##0.00").
 QString FormatGrouped2(double value);
 

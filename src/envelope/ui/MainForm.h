@@ -136,6 +136,8 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
+    // Dragging or typed measurements: true for the measurements.
+    bool askHowToArrange();
     // The system's page setup for the current printer.
     void printerSetup();
     // "&Select Another Return Address": the return-address window for the
@@ -162,6 +164,8 @@ private:
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
 public:
+    // "Adjust Envelope Text": the question, then the margins window.
+    void AdjustEnvelopeTextClick();
     // The Layouts menu.
     void SaveCurrentLayoutClick();
     void LoadLayoutClick();

@@ -6,6 +6,7 @@
 #include "contentlists/ui/GetLogoForm.h"
 #include "envelope/DataFileList.h"
 #include "envelope/ui/DataLocForm.h"
+#include "envelope/ui/MarginForm.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -100,6 +101,31 @@ QAction *TMainForm::addFlagItem(QMenu *menu, const QString &caption, const QStri
     connect(item, &QAction::triggered, this, [this, flag](bool on) { setFlag(flag, on); });
     m_flagActions[flag].append(item);
     return item;
+}
+
+bool TMainForm::askHowToArrange()
+{
+    return m_context.dialogs.confirm(
+        QStringLiteral("How to arrange text and graphics"),
+        QStringLiteral("The easiest way to control the placement of text and graphics, is to use your mouse to drag "
+                       "an item to the desired location.\r\rJust Right-click on the area you wish to adjust and select "
+                       "Move from the pop-up menu\r(or select Move on the Menu bar).\r\rYou can also arrange text "
+                       "and graphics by setting margin measurments for each item.\r\rSelect \"OK\" to enter "
+                       "measurements, or select \"Cancel\" to return and use the mouse method."),
+        DialogButtons::OkCancel);
+}
+
+void TMainForm::AdjustEnvelopeTextClick()
+{
+    if (!askHowToArrange())
+        return;
+    m_mover->finishWithoutStoring();
+    TMarginForm form(m_context, m_envelopes, this);
+    form.exec();
+    // What was not saved there is dropped: the file is what counts.
+    m_envelopes.ApplyMode(m_envelopes.metric());
+    applyRecordToView();
+    refreshSlotButtons();
 }
 
 void TMainForm::printerSetup()
@@ -202,7 +228,8 @@ void TMainForm::buildConfigureMenu()
     m_usaSizes->setCheckable(true);
     m_metricSizes->setCheckable(true);
     QMenu *envelopes = configure->addMenu(QStringLiteral("&Envelopes"));
-    addCommand(envelopes, QStringLiteral("Adjust Envelope &Text"), QStringLiteral("AdjustEnvelopeText1"), {}, false);
+    addCommand(envelopes, QStringLiteral("Adjust Envelope &Text"), QStringLiteral("AdjustEnvelopeText1"),
+               [this] { AdjustEnvelopeTextClick(); });
     addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"), {}, false);
     addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"), {}, false);
     QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));

@@ -1,0 +1,196 @@
+#include "envelope/ui/MarginForm.h"
+
+#include "common/Units.h"
+#include "core/AppContext.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/ui/SlotButtonRow.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/ui/NumberEntry.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+struct MarginEntry {
+    const char *name;
+    const char *caption;
+    float TEnvelopeSettings::*field;
+};
+
+// In the order Save reads them.
+constexpr std::array<MarginEntry, 12> kEntries{{
+    {"edAddTop", "Address Top Margin", &TEnvelopeSettings::AddressTop},
+    {"edAddLeft", "Address Left Margin", &TEnvelopeSettings::AddressLeft},
+    {"edRetTop", "Return Address Top Margin", &TEnvelopeSettings::ReturnTop},
+    {"edLogoTop", "Logo Top", &TEnvelopeSettings::LogoTop},
+    {"edLogoLeft", "Logo Left", &TEnvelopeSettings::LogoLeft},
+    {"edLogoWidth", "Logo Width", &TEnvelopeSettings::LogoWidth},
+    {"edLogoHeight", "Logo Height", &TEnvelopeSettings::LogoHeight},
+    {"edRetLeft", "Return Address Left Margin", &TEnvelopeSettings::ReturnLeft},
+    {"edNoteTop", "Note Top Margin", &TEnvelopeSettings::NoteTop},
+    {"edNoteLeft", "Note Left Margin", &TEnvelopeSettings::NoteLeft},
+    {"edBarTop", "Barcode Top Margin", &TEnvelopeSettings::BarcodeTop},
+    {"edBarLeft", "Barcode Left Margin", &TEnvelopeSettings::BarcodeLeft},
+}};
+
+} // namespace
+
+TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
+    : GradientDialog(parent), m_context(context), m_envelopes(envelopes)
+{
+    setObjectName(QStringLiteral("MarginForm"));
+    setWindowTitle(QStringLiteral("Set Envelope Text Margins"));
+    auto *menus = new QMenuBar(this);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            [this] { m_context.help.showTopic(54); });
+
+    m_slots = new SlotButtonRow;
+    m_slots->refresh(envelopes, context.settings);
+    connect(m_slots, &SlotButtonRow::slotClicked, this, &TMarginForm::editSlot);
+    m_heading = new QLabel(QStringLiteral("Select an Envelope to edit"));
+    m_heading->setObjectName(QStringLiteral("WhichEnvLabel"));
+
+    m_inches = new QRadioButton(QStringLiteral(" inches"));
+    m_mm = new QRadioButton(QStringLiteral(" mm"));
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_inches);
+    units->addButton(m_mm);
+    (context.settings.flag(ConfigFlag::MetricMode) ? m_mm : m_inches)->setChecked(true);
+    connect(m_mm, &QRadioButton::toggled, this, &TMarginForm::convertEntries);
+
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("pnlEntries"));
+    auto *grid = new QGridLayout(m_panel);
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        auto *field = new QLineEdit;
+        field->setObjectName(QLatin1String(kEntries[i].name));
+        acceptNumberKeysOnly(field);
+        field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 12);
+        m_entries[i] = field;
+        const int row = int(i) / 2;
+        const int column = int(i) % 2 * 2;
+        grid->addWidget(new QLabel(QLatin1String(kEntries[i].caption)), row, column);
+        grid->addWidget(field, row, column + 1);
+    }
+    m_length = new QLabel;
+    m_length->setObjectName(QStringLiteral("lblEnvWidth"));
+    m_height = new QLabel;
+    m_height->setObjectName(QStringLiteral("lblEnvHeight"));
+    grid->addWidget(new QLabel(QStringLiteral("ENVELOPE WIDTH:")), 6, 0);
+    grid->addWidget(m_length, 6, 1);
+    grid->addWidget(new QLabel(QStringLiteral("ENVELOPE HEIGHT:")), 6, 2);
+    grid->addWidget(m_height, 6, 3);
+    m_panel->hide();
+
+    auto button = [this](const char *caption, void (TMarginForm::*command)()) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(m_inches);
+    unitRow->addWidget(m_mm);
+    unitRow->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(" &Save ", &TMarginForm::SaveClick));
+    buttons->addWidget(button("&Restore Defaults ", &TMarginForm::RestoreDefaultsClick));
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(m_slots);
+    layout->addWidget(m_heading);
+    layout->addLayout(unitRow);
+    layout->addWidget(m_panel);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+QLineEdit *TMarginForm::entry(const QString &name) const
+{
+    for (QLineEdit *field : m_entries) {
+        if (field->objectName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+int TMarginForm::mode() const
+{
+    return m_mm->isChecked() ? 1 : 0;
+}
+
+void TMarginForm::editSlot(int slot)
+{
+    m_slot = slot;
+    m_slots->mark(slot);
+    m_heading->setText(QStringLiteral("Edit ") + m_slots->caption(slot) + QStringLiteral(" Envelope"));
+    showSlot();
+    m_panel->show();
+}
+
+void TMarginForm::showSlot()
+{
+    const TEnvelopeSettings &r = m_envelopes.slot(m_slot);
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        m_entries[i]->setText(FormatUnits(mode(), r.*kEntries[i].field));
+    m_length->setText(FormatUnits(mode(), r.EnvLength));
+    m_height->setText(FormatUnits(mode(), r.EnvHeight));
+}
+
+void TMarginForm::setMillimetres(bool on)
+{
+    (on ? m_mm : m_inches)->setChecked(true);
+}
+
+void TMarginForm::convertEntries(bool on)
+{
+    if (m_panel->isHidden())
+        return;
+    // Each way has its own factor, as typed values have always been turned.
+    for (QLineEdit *field : m_entries)
+        field->setText(ConvertUnitsText(field->text(), on));
+    m_length->setText(ConvertUnitsText(m_length->text(), on));
+    m_height->setText(ConvertUnitsText(m_height->text(), on));
+}
+
+void TMarginForm::SaveClick()
+{
+    if (m_slot < 1)
+        return;
+    TEnvelopeSettings &r = m_envelopes.slot(m_slot);
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+        r.*kEntries[i].field = toStoredInches(ParseUnits(m_entries[i]->text(), mode()));
+    m_panel->hide();
+    m_envelopes.SaveEnvelopeData();
+    m_slots->refresh(m_envelopes, m_context.settings);
+    m_heading->setText(QStringLiteral("Select an Envelope to Edit"));
+    m_slots->mark(0);
+}
+
+void TMarginForm::RestoreDefaultsClick()
+{
+    if (m_panel->isHidden()) {
+        m_context.dialogs.inform(QStringLiteral("Select envelope"), QStringLiteral("Select an envelope first"));
+        return;
+    }
+    DefaultPositions(m_envelopes.slot(m_slot));
+    showSlot();
+    m_context.dialogs.inform(QStringLiteral("Settings to default"),
+                             QStringLiteral("Settings have been returned to the default\r\nBe sure to click on the "
+                                            "SAVE button, if you want to keep the default settings"));
+}
+
+} // namespace envelopia

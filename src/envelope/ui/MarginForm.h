@@ -1,0 +1,54 @@
+#pragma once
+// TMarginForm ("Set Envelope Text Margins"): the positions of every item
+// of one envelope typed in inches or millimetres. It edits the stored slot
+// records; nothing is written until Save.
+#include "platform/ui/GradientDialog.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace envelopia {
+
+struct AppContext;
+class EnvelopeData;
+class SlotButtonRow;
+
+class TMarginForm : public GradientDialog {
+    Q_OBJECT
+public:
+    TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent = nullptr);
+
+    void editSlot(int slot);
+    void setMillimetres(bool on);
+    void SaveClick();
+    void RestoreDefaultsClick();
+
+    // The entries by their names ("edAddTop" ...).
+    QLineEdit *entry(const QString &name) const;
+    QLabel *heading() const { return m_heading; }
+    QWidget *entryPanel() const { return m_panel; }
+    QLabel *lengthLabel() const { return m_length; }
+    SlotButtonRow *slotButtons() const { return m_slots; }
+
+private:
+    void showSlot();
+    void convertEntries(bool toMillimetres);
+    int mode() const;
+
+    AppContext &m_context;
+    EnvelopeData &m_envelopes;
+    int m_slot = 0;
+    SlotButtonRow *m_slots;
+    QLabel *m_heading;
+    QWidget *m_panel;
+    QRadioButton *m_inches;
+    QRadioButton *m_mm;
+    std::array<QLineEdit *, 12> m_entries{};
+    QLabel *m_length;
+    QLabel *m_height;
+};
+
+} // namespace envelopia
