@@ -5,7 +5,9 @@
 #include "addressbook/ui/SelectReturnForm.h"
 #include "contentlists/ui/GetLogoForm.h"
 #include "envelope/DataFileList.h"
+#include "envelope/ui/ChangeCaptionForm.h"
 #include "envelope/ui/DataLocForm.h"
+#include "envelope/ui/DefineCustomForm.h"
 #include "envelope/ui/MarginForm.h"
 
 #include <QDesktopServices>
@@ -230,8 +232,19 @@ void TMainForm::buildConfigureMenu()
     QMenu *envelopes = configure->addMenu(QStringLiteral("&Envelopes"));
     addCommand(envelopes, QStringLiteral("Adjust Envelope &Text"), QStringLiteral("AdjustEnvelopeText1"),
                [this] { AdjustEnvelopeTextClick(); });
-    addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"), {}, false);
-    addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"), {}, false);
+    addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"), [this] {
+        m_mover->finishWithoutStoring();
+        TDefineCustomForm form(m_context, m_envelopes, this);
+        form.exec();
+        m_envelopes.ApplyMode(m_context.settings.flag(ConfigFlag::MetricMode));
+        applyRecordToView();
+        refreshSlotButtons();
+    });
+    addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"), [this] {
+        TChangeCaptionForm form(m_context, m_envelopes, this);
+        form.exec();
+        refreshSlotButtons();
+    });
     QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));
     addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"), {}, false);
     addCommand(labels, QStringLiteral("&Configure new label Sheet"), QStringLiteral("ConfigurenewlabelSheet1"), {}, false);

@@ -1,0 +1,182 @@
+#include "envelope/ui/DefineCustomForm.h"
+
+#include "common/Units.h"
+#include "core/AppContext.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopePictures.h"
+#include "envelope/EnvelopeTypes.h"
+#include "envelope/SlotCaptions.h"
+#include "envelope/ui/CaptionNameField.h"
+#include "envelope/ui/SlotButtonRow.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/ui/NumberEntry.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace envelopia {
+namespace {
+
+// A change of size smaller than this is no change.
+constexpr double kSizeTolerance = 0.005;
+
+} // namespace
+
+TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
+    : GradientDialog(parent), m_context(context), m_envelopes(envelopes)
+{
+    setObjectName(QStringLiteral("DefineCustomForm"));
+    setWindowTitle(QStringLiteral("Configure New Envelope"));
+    auto *menus = new QMenuBar(this);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            [this] { m_context.help.showTopic(6); });
+
+    auto *picture = new QLabel;
+    picture->setPixmap(QPixmap::fromImage(drawEnvelopePicture(EnvelopePicture::Business, 64)));
+    auto *heading = new QLabel(QStringLiteral("Select an Existing Envelope to Change or Replace."));
+    m_slots = new SlotButtonRow;
+    m_slots->refresh(envelopes, context.settings);
+    connect(m_slots, &SlotButtonRow::slotClicked, this, &TDefineCustomForm::editSlot);
+
+    m_inches = new QRadioButton(QStringLiteral(" inches"));
+    m_mm = new QRadioButton(QStringLiteral(" mm"));
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_inches);
+    units->addButton(m_mm);
+    (context.settings.flag(ConfigFlag::MetricMode) ? m_mm : m_inches)->setChecked(true);
+    connect(m_mm, &QRadioButton::toggled, this, &TDefineCustomForm::convertSizes);
+
+    m_panel = new QWidget;
+    m_panel->setObjectName(QStringLiteral("pnlEntries"));
+    m_width = new QLineEdit;
+    m_width->setObjectName(QStringLiteral("edEnvWidth"));
+    m_height = new QLineEdit;
+    m_height->setObjectName(QStringLiteral("edEnvHeight"));
+    for (QLineEdit *field : {m_width, m_height})
+        acceptNumberKeysOnly(field);
+    m_name = new CaptionNameField([this] { return dimensionsCaption(m_width->text(), m_height->text()); });
+    auto *entries = new QFormLayout(m_panel);
+    entries->addRow(QStringLiteral("ENVELOPE WIDTH"), m_width);
+    entries->addRow(QStringLiteral("ENVELOPE HEIGHT"), m_height);
+    entries->addRow(QStringLiteral("Name"), m_name);
+    m_panel->hide();
+
+    auto button = [this](const char *caption, void (TDefineCustomForm::*command)()) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *top = new QHBoxLayout;
+    top->addWidget(picture);
+    top->addWidget(heading, 1);
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(m_inches);
+    unitRow->addWidget(m_mm);
+    unitRow->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(" &Save ", &TDefineCustomForm::SaveClick));
+    buttons->addWidget(button(" &Revert to Defaults ", &TDefineCustomForm::RevertToDefaultsClick));
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addLayout(top);
+    layout->addWidget(m_slots);
+    layout->addLayout(unitRow);
+    layout->addWidget(m_panel);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+int TDefineCustomForm::mode() const
+{
+    return m_mm->isChecked() ? 1 : 0;
+}
+
+void TDefineCustomForm::editSlot(int slot)
+{
+    m_slot = slot;
+    m_slots->mark(slot);
+    showSize();
+    m_name->setText(m_slots->caption(slot));
+    m_panel->show();
+}
+
+void TDefineCustomForm::showSize()
+{
+    const TEnvelopeSettings &r = m_envelopes.slot(m_slot);
+    m_width->setText(FormatUnits(mode(), r.EnvLength));
+    m_height->setText(FormatUnits(mode(), r.EnvHeight));
+}
+
+void TDefineCustomForm::setMillimetres(bool on)
+{
+    (on ? m_mm : m_inches)->setChecked(true);
+}
+
+void TDefineCustomForm::convertSizes(bool toMillimetres)
+{
+    if (m_panel->isHidden())
+        return;
+    for (QLineEdit *field : {m_width, m_height})
+        field->setText(ConvertUnitsText(field->text(), toMillimetres));
+}
+
+void TDefineCustomForm::SaveClick()
+{
+    if (m_slot < 1)
+        return;
+    TEnvelopeSettings &r = m_envelopes.slot(m_slot);
+    const float length = toStoredInches(ParseUnits(m_width->text(), mode()));
+    const float height = toStoredInches(ParseUnits(m_height->text(), mode()));
+    const bool changed = std::abs(length - r.EnvLength) > kSizeTolerance || std::abs(height - r.EnvHeight) > kSizeTolerance;
+    if (changed) {
+        if (m_context.dialogs.confirm(QStringLiteral("Envelope dimensions changed"),
+                                      QStringLiteral("The envelope dimensions have been changed. \r\nIs that what "
+                                                     "you want to do?"),
+                                      DialogButtons::YesCancel)) {
+            r.EnvLength = length;
+            r.EnvHeight = height;
+        } else {
+            showSize();
+        }
+    }
+    m_panel->hide();
+    storeSlotCaption(m_context, m_slot, m_name->text());
+    DefaultPositions(r);
+    m_envelopes.SaveEnvelopeData();
+    m_slots->refresh(m_envelopes, m_context.settings);
+    m_slots->mark(0);
+}
+
+void TDefineCustomForm::RevertToDefaultsClick()
+{
+    if (m_panel->isHidden()) {
+        m_context.dialogs.inform(QStringLiteral("Select an envelope"), QStringLiteral("Select an envelope first"));
+        return;
+    }
+    const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
+    TEnvelopeSettings &r = m_envelopes.slot(m_slot);
+    const TEnvelopeSettings builtin = defaultSlotRecord(m_slot, metric);
+    r.EnvLength = builtin.EnvLength;
+    r.EnvHeight = builtin.EnvHeight;
+    DefaultPositions(r);
+    showSize();
+    m_name->setText(builtinCaption(m_slot, metric));
+    m_context.dialogs.inform(QStringLiteral("Settings to default"),
+                             QStringLiteral("Settings have been returned to the defailt\r\nBe sure to click on the "
+                                            "SAVE button, if you want to keep the default settings"));
+}
+
+} // namespace envelopia
