@@ -78,6 +78,8 @@ public:
 signals:
     // Once, when the window first shows (the splash window closes then).
     void firstShown();
+    // "Fonts": the fonts window belongs with the label sheets.
+    void fontsRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -164,6 +166,9 @@ private:
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
 public:
+    // The current envelope's stored record becomes the working one and is
+    // shown (after its fonts were changed elsewhere).
+    void showStoredSlot();
     // "Adjust Envelope Text": the question, then the margins window.
     void AdjustEnvelopeTextClick();
     // The Layouts menu.

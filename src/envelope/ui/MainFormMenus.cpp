@@ -117,6 +117,11 @@ bool TMainForm::askHowToArrange()
         DialogButtons::OkCancel);
 }
 
+void TMainForm::showStoredSlot()
+{
+    applyRecordToView();
+}
+
 void TMainForm::AdjustEnvelopeTextClick()
 {
     if (!askHowToArrange())
@@ -280,7 +285,12 @@ void TMainForm::buildLayoutsMenu()
                [this] { SaveCurrentLayoutClick(); });
     addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"),
                [this] { LoadLayoutClick(); });
-    menuBar()->addAction(QStringLiteral("Fon&ts"))->setEnabled(false);
+    QAction *fonts = menuBar()->addAction(QStringLiteral("Fon&ts"));
+    fonts->setObjectName(QStringLiteral("Fonts1"));
+    connect(fonts, &QAction::triggered, this, [this] {
+        m_mover->finishWithoutStoring();
+        emit fontsRequested();
+    });
     QAction *returnAddress = menuBar()->addAction(QStringLiteral("&Return Addr"));
     returnAddress->setObjectName(QStringLiteral("ReturnAddr1"));
     connect(returnAddress, &QAction::triggered, this, [this] { chooseReturnAddress(); });

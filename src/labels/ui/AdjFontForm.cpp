@@ -1,0 +1,154 @@
+#include "labels/ui/AdjFontForm.h"
+
+#include "core/AppContext.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/ui/MainForm.h"
+#include "envelope/ui/SlotButtonRow.h"
+#include "labels/LabelSheetPictures.h"
+#include "labels/LabelTypes.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+TFontSpec &fontOf(TEnvelopeSettings &r, FontArea area)
+{
+    switch (area) {
+    case FontArea::ReturnAddress:
+        return r.ReturnFont;
+    case FontArea::Note:
+        return r.NoteFont;
+    case FontArea::Address:
+        break;
+    }
+    return r.AddressFont;
+}
+
+} // namespace
+
+FontAreaChooser::FontAreaChooser(const QString &title, bool withNote, QWidget *parent) : GradientDialog(parent)
+{
+    setObjectName(QStringLiteral("FontAreaChooser"));
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    auto add = [&](const char *caption, FontArea area) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, [this, area] { choose(area); });
+        layout->addWidget(b);
+    };
+    add("Address Text", FontArea::Address);
+    add("Return Address Text", FontArea::ReturnAddress);
+    if (withNote)
+        add("Note Text", FontArea::Note);
+    auto *cancel = new QPushButton(QStringLiteral(" &Cancel "));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(cancel);
+}
+
+void FontAreaChooser::choose(FontArea area)
+{
+    m_chosen = area;
+    accept();
+}
+
+TAdjFontForm::TAdjFontForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
+    : GradientDialog(parent), m_context(context), m_envelopes(envelopes),
+      m_labels(context.folders.dataFolder, context.dialogs)
+{
+    setObjectName(QStringLiteral("AdjFontForm"));
+    setWindowTitle(QStringLiteral("Fonts for Envelopes and Labels"));
+    auto *menus = new QMenuBar(this);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            [this] { m_context.help.showTopic(49); });
+    const bool metric = context.settings.flag(ConfigFlag::MetricMode);
+    m_labels.LoadLabelData(metric);
+
+    m_slots = new SlotButtonRow;
+    m_slots->refresh(envelopes, context.settings);
+    connect(m_slots, &SlotButtonRow::slotClicked, this, &TAdjFontForm::envelopeClicked);
+
+    auto *sheets = new QGridLayout;
+    for (int type = 0; type < kLabelTypeCount; ++type) {
+        const LabelButtonFace face = labelButtonFace(type, m_labels.type(type), metric);
+        auto *b = new QToolButton;
+        b->setObjectName(face.objectName);
+        b->setText(face.caption);
+        b->setToolTip(face.hint);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIcon(QPixmap::fromImage(drawLabelSheetPicture(face.picture, 48)));
+        b->setIconSize(QSize(36, 48));
+        b->setMinimumWidth(96);
+        connect(b, &QToolButton::clicked, this, [this, type] { labelClicked(type); });
+        sheets->addWidget(b, type / 4, type % 4);
+        m_labelButtons[std::size_t(type)] = b;
+    }
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(new QLabel(QStringLiteral("Envelopes")));
+    layout->addWidget(m_slots);
+    layout->addWidget(new QLabel(QStringLiteral("Label sheets")));
+    layout->addLayout(sheets);
+    layout->addLayout(buttons);
+}
+
+void TAdjFontForm::envelopeClicked(int slot)
+{
+    FontAreaChooser chooser(QStringLiteral("Change Fonts for:  ") + m_slots->caption(slot) + QStringLiteral(" Envelope"),
+                            true, this);
+    if (chooser.exec() == QDialog::Accepted && chooser.chosen())
+        chooseEnvelopeFont(slot, *chooser.chosen());
+}
+
+void TAdjFontForm::labelClicked(int type)
+{
+    FontAreaChooser chooser(QStringLiteral("Change Fonts for:  "), false, this);
+    if (chooser.exec() == QDialog::Accepted && chooser.chosen())
+        chooseLabelFont(type, *chooser.chosen());
+}
+
+bool TAdjFontForm::chooseInto(TFontSpec &font)
+{
+    const std::optional<TFontSpec> chosen = m_context.dialogs.chooseFont(font);
+    if (!chosen)
+        return false;
+    font = *chosen;
+    font.Name = font.Name.left(TFontSpec::NameCapacity);
+    return true;
+}
+
+void TAdjFontForm::chooseEnvelopeFont(int slot, FontArea area)
+{
+    chooseInto(fontOf(m_envelopes.slot(slot), area));
+    // Written also when the font dialog was cancelled.
+    m_envelopes.SaveEnvelopeData();
+}
+
+void TAdjFontForm::chooseLabelFont(int type, FontArea area)
+{
+    TLabelSettings &r = m_labels.type(type);
+    chooseInto(area == FontArea::ReturnAddress ? r.ReturnFont : r.AddressFont);
+    m_labels.SaveLabelData();
+}
+
+void openFontsWindow(AppContext &context, TMainForm &mainForm)
+{
+    TAdjFontForm form(context, mainForm.envelopes(), &mainForm);
+    form.exec();
+    mainForm.showStoredSlot();
+}
+
+} // namespace envelopia
