@@ -68,6 +68,7 @@ TEST_F(EnvelopeMover, eachItemMovesByTheDragAtTheViewScaleAndIsStored)
         TMyStretchMove *frame = form->mover()->frame();
         ASSERT_TRUE(frame->HasControl()) << c.action;
         EXPECT_EQ(frame->color(), QColor(Qt::red));
+        keepScreenshot(form->grab().toImage(), (std::string("mover-") + c.action + ".png").c_str());
         drag(frame, {50, 12});
         EXPECT_FALSE(frame->isVisible()) << "the frame lets go after the drag";
         const TEnvelopeSettings after = storedSlot(1);

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -136,4 +138,24 @@ TEST(TaskDialog, printerSettingsQuestionHasItsButtonsAndFoldedDetails)
     EXPECT_EQ(toggle->text(), QStringLiteral("Hide details"));
     QTest::mouseClick(buttonNamed(dialog, QStringLiteral("Use Printer settings")), Qt::LeftButton);
     EXPECT_EQ(dialog.answer(), DialogAnswer::Yes);
+}
+
+TEST(TaskDialogs, aTextFieldTakesOnlyTheCharactersItIsGiven)
+{
+    TaskDialogs dialogs(nullptr);
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *field = dialog->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), QStringLiteral("Old"));
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("Ab/c.1~D"));
+        dialog->accept();
+    });
+    EXPECT_EQ(dialogs.askText(QStringLiteral("Name"), QStringLiteral("Enter a name"), QStringLiteral("Old"),
+                              QStringLiteral("[A-Za-z]")),
+              std::optional<QString>(QStringLiteral("AbcD")));
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_EQ(dialogs.askText(QStringLiteral("Name"), QStringLiteral("Enter a name"), QString()), std::nullopt);
 }
