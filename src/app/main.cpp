@@ -11,7 +11,7 @@
 #include "core/ui/SplashWindow.h"
 #include "envelope/ui/MainForm.h"
 #include "exchange/ui/AddressListPrinting.h"
-#include "labels/ui/AdjFontForm.h"
+#include "labels/ui/LabelWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
 #include "platform/ui/HelpViewer.h"
@@ -162,8 +162,8 @@ int main(int argc, char *argv[])
     // exchange; the book window owns it.
     new AddressListPrinting(*mainForm.addressBook(), context, mainForm.printCanvas(),
                             [&mainForm](const QList<QStringList> &addresses) { mainForm.printAddressList(addresses, true); });
-    // The fonts window sets label sheet fonts too: it lives with the labels.
-    QObject::connect(&mainForm, &TMainForm::fontsRequested, [&] { openFontsWindow(context, mainForm); });
+    // The label sheets' windows (fonts included) live with the labels.
+    new LabelWindows(mainForm, context);
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
         if (splash)
             splash->close();

@@ -9,6 +9,7 @@
 #include "envelope/EnvelopeTypes.h"
 #include "labels/LabelData.h"
 #include "labels/LabelPrinter.h"
+#include "labels/LabelPrintSetup.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/QtPrintCanvas.h"
 
@@ -109,16 +110,8 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         return 1;
     }
     LabelSheetContent content;
-    ReturnAddressList returns(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
-    returns.load(dialogs);
-    content.returnLines = returns.addressLinesFor(record.ReturnName);
-    LabelPrintOptions options;
-    options.labelType = request.type;
-    options.paperSize = modeFiles(metric).labelPaperSize;
-    options.warnForTextOverflow = config.flag(ConfigFlag::WarnForTextOverflow);
-    options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
-    options.smallBarcodes = config.flag(ConfigFlag::UseSmallBarcodesOnLabels);
-    options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    content.returnLines = labelReturnLines(folders.dataFolder, record.ReturnName, dialogs);
+    LabelPrintOptions options = labelPrintOptions(request.type, config);
     ConsoleOverflowWarning warning(err);
     try {
         if (record.UseLogo)

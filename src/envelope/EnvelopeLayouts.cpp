@@ -26,9 +26,9 @@ bool isLayoutName(const QString &name)
     return whole.match(name).hasMatch();
 }
 
-QString layoutFileName(const QString &name, bool metric, int slot)
+QString layoutFileName(const QString &name, bool metric, int number, const char *suffix)
 {
-    return name + u'~' + modeDigit(metric) + u'~' + QString::number(slot) + QStringLiteral(".lyt");
+    return name + u'~' + modeDigit(metric) + u'~' + QString::number(number) + QLatin1String(suffix);
 }
 
 QString layoutNameOf(const QString &path)
@@ -38,7 +38,7 @@ QString layoutNameOf(const QString &path)
     return tilde < 0 ? QString() : name.left(tilde);
 }
 
-bool layoutFitsEnvelope(const QString &fileName, bool metric, int slot)
+bool layoutFits(const QString &fileName, bool metric, int number)
 {
     // A name without a tilde has no layout name and fits no envelope.
     const qsizetype p = fileName.indexOf(u'~');
@@ -47,16 +47,17 @@ bool layoutFitsEnvelope(const QString &fileName, bool metric, int slot)
     const QChar mode = fileName[p + 1];
     const QChar envelope = fileName[p + 3];
     return mode.isDigit() && envelope.isDigit() && mode == modeDigit(metric)
-        && envelope.digitValue() == slot;
+        && envelope.digitValue() == number;
 }
 
-QStringList layoutFilesFor(const QString &dataFolder, bool metric, int slot, const PumpEvents &pump)
+QStringList layoutFilesFor(const QString &dataFolder, const QString &suffix, bool metric, int number,
+                           const PumpEvents &pump)
 {
     QStringList kept;
-    QDirIterator files(dataFolder, {QStringLiteral("*.lyt")}, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator files(dataFolder, {u'*' + suffix}, QDir::Files | QDir::Hidden | QDir::System);
     while (files.hasNext()) {
         const QString name = QFileInfo(files.next()).fileName();
-        if (layoutFitsEnvelope(name, metric, slot))
+        if (layoutFits(name, metric, number))
             kept << name;
         if (pump)
             pump();

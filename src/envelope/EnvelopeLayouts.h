@@ -18,17 +18,21 @@ class EnvelopeData;
 inline constexpr char kLayoutNameCharacters[] = "[A-Za-z0-9 \\-\\[\\\\\\]^_`]";
 bool isLayoutName(const QString &name);
 
+inline constexpr char kEnvelopeLayoutSuffix[] = ".lyt";
+inline constexpr char kLabelLayoutSuffix[] = ".lbt";
+
 // "Party" saved for envelope 2 in USA mode: "Party~0~2.lyt".
-QString layoutFileName(const QString &name, bool metric, int slot);
+QString layoutFileName(const QString &name, bool metric, int number, const char *suffix = kEnvelopeLayoutSuffix);
 // The file name without folder, cut before its first "~"; empty without one.
 QString layoutNameOf(const QString &path);
-// Whether a layout file name belongs to the envelope and mode: the
-// character after the first "~" is the mode digit and the one two places
-// later the envelope digit.
-bool layoutFitsEnvelope(const QString &fileName, bool metric, int slot);
-// The data folder's layout files for the envelope and mode, in the order
-// the file system lists them.
-QStringList layoutFilesFor(const QString &dataFolder, bool metric, int slot, const PumpEvents &pump = {});
+// Whether a layout file name belongs to the envelope (or label type) and
+// mode: the character after the first "~" is the mode digit and the one two
+// places later the envelope or type digit.
+bool layoutFits(const QString &fileName, bool metric, int number);
+// The data folder's layout files ending in `suffix` (".lyt", ".lbt") for the
+// envelope or type and mode, in the order the file system lists them.
+QStringList layoutFilesFor(const QString &dataFolder, const QString &suffix, bool metric, int number,
+                           const PumpEvents &pump = {});
 
 // TEnvLayoutObj: the layout last saved or chosen, and the record moved
 // between it and the envelope.

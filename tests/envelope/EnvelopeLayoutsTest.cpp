@@ -33,7 +33,7 @@ TEST(EnvelopeLayoutNames, fileNamesByModeAndEnvelope)
         {"A~x~2.lyt", false, 2, false},     {"A~0~", false, 0, false},         {"A~0-4.lyt", false, 4, true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(layoutFitsEnvelope(QString::fromLatin1(c.file), c.metric, c.slot), c.fits) << c.file;
+        EXPECT_EQ(layoutFits(QString::fromLatin1(c.file), c.metric, c.slot), c.fits) << c.file;
 
     for (const char *good : {"Party", "My Layout-2", "a_b[c]^`\\"})
         EXPECT_TRUE(isLayoutName(QString::fromLatin1(good))) << good;

@@ -6,6 +6,8 @@
 #include "envelope/ui/SlotButtonRow.h"
 #include "labels/LabelData.h"
 #include "labels/ui/AdjFontForm.h"
+#include "labels/ui/LabelTypeButtons.h"
+#include "labels/ui/LabelWindows.h"
 #include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
@@ -72,7 +74,7 @@ TEST_F(FontsWindow, aLabelSheetsFontsGoToTheLabelDataFile)
     TAdjFontForm fonts(context, envelopes);
     fonts.show();
     keepScreenshot(fonts.grab().toImage(), "fonts.png");
-    EXPECT_EQ(fonts.labelButton(1)->objectName(), QStringLiteral("Label5160CMD"));
+    EXPECT_EQ(fonts.labelButtons()->button(1)->objectName(), QStringLiteral("Label5160CMD"));
     const TLabelSettings before = storedLabel(1);
     dialogs.fontAnswer = serif;
     fonts.chooseLabelFont(1, FontArea::ReturnAddress);
@@ -90,7 +92,7 @@ TEST_F(FontsWindow, aLabelSheetsFontsGoToTheLabelDataFile)
         EXPECT_EQ(captions, (QStringList{"Address Text", "Return Address Text", " &Cancel "}));
         chooser->choose(FontArea::Address);
     });
-    fonts.labelButton(4)->click();
+    fonts.labelButtons()->button(4)->click();
     EXPECT_TRUE(offered);
     EXPECT_EQ(storedLabel(4).AddressFont.Size, 15);
 
@@ -107,7 +109,7 @@ TEST_F(FontsWindow, aLabelSheetsFontsGoToTheLabelDataFile)
 TEST_F(FontsWindow, theMainWindowShowsTheNewFontAfterTheWindow)
 {
     auto form = open();
-    QObject::connect(form.get(), &TMainForm::fontsRequested, [&] { openFontsWindow(context, *form); });
+    new LabelWindows(*form, context);
     dialogs.fontAnswer = serif;
     whenModal<TAdjFontForm>([&](TAdjFontForm *fonts) {
         fonts->chooseEnvelopeFont(1, FontArea::Address);

@@ -31,7 +31,8 @@ TLayoutListForm::TLayoutListForm(const QString &dataFolder, bool metric, const Q
     m_names->setObjectName(QStringLiteral("lbLayout"));
     m_names->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_names, &QListWidget::itemDoubleClicked, this, &TLayoutListForm::LoadClick);
-    m_files = layoutFilesFor(dataFolder, metric, envelopes.currentSlot(), [] { QCoreApplication::processEvents(); });
+    m_files = layoutFilesFor(dataFolder, QLatin1String(kEnvelopeLayoutSuffix), metric, envelopes.currentSlot(),
+                             [] { QCoreApplication::processEvents(); });
     for (const QString &file : std::as_const(m_files))
         m_names->addItem(layoutNameOf(file));
 

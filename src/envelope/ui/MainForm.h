@@ -78,8 +78,11 @@ public:
 signals:
     // Once, when the window first shows (the splash window closes then).
     void firstShown();
-    // "Fonts": the fonts window belongs with the label sheets.
+    // "Fonts", "Configure new label Sheet", "Adjust Label Text": the windows
+    // belong with the label sheets.
     void fontsRequested();
+    void configureLabelSheetRequested();
+    void adjustLabelTextRequested();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -138,8 +141,6 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
-    // Dragging or typed measurements: true for the measurements.
-    bool askHowToArrange();
     // The system's page setup for the current printer.
     void printerSetup();
     // "&Select Another Return Address": the return-address window for the
@@ -166,6 +167,8 @@ private:
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
 public:
+    // Dragging or typed measurements: true for the measurements.
+    bool askHowToArrange();
     // The current envelope's stored record becomes the working one and is
     // shown (after its fonts were changed elsewhere).
     void showStoredSlot();

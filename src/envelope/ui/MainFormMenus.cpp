@@ -251,8 +251,10 @@ void TMainForm::buildConfigureMenu()
         refreshSlotButtons();
     });
     QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));
-    addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"), {}, false);
-    addCommand(labels, QStringLiteral("&Configure new label Sheet"), QStringLiteral("ConfigurenewlabelSheet1"), {}, false);
+    addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"),
+               [this] { emit adjustLabelTextRequested(); });
+    addCommand(labels, QStringLiteral("&Configure new label Sheet"), QStringLiteral("ConfigurenewlabelSheet1"),
+               [this] { emit configureLabelSheetRequested(); });
 }
 
 void TMainForm::buildFeedMenu()

@@ -4,12 +4,10 @@
 #include "envelope/EnvelopeData.h"
 #include "envelope/ui/MainForm.h"
 #include "envelope/ui/SlotButtonRow.h"
-#include "labels/LabelSheetPictures.h"
-#include "labels/LabelTypes.h"
+#include "labels/ui/LabelTypeButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -76,21 +74,9 @@ TAdjFontForm::TAdjFontForm(AppContext &context, EnvelopeData &envelopes, QWidget
     m_slots->refresh(envelopes, context.settings);
     connect(m_slots, &SlotButtonRow::slotClicked, this, &TAdjFontForm::envelopeClicked);
 
-    auto *sheets = new QGridLayout;
-    for (int type = 0; type < kLabelTypeCount; ++type) {
-        const LabelButtonFace face = labelButtonFace(type, m_labels.type(type), metric);
-        auto *b = new QToolButton;
-        b->setObjectName(face.objectName);
-        b->setText(face.caption);
-        b->setToolTip(face.hint);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setIcon(QPixmap::fromImage(drawLabelSheetPicture(face.picture, 48)));
-        b->setIconSize(QSize(36, 48));
-        b->setMinimumWidth(96);
-        connect(b, &QToolButton::clicked, this, [this, type] { labelClicked(type); });
-        sheets->addWidget(b, type / 4, type % 4);
-        m_labelButtons[std::size_t(type)] = b;
-    }
+    m_sheets = new LabelTypeButtons;
+    m_sheets->refresh(m_labels, metric);
+    connect(m_sheets, &LabelTypeButtons::typeClicked, this, &TAdjFontForm::labelClicked);
     auto *close = new QPushButton(QStringLiteral(" &Close "));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     auto *buttons = new QHBoxLayout;
@@ -101,7 +87,7 @@ TAdjFontForm::TAdjFontForm(AppContext &context, EnvelopeData &envelopes, QWidget
     layout->addWidget(new QLabel(QStringLiteral("Envelopes")));
     layout->addWidget(m_slots);
     layout->addWidget(new QLabel(QStringLiteral("Label sheets")));
-    layout->addLayout(sheets);
+    layout->addWidget(m_sheets);
     layout->addLayout(buttons);
 }
 

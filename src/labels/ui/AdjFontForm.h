@@ -9,12 +9,12 @@
 #include <array>
 #include <optional>
 
-class QToolButton;
 
 namespace envelopia {
 
 struct AppContext;
 class EnvelopeData;
+class LabelTypeButtons;
 class SlotButtonRow;
 class TMainForm;
 
@@ -43,7 +43,7 @@ public:
     void chooseEnvelopeFont(int slot, FontArea area);
     void chooseLabelFont(int type, FontArea area);
     SlotButtonRow *slotButtons() const { return m_slots; }
-    QToolButton *labelButton(int type) const { return m_labelButtons[std::size_t(type)]; }
+    LabelTypeButtons *labelButtons() const { return m_sheets; }
     const LabelData &labels() const { return m_labels; }
 
 private:
@@ -55,7 +55,7 @@ private:
     EnvelopeData &m_envelopes;
     LabelData m_labels;
     SlotButtonRow *m_slots;
-    std::array<QToolButton *, 8> m_labelButtons{};
+    LabelTypeButtons *m_sheets;
 };
 
 // The main window's "Fonts" menu: the window, then the main window shows

@@ -1,0 +1,29 @@
+#include "labels/LabelPrintSetup.h"
+
+#include "addressbook/ReturnAddressList.h"
+#include "addressbook/ReturnAddresses.h"
+#include "core/AppConfig.h"
+#include "envelope/EnvelopeTypes.h"
+
+namespace envelopia {
+
+LabelPrintOptions labelPrintOptions(int type, const AppConfig &config)
+{
+    LabelPrintOptions options;
+    options.labelType = type;
+    options.paperSize = modeFiles(config.flag(ConfigFlag::MetricMode)).labelPaperSize;
+    options.warnForTextOverflow = config.flag(ConfigFlag::WarnForTextOverflow);
+    options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
+    options.smallBarcodes = config.flag(ConfigFlag::UseSmallBarcodesOnLabels);
+    options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    return options;
+}
+
+QStringList labelReturnLines(const QString &dataFolder, const QString &returnName, Dialogs &dialogs)
+{
+    ReturnAddressList returns(dataFolder + QString::fromLatin1(kReturnAddressFile));
+    returns.load(dialogs);
+    return returns.addressLinesFor(returnName);
+}
+
+} // namespace envelopia

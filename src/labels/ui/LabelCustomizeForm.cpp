@@ -1,0 +1,223 @@
+#include "labels/ui/LabelCustomizeForm.h"
+
+#include "common/Units.h"
+#include "core/AppContext.h"
+#include "labels/LabelData.h"
+#include "labels/LabelSheetSize.h"
+#include "labels/LabelTypes.h"
+#include "labels/ui/LabelTypeButtons.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+#include "platform/ui/NumberEntry.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+struct SheetLength {
+    const char *name;
+    const char *caption;
+    float TLabelSettings::*field;
+};
+
+constexpr std::array<SheetLength, 6> kLengths{{
+    {"edWidth", "Label Width", &TLabelSettings::LabelWidth},
+    {"edHeight", "Label Height", &TLabelSettings::LabelHeight},
+    {"edTop", "Top Margin", &TLabelSettings::SheetTop},
+    {"edSide", "Side Margin", &TLabelSettings::SheetLeft},
+    {"edGapX", "Horizontal gap", &TLabelSettings::GapX},
+    {"edGapY", "Vertical gap", &TLabelSettings::GapY},
+}};
+
+// Columns and rows are whole numbers; anything else is no count.
+std::optional<int> wholeNumber(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+} // namespace
+
+TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels, std::function<void()> adjustText,
+                                         std::function<void(int)> printOutlines, QWidget *parent)
+    : GradientDialog(parent), m_context(context), m_labels(labels), m_adjustText(std::move(adjustText)),
+      m_printOutlines(std::move(printOutlines))
+{
+    setObjectName(QStringLiteral("LabelCustomizeForm"));
+    setWindowTitle(QStringLiteral("Configure new label Sheet"));
+    auto *menus = new QMenuBar(this);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            [this] { m_context.help.showTopic(7); });
+    const bool metric = context.settings.flag(ConfigFlag::MetricMode);
+    m_buttons = new LabelTypeButtons;
+    m_buttons->refresh(labels, metric);
+    connect(m_buttons, &LabelTypeButtons::typeClicked, this, &TLabelCustomizeForm::editType);
+
+    m_inches = new QRadioButton(QStringLiteral(" inches"));
+    m_mm = new QRadioButton(QStringLiteral(" mm"));
+    auto *units = new QButtonGroup(this);
+    units->addButton(m_inches);
+    units->addButton(m_mm);
+    (metric ? m_mm : m_inches)->setChecked(true);
+    connect(m_mm, &QRadioButton::toggled, this, &TLabelCustomizeForm::convertLengths);
+
+    m_panel = new QWidget;
+    auto *form = new QFormLayout(m_panel);
+    m_columns = new QLineEdit;
+    m_columns->setObjectName(QStringLiteral("edColumns"));
+    m_rows = new QLineEdit;
+    m_rows->setObjectName(QStringLiteral("edRows"));
+    form->addRow(QStringLiteral("Columns"), m_columns);
+    form->addRow(QStringLiteral("Rows"), m_rows);
+    for (std::size_t i = 0; i < kLengths.size(); ++i) {
+        auto *field = new QLineEdit;
+        field->setObjectName(QLatin1String(kLengths[i].name));
+        form->addRow(QLatin1String(kLengths[i].caption), field);
+        m_lengths[i] = field;
+    }
+    for (QLineEdit *field : m_panel->findChildren<QLineEdit *>())
+        acceptNumberKeysOnly(field);
+    m_panel->hide();
+
+    auto button = [this](const char *caption, void (TLabelCustomizeForm::*command)()) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *unitRow = new QHBoxLayout;
+    unitRow->addWidget(m_inches);
+    unitRow->addWidget(m_mm);
+    unitRow->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(button(" &Save ", &TLabelCustomizeForm::SaveClick));
+    buttons->addWidget(button(" &Revert to Defaults ", &TLabelCustomizeForm::RevertToDefaultsClick));
+    buttons->addWidget(button(" &Print Label Outlines ", &TLabelCustomizeForm::PrintOutlinesClick));
+    buttons->addStretch(1);
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addWidget(m_buttons);
+    layout->addLayout(unitRow);
+    layout->addWidget(m_panel);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+QLineEdit *TLabelCustomizeForm::entry(const QString &name) const
+{
+    for (QLineEdit *field : m_panel->findChildren<QLineEdit *>()) {
+        if (field->objectName() == name)
+            return field;
+    }
+    return nullptr;
+}
+
+int TLabelCustomizeForm::mode() const
+{
+    return m_mm->isChecked() ? 1 : 0;
+}
+
+void TLabelCustomizeForm::editType(int type)
+{
+    m_type = type;
+    m_buttons->mark(type);
+    showType();
+    m_panel->show();
+}
+
+void TLabelCustomizeForm::showType()
+{
+    const TLabelSettings &r = m_labels.type(m_type);
+    m_columns->setText(QString::number(r.Columns));
+    m_rows->setText(QString::number(r.Rows));
+    for (std::size_t i = 0; i < kLengths.size(); ++i)
+        m_lengths[i]->setText(FormatUnits(mode(), r.*kLengths[i].field));
+}
+
+void TLabelCustomizeForm::setMillimetres(bool on)
+{
+    (on ? m_mm : m_inches)->setChecked(true);
+}
+
+void TLabelCustomizeForm::convertLengths(bool toMillimetres)
+{
+    for (QLineEdit *field : m_lengths) {
+        if (!field->text().isEmpty())
+            field->setText(ConvertUnitsText(field->text(), toMillimetres));
+    }
+}
+
+void TLabelCustomizeForm::SaveClick()
+{
+    if (m_type < 0)
+        return;
+    const std::optional<int> columns = wholeNumber(m_columns->text());
+    const std::optional<int> rows = wholeNumber(m_rows->text());
+    TLabelSettings read = m_labels.type(m_type);
+    for (std::size_t i = 0; i < kLengths.size(); ++i)
+        read.*kLengths[i].field = toStoredInches(ParseUnits(m_lengths[i]->text(), mode()));
+    const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
+    if (sheetTooBig(sheetExtent(columns.value_or(2), rows.value_or(2), read), metric)
+        && !m_context.dialogs.confirm(QStringLiteral("Too big"),
+                                      QStringLiteral("The size of the defined labels appear to be to big to fit ") +
+                                          (metric ? QStringLiteral("an A4") : QStringLiteral("a letter size")) +
+                                          QStringLiteral(" sheet.\n\r continue?"),
+                                      DialogButtons::YesCancel))
+        return;
+    for (const auto &[count, field] : {std::pair{columns, m_columns}, std::pair{rows, m_rows}}) {
+        if (!count) {
+            m_context.dialogs.inform(QStringLiteral("Error"),
+                                     u'\'' + field->text() + QStringLiteral("' is not a valid integer value"));
+            return;
+        }
+    }
+    read.Columns = *columns;
+    read.Rows = *rows;
+    m_labels.type(m_type) = read;
+    m_labels.SaveLabelData();
+    if (m_context.dialogs.confirm(QStringLiteral("Adust text"),
+                                  QStringLiteral("Do you want to adjust the text on these labels now?"),
+                                  DialogButtons::YesCancel))
+        m_adjustText();
+    m_buttons->refresh(m_labels, metric);
+    m_buttons->mark(-1);
+    m_panel->hide();
+}
+
+void TLabelCustomizeForm::RevertToDefaultsClick()
+{
+    if (m_type < 0)
+        return;
+    DefaultLabelGeometry(m_labels.type(m_type), m_type, m_context.settings.flag(ConfigFlag::MetricMode));
+    showType();
+    m_context.dialogs.inform(QStringLiteral("Back to default settings"),
+                             QStringLiteral(" Settings have been returned to the defailt\r\n Be sure to click on the "
+                                            "SAVE button, if you want to keep the default settings"));
+}
+
+void TLabelCustomizeForm::PrintOutlinesClick()
+{
+    if (m_type < 0)
+        return;
+    if (!m_context.dialogs.confirm(
+            QStringLiteral("Outline labels"),
+            QStringLiteral("This will outline all the labels on a sheet according to the settings.\r\nUse the \"Save\" "
+                           "button first, if you want recent changes to be used.\r\n\r\nPrint on plain paper, not a "
+                           "label sheet. Then compare the printout with an actual label sheet.\r\nContinue?"),
+            DialogButtons::YesCancel))
+        return;
+    m_printOutlines(m_type);
+}
+
+} // namespace envelopia

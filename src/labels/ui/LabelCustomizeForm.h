@@ -1,0 +1,55 @@
+#pragma once
+// TLabelCustomizeForm ("Configure new label Sheet"): a label type's sheet
+// defined anew: columns, rows, label size, margins and gaps.
+#include "platform/ui/GradientDialog.h"
+
+#include <array>
+#include <functional>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace envelopia {
+
+struct AppContext;
+class LabelData;
+class LabelTypeButtons;
+
+class TLabelCustomizeForm : public GradientDialog {
+    Q_OBJECT
+public:
+    // `adjustText` opens the text-margin window; `printOutlines` closes an
+    // open label window and prints the type's outlined test sheet.
+    TLabelCustomizeForm(AppContext &context, LabelData &labels, std::function<void()> adjustText,
+                        std::function<void(int type)> printOutlines, QWidget *parent = nullptr);
+
+    void editType(int type);
+    void setMillimetres(bool on);
+    void SaveClick();
+    void RevertToDefaultsClick();
+    void PrintOutlinesClick();
+
+    QLineEdit *entry(const QString &name) const;
+    QWidget *entryPanel() const { return m_panel; }
+    LabelTypeButtons *typeButtons() const { return m_buttons; }
+
+private:
+    void showType();
+    void convertLengths(bool toMillimetres);
+    int mode() const;
+
+    AppContext &m_context;
+    LabelData &m_labels;
+    std::function<void()> m_adjustText;
+    std::function<void(int)> m_printOutlines;
+    int m_type = -1;
+    LabelTypeButtons *m_buttons;
+    QWidget *m_panel;
+    QRadioButton *m_inches;
+    QRadioButton *m_mm;
+    QLineEdit *m_columns;
+    QLineEdit *m_rows;
+    std::array<QLineEdit *, 6> m_lengths{};
+};
+
+} // namespace envelopia

@@ -1,0 +1,50 @@
+#include "labels/ui/LabelTypeButtons.h"
+
+#include "labels/LabelData.h"
+#include "labels/LabelSheetPictures.h"
+#include "labels/LabelTypes.h"
+
+#include <QGridLayout>
+#include <QToolButton>
+
+namespace envelopia {
+
+LabelTypeButtons::LabelTypeButtons(QWidget *parent) : QWidget(parent)
+{
+    auto *grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    for (int type = 0; type < kLabelTypeCount; ++type) {
+        auto *b = new QToolButton;
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(36, 48));
+        b->setMinimumWidth(96);
+        connect(b, &QToolButton::clicked, this, [this, type] { emit typeClicked(type); });
+        grid->addWidget(b, type / 4, type % 4);
+        m_buttons[std::size_t(type)] = b;
+    }
+    mark(-1);
+}
+
+void LabelTypeButtons::refresh(const LabelData &labels, bool metric)
+{
+    const qreal ratio = devicePixelRatioF();
+    for (int type = 0; type < kLabelTypeCount; ++type) {
+        const LabelButtonFace face = labelButtonFace(type, labels.type(type), metric);
+        QToolButton *b = button(type);
+        b->setObjectName(face.objectName);
+        b->setText(face.caption);
+        b->setToolTip(face.hint);
+        QImage picture = drawLabelSheetPicture(face.picture, int(48 * ratio));
+        picture.setDevicePixelRatio(ratio);
+        b->setIcon(QPixmap::fromImage(picture));
+    }
+}
+
+void LabelTypeButtons::mark(int type)
+{
+    for (int i = 0; i < kLabelTypeCount; ++i)
+        button(i)->setStyleSheet(i == type ? QStringLiteral("color: red; font-weight: bold")
+                                           : QStringLiteral("color: navy"));
+}
+
+} // namespace envelopia

@@ -1,0 +1,72 @@
+#include "labels/ui/LabelWindows.h"
+
+#include "core/AppContext.h"
+#include "envelope/ui/MainForm.h"
+#include "envelope/ui/TextOverflowForm.h"
+#include "labels/LabelData.h"
+#include "labels/LabelPrintSetup.h"
+#include "labels/ui/AdjFontForm.h"
+#include "labels/ui/LabelAdjustForm.h"
+#include "labels/ui/LabelCustomizeForm.h"
+#include "platform/PrintCanvas.h"
+
+namespace envelopia {
+
+LabelWindows::LabelWindows(TMainForm &mainForm, AppContext &context)
+    : QObject(&mainForm), m_main(mainForm), m_context(context)
+{
+    connect(&mainForm, &TMainForm::fontsRequested, this, &LabelWindows::FontsClick);
+    connect(&mainForm, &TMainForm::configureLabelSheetRequested, this, &LabelWindows::ConfigureSheetClick);
+    connect(&mainForm, &TMainForm::adjustLabelTextRequested, this, &LabelWindows::AdjustLabelTextClick);
+}
+
+void LabelWindows::ConfigureSheetClick()
+{
+    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
+    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    TLabelCustomizeForm form(
+        m_context, labels,
+        [&] {
+            TLabelAdjustForm adjust(m_context, labels, &m_main);
+            adjust.exec();
+        },
+        [this](int type) { printOutlines(type); }, &m_main);
+    form.exec();
+}
+
+void LabelWindows::AdjustLabelTextClick()
+{
+    if (!m_main.askHowToArrange())
+        return;
+    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
+    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    TLabelAdjustForm form(m_context, labels, &m_main);
+    form.exec();
+}
+
+void LabelWindows::FontsClick()
+{
+    openFontsWindow(m_context, m_main);
+}
+
+void LabelWindows::printOutlines(int type)
+{
+    // What a label window of the type would print with "STATS" on every
+    // label: the outlines of the whole sheet.
+    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
+    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    const TLabelSettings &record = labels.type(type);
+    LabelSheetContent content;
+    content.returnLines = labelReturnLines(m_context.folders.dataFolder, record.ReturnName, m_context.dialogs);
+    content.firstDeliveryLine = QStringLiteral("STATS");
+    SheetPlan plan;
+    for (SheetSlot &slot : plan)
+        slot.entry = 0;
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, &m_main);
+    PrintCanvas &canvas = m_main.printCanvas();
+    LabelJob job(canvas, warning, record, content, labelPrintOptions(type, m_context.settings));
+    PrintSheet(job, canvas, m_context.dialogs, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), plan,
+               {QStringList{QStringLiteral("STATS")}});
+}
+
+} // namespace envelopia
