@@ -349,7 +349,8 @@ TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
     EXPECT_EQ(form->findChild<QToolButton *>(QStringLiteral("BusinessCMD"))->text(), QStringLiteral(" DL "));
     EXPECT_FALSE(form->action(QStringLiteral("StartCardFile1"))->isVisible());
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("AddressCMD"))->isEnabled());
-    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->isEnabled());
+    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("WriteCMD"))->isEnabled());
 }
 
 TEST_F(MainWindow, fontOfAnItemComesFromTheFontDialog)

@@ -165,6 +165,12 @@ int TNoDBFform::selectedRow() const
     return current.isValid() && m_listView->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
+QString TNoDBFform::selectedKey() const
+{
+    const int row = selectedRow();
+    return row < 0 ? QString() : m_order->keyOfRow(row);
+}
+
 void TNoDBFform::selectRow(int row)
 {
     if (row < 0 || row >= rowCount()) {

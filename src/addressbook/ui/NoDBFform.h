@@ -45,6 +45,8 @@ public:
     void refillAndSelectFirst();
     void selectRow(int row);
     int selectedRow() const;
+    // The entry key of the selected row; empty without a selection.
+    QString selectedKey() const;
     void SaveChangesClick();
     void NewAddressClick();
     void DeleteClick();

@@ -45,6 +45,7 @@ TSearchForm::TSearchForm(const TSortList &list, Dialogs &dialogs, HelpService &h
 
     auto focusColours = [](QPushButton *b) { b->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }")); };
     auto *select = new QPushButton(QStringLiteral(" Select this &Address "));
+    m_selectButton = select;
     auto *use = new QPushButton(QStringLiteral(" &Use this Address "));
     focusColours(select);
     focusColours(use);
@@ -148,6 +149,11 @@ bool TSearchForm::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return GradientDialog::eventFilter(watched, event);
+}
+
+void TSearchForm::hideSelectButton()
+{
+    m_selectButton->hide();
 }
 
 } // namespace envelopia

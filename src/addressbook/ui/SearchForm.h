@@ -6,6 +6,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QTextEdit;
 
 namespace envelopia {
@@ -24,6 +25,8 @@ public:
     QString addressText() const;
 
     void SearchClick();
+    // The label window's search offers no "select" result.
+    void hideSelectButton();
     void finish(Result result);
 
     QLineEdit *searchField() const { return m_search; }
@@ -36,6 +39,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPushButton *m_selectButton = nullptr;
     void showResult(int row);
 
     const TSortList &m_list;

@@ -65,6 +65,8 @@ public:
     // window first when no feed method is chosen.
     void printAddressList(const QList<QStringList> &addresses, bool offerFeedWindow = false);
     PrintCanvas &printCanvas() const { return *m_canvas; }
+    // The current printer's service; none without a printer.
+    PrinterService *printers() const { return m_printers; }
     TNoDBFform *addressBook() const { return m_book; }
 
     EnvelopeData &envelopes() { return m_envelopes; }
@@ -81,6 +83,8 @@ signals:
     // "Fonts", "Configure new label Sheet", "Adjust Label Text": the windows
     // belong with the label sheets.
     void fontsRequested();
+    // " Labels": the label window.
+    void labelsRequested();
     void configureLabelSheetRequested();
     void adjustLabelTextRequested();
 
@@ -141,8 +145,6 @@ private:
     void startLetter(const QString &file);
     void showAbout();
     void chooseDefaultPrinter();
-    // The system's page setup for the current printer.
-    void printerSetup();
     // "&Select Another Return Address": the return-address window for the
     // current slot; the name chosen there becomes the slot's.
     void chooseReturnAddress();
@@ -167,6 +169,8 @@ private:
     QAction *addOutlineItem(QMenu *menu, const QString &name);
     void restoreDefaultPositions();
 public:
+    // The system's page setup for the current printer.
+    void printerSetup();
     // Dragging or typed measurements: true for the measurements.
     bool askHowToArrange();
     // The current envelope's stored record becomes the working one and is

@@ -7,7 +7,9 @@
 #include "labels/LabelPrintSetup.h"
 #include "labels/ui/AdjFontForm.h"
 #include "labels/ui/LabelAdjustForm.h"
+#include "labels/ui/ChoozLabelForm.h"
 #include "labels/ui/LabelCustomizeForm.h"
+#include "labels/ui/NewLabelForm.h"
 #include "platform/PrintCanvas.h"
 
 namespace envelopia {
@@ -18,6 +20,31 @@ LabelWindows::LabelWindows(TMainForm &mainForm, AppContext &context)
     connect(&mainForm, &TMainForm::fontsRequested, this, &LabelWindows::FontsClick);
     connect(&mainForm, &TMainForm::configureLabelSheetRequested, this, &LabelWindows::ConfigureSheetClick);
     connect(&mainForm, &TMainForm::adjustLabelTextRequested, this, &LabelWindows::AdjustLabelTextClick);
+    connect(&mainForm, &TMainForm::labelsRequested, this, &LabelWindows::OpenLabelsClick);
+}
+
+void LabelWindows::OpenLabelsClick()
+{
+    if (m_window) {
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+        return;
+    }
+    TChoozLabelForm chooser(m_context, &m_main);
+    if (chooser.exec() != QDialog::Accepted || chooser.chosenType() < 0)
+        return;
+    auto *window = new TNewLabelForm(m_context, {*m_main.addressBook(), m_main.printCanvas(), m_main.printers(),
+                                                [this] { m_main.printerSetup(); }},
+                                     chooser.chosenType());
+    if (!window->prepare()) {
+        delete window;
+        return;
+    }
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_window = window;
+    window->show();
 }
 
 void LabelWindows::ConfigureSheetClick()
@@ -51,6 +78,9 @@ void LabelWindows::FontsClick()
 
 void LabelWindows::printOutlines(int type)
 {
+    // An open label window goes: the sheet it shows may be the one redefined.
+    if (m_window)
+        delete m_window.data();
     // What a label window of the type would print with "STATS" on every
     // label: the outlines of the whole sheet.
     LabelData labels(m_context.folders.dataFolder, m_context.dialogs);

@@ -3,7 +3,10 @@
 // text margins, the fonts window, and the outlined test sheet. They live
 // with the labels and are connected to the main window where both are
 // known (the program's start, or a test).
+#include "labels/ui/NewLabelForm.h"
+
 #include <QObject>
+#include <QPointer>
 
 namespace envelopia {
 
@@ -15,6 +18,10 @@ class LabelWindows : public QObject {
 public:
     LabelWindows(TMainForm &mainForm, AppContext &context);
 
+    // " Labels": the open label window to the front, or the type chooser and
+    // a new window of the chosen type. There is at most one.
+    void OpenLabelsClick();
+    TNewLabelForm *labelWindow() const { return m_window; }
     // "Configure new label Sheet".
     void ConfigureSheetClick();
     // "Adjust Label Text": the question, then the text-margin window.
@@ -27,6 +34,7 @@ public:
 private:
     TMainForm &m_main;
     AppContext &m_context;
+    QPointer<TNewLabelForm> m_window;
 };
 
 } // namespace envelopia

@@ -1,0 +1,109 @@
+#include "labels/ui/LabelView.h"
+
+#include "envelope/ui/BarcodePreview.h"
+#include "platform/QtPrintCanvas.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QScrollBar>
+#include <cmath>
+
+namespace envelopia {
+namespace {
+
+EightBitTextEdit *textBox(const char *name, QWidget *parent)
+{
+    auto *box = new EightBitTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAcceptRichText(false);
+    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFrameShape(QFrame::NoFrame);
+    box->document()->setDocumentMargin(1);
+    return box;
+}
+
+int px(double value)
+{
+    return int(std::lround(value));
+}
+
+} // namespace
+
+LabelView::LabelView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pnlLabel"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    setPalette(white);
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("imgLogo"));
+    m_logo->setScaledContents(true);
+    m_return = textBox("ReturnMemo", this);
+    m_address = textBox("AddressMemo", this);
+    m_barcode = new BarcodePreview(this);
+}
+
+void LabelView::layoutFor(const TLabelSettings &r, double ppi, QSize area)
+{
+    m_ppi = ppi;
+    const LabelViewScale fit = labelViewScale(ppi, area, r.LabelWidth, r.LabelHeight);
+    m_scale = fit.scale;
+    setGeometry(qMax(0, (area.width() - fit.panel.width()) / 2), 0, fit.panel.width(), fit.panel.height());
+    const double s = ppi * m_scale;
+    auto font = [&](const TFontSpec &spec) {
+        QFont f = QtPrintCanvas::qtFont(CanvasFont{spec.Name, spec.Size, spec.Style, {}, 0});
+        f.setPointSize(qMax(1, px(spec.Size * m_scale)));
+        return f;
+    };
+    m_address->setFont(font(r.AddressFont));
+    m_address->move(px(s * r.AddressLeft), px(s * r.AddressTop));
+    fitBox(m_address);
+    m_return->setFont(font(r.ReturnFont));
+    m_return->move(px(s * r.ReturnLeft), px(s * r.ReturnTop));
+    fitBox(m_return);
+    m_return->setVisible(r.UseReturn);
+    m_logo->setGeometry(px(s * r.LogoLeft), px(s * r.LogoTop), px(s * r.LogoWidth), px(s * r.LogoHeight));
+    m_logo->setVisible(r.UseLogo);
+    m_barcode->setScale(qMax(1, px(s)));
+    m_barcode->move(px(s * r.BarcodeLeft), px(s * r.BarcodeTop));
+    m_barcode->setVisible(r.UseBarcode);
+}
+
+void LabelView::fitBox(QTextEdit *box)
+{
+    const QString text = box->toPlainText();
+    const QStringList lines = text.split(u'\n');
+    const QFontMetrics metrics(box->font());
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = qMax(widest, metrics.horizontalAdvance(line + QStringLiteral("WW")));
+    const int count = text.isEmpty() ? 0 : int(lines.size());
+    box->resize(widest, px(qMin(5, qMax(2, count)) * metrics.height() * 1.5));
+    box->verticalScrollBar()->setValue(0);
+}
+
+void LabelView::setOutlined(bool on)
+{
+    m_outlined = on;
+    applyBorders();
+}
+
+void LabelView::setBordered(bool on)
+{
+    m_bordered = on;
+    applyBorders();
+}
+
+void LabelView::applyBorders()
+{
+    const QString border = m_bordered || m_outlined ? QStringLiteral("border: 1px dotted gray;") : QString();
+    for (QWidget *item : {static_cast<QWidget *>(m_return), static_cast<QWidget *>(m_address)})
+        item->setStyleSheet(border);
+}
+
+} // namespace envelopia

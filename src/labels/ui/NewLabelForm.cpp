@@ -1,0 +1,394 @@
+#include "labels/ui/NewLabelForm.h"
+
+#include "addressbook/SortList.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "common/AddressText.h"
+#include "contentlists/BuiltinLists.h"
+#include "contentlists/ListFiles.h"
+#include "contentlists/ui/PrefixPopup.h"
+#include "core/AppContext.h"
+#include "envelope/EnvelopePrinter.h"
+#include "envelope/EnvelopeTypes.h"
+#include "envelope/ui/BarcodePreview.h"
+#include "labels/LabelPrintSetup.h"
+#include "labels/LabelTypes.h"
+#include "labels/LabelViewGeometry.h"
+#include "labels/ui/LabelView.h"
+#include "labels/ui/SheetMiniatureView.h"
+#include "platform/BusyCursor.h"
+#include "platform/Dialogs.h"
+#include "platform/ui/StretchMove.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+constexpr int kEntryKeyRole = Qt::UserRole;
+
+} // namespace
+
+TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, QWidget *parent)
+    : QMainWindow(parent), m_context(context), m_services(std::move(services)), m_type(type),
+      m_labels(context.folders.dataFolder, context.dialogs), m_layout(context.dialogs),
+      m_paperSize(modeFiles(context.settings.flag(ConfigFlag::MetricMode)).labelPaperSize)
+{
+    setObjectName(QStringLiteral("NewLabelForm"));
+    setWindowTitle(QStringLiteral("Print Labels"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_labels.LoadLabelData(context.settings.flag(ConfigFlag::MetricMode));
+    buildControls();
+    buildMenus();
+    // 720 x 540 centred, or the whole screen when that is smaller.
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 1024, 768);
+    resize(720, 540);
+    move(screen.center() - rect().center());
+    if (screen.width() < 720 || screen.height() < 540)
+        setWindowState(Qt::WindowMaximized);
+}
+
+TNewLabelForm::~TNewLabelForm() = default;
+
+QTextEdit *TNewLabelForm::addressBox() const
+{
+    return m_view->addressBox();
+}
+
+QTextEdit *TNewLabelForm::returnBox() const
+{
+    return m_view->returnBox();
+}
+
+void TNewLabelForm::buildControls()
+{
+    auto *central = new QWidget;
+    auto *columns = new QHBoxLayout(central);
+
+    // Left: the address book and the sheet.
+    auto *left = new QVBoxLayout;
+    m_search = new QLineEdit;
+    m_search->setObjectName(QStringLiteral("edSearch"));
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textEdited, this, &TNewLabelForm::typeAhead);
+    m_list = new QListWidget;
+    m_list->setObjectName(QStringLiteral("lbAddresses"));
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { showEntry(m_list->row(item)); });
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) { showEntry(m_list->row(item)); });
+    m_sheetCaption = new QLabel;
+    m_sheetCaption->setObjectName(QStringLiteral("lblSheet"));
+    m_miniature = new SheetMiniatureView;
+    connect(m_miniature, &SheetMiniatureView::clicked, this, &TNewLabelForm::assignLabel);
+    connect(m_miniature, &SheetMiniatureView::doubleClicked, this, &TNewLabelForm::clearLabel);
+    auto *sheetRow = new QHBoxLayout;
+    sheetRow->addStretch(1);
+    sheetRow->addWidget(m_miniature);
+    sheetRow->addSpacing(20);
+    left->addWidget(m_search);
+    left->addWidget(m_list, 1);
+    left->addWidget(m_sheetCaption);
+    left->addLayout(sheetRow);
+
+    // Right: the label, its switches, fonts and commands.
+    auto *right = new QVBoxLayout;
+    auto button = [this](const QString &caption, auto command) {
+        auto *b = new QPushButton(caption);
+        connect(b, &QPushButton::clicked, this, command);
+        return b;
+    };
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(button(QStringLiteral(" &Print "), [this] { PrintClick(); }));
+    tools->addWidget(button(QStringLiteral(" Print &All "), [this] { PrintAllClick(); }));
+    tools->addWidget(button(QStringLiteral(" &Select"), [this] { PrintEditedListClick(); }));
+    tools->addWidget(button(QStringLiteral("&Return"), [this] { ChooseReturnClick(); }));
+    tools->addWidget(button(QStringLiteral(" Lo&go "), [this] { ChooseLogoClick(); }));
+    tools->addWidget(button(QStringLiteral("&Search"), [this] { SearchClick(); }));
+    right->addLayout(tools);
+
+    m_viewArea = new QWidget;
+    m_viewArea->setObjectName(QStringLiteral("pnlView"));
+    m_viewArea->setMinimumSize(200, 120);
+    m_view = new LabelView(m_viewArea);
+    m_mover = new TMyStretchMove(m_view);
+    m_mover->setColor(Qt::red);
+    connect(m_mover, &TMyStretchMove::released, this, &TNewLabelForm::commitMove);
+    connect(m_view->addressBox(), &QTextEdit::textChanged, this, [this] {
+        m_view->fitBox(m_view->addressBox());
+        if (m_moving == Element::None)
+            m_view->barcode()->setData(BarcodeDigits(boxLines(), m_context.settings.flag(ConfigFlag::UseDeliveryPointInBarcode)));
+    });
+    connect(m_view->returnBox(), &QTextEdit::textChanged, this, [this] { m_view->fitBox(m_view->returnBox()); });
+    m_prefixes = new PrefixPopup(m_view->addressBox(), PrefixPopup::Click::Inserts, m_viewArea);
+    m_dimensions = new QLabel;
+    m_dimensions->setObjectName(QStringLiteral("lblDimensions"));
+    right->addWidget(m_viewArea, 1);
+    right->addWidget(m_dimensions);
+
+    auto *switches = new QGridLayout;
+    m_useLogo = new QCheckBox(QStringLiteral("Logo"));
+    m_useReturn = new QCheckBox(QStringLiteral("Return"));
+    m_useBarcode = new QCheckBox(QStringLiteral("Barcode"));
+    connect(m_useLogo, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::Logo, on); });
+    connect(m_useReturn, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::ReturnAddress, on); });
+    connect(m_useBarcode, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::Barcode, on); });
+    switches->addWidget(m_useLogo, 0, 0);
+    switches->addWidget(m_useReturn, 0, 1);
+    switches->addWidget(m_useBarcode, 0, 2);
+    auto alignButtons = [&](int row, const QString &caption, std::function<void(LabelAlignment)> set) {
+        switches->addWidget(new QLabel(caption), row, 0);
+        const std::pair<const char *, LabelAlignment> kinds[] = {
+            {"<<", LabelAlignment::Left}, {"<  >", LabelAlignment::Centred}, {">>", LabelAlignment::Right}};
+        int column = 1;
+        for (const auto &[text, alignment] : kinds) {
+            auto *b = new QToolButton;
+            b->setText(QString::fromLatin1(text));
+            connect(b, &QToolButton::clicked, this, [set, alignment] { set(alignment); });
+            switches->addWidget(b, row, column++);
+        }
+    };
+    alignButtons(1, QStringLiteral("Return"), [this](LabelAlignment a) { setReturnAlignment(a); });
+    alignButtons(2, QStringLiteral("Address"), [this](LabelAlignment a) { setAddressAlignment(a); });
+    auto fontRow = [&](int row, const QString &caption, bool returnAddress) {
+        switches->addWidget(button(caption, [this, returnAddress] { chooseFont(returnAddress); }), row, 0);
+        auto *size = new QSpinBox;
+        size->setRange(4, 60);
+        connect(size, &QSpinBox::valueChanged, this,
+                [this, returnAddress](int value) { setFontSize(returnAddress, value); });
+        switches->addWidget(size, row, 1);
+        return size;
+    };
+    m_returnSize = fontRow(3, QStringLiteral("Return Font"), true);
+    m_addressSize = fontRow(4, QStringLiteral("Address Font"), false);
+    right->addLayout(switches);
+
+    auto *edits = new QHBoxLayout;
+    edits->addWidget(button(QStringLiteral(" &Add Prefix "), [this] {
+        m_prefixes->showAt(QRect(m_view->geometry().bottomLeft(), QSize(200, 120)));
+    }));
+    edits->addWidget(button(QStringLiteral(" Pas&te "), [this] {
+        m_view->addressBox()->clear();
+        m_view->addressBox()->setPlainText(QApplication::clipboard()->text());
+    }));
+    edits->addWidget(button(QStringLiteral(" Cop&y "),
+                            [this] { QApplication::clipboard()->setText(m_view->addressBox()->toPlainText()); }));
+    edits->addWidget(button(QStringLiteral(" Clea&r "), [this] { m_view->addressBox()->clear(); }));
+    edits->addWidget(button(QStringLiteral("Fill Entire Sheet"), [this] { FillEntireSheetClick(); }));
+    edits->addWidget(button(QStringLiteral("Clear Sheet"), [this] { ClearSheetClick(); }));
+    right->addLayout(edits);
+
+    columns->addLayout(left, 2);
+    columns->addLayout(right, 3);
+    setCentralWidget(central);
+}
+
+bool TNewLabelForm::prepare()
+{
+    const TLabelSettings &stored = m_labels.type(m_type);
+    if (qint64(stored.Columns) * stored.Rows > kMaxLabelsPerSheet || BuildLabelPositions(stored).isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("Too many labels"),
+                                 QStringLiteral("Labels are limited to 80 labels per sheet."));
+        return false;
+    }
+    m_sheet = std::make_unique<LabelSheetAssignment>(int(BuildLabelPositions(stored).size()));
+    setPaperSize(m_paperSize);
+    m_working = stored;
+    if (!m_working.LogoFile.isEmpty() && QFileInfo::exists(m_working.LogoFile))
+        m_logoPicture = loadLogoPicture(m_working.LogoFile);
+    else
+        m_logoPicture = loadLogoPicture(QString());
+    m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
+    m_sheetCaption->setText(sizeCaption());
+    m_miniature->build(m_working);
+    syncControls();
+    m_firstActivation = false;
+    return true;
+}
+
+QString TNewLabelForm::sizeCaption() const
+{
+    const int mode = m_context.settings.flag(ConfigFlag::MetricMode) ? 1 : 0;
+    return labelButtonFace(m_type, m_working, mode == 1).caption;
+}
+
+void TNewLabelForm::syncControls()
+{
+    // The controls show the record; their own signals must not save it back.
+    const bool first = std::exchange(m_firstActivation, true);
+    m_useLogo->setChecked(m_working.UseLogo);
+    m_useReturn->setChecked(m_working.UseReturn);
+    m_useBarcode->setChecked(m_working.UseBarcode);
+    m_returnSize->setValue(m_working.ReturnFont.Size);
+    m_addressSize->setValue(m_working.AddressFont.Size);
+    m_firstActivation = first;
+    layoutLabel();
+}
+
+void TNewLabelForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    activate();
+}
+
+void TNewLabelForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        activate();
+}
+
+void TNewLabelForm::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutLabel();
+}
+
+void TNewLabelForm::activate()
+{
+    if (!m_sheet)
+        return;
+    const QString prefixFile = m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile));
+    m_prefixes->setPrefixes(readListFile(prefixFile).value_or(builtinPrefixList()));
+    m_resizingLogo = false;
+    fillReturnBox();
+    refillAddressList();
+    // The entry chosen in the address book window shows here too.
+    const QString key = m_services.book.selectedKey();
+    for (int row = 0; !key.isEmpty() && row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(kEntryKeyRole).toString() == key) {
+            showEntry(row);
+            break;
+        }
+    }
+    m_view->show();
+}
+
+void TNewLabelForm::fillReturnBox()
+{
+    const QStringList lines = labelReturnLines(m_context.folders.dataFolder, m_working.ReturnName, m_context.dialogs);
+    if (!lines.isEmpty())
+        m_view->returnBox()->setPlainText(lines.mid(0, 5).join(u'\n'));
+}
+
+void TNewLabelForm::refillAddressList()
+{
+    BusyCursor busy;
+    m_listReady = false;
+    m_list->clear();
+    const TSortList &book = m_services.book.list();
+    for (qsizetype i = 0; i < book.count(); ++i) {
+        auto *item = new QListWidgetItem(book.record(i).fields[0]);
+        item->setData(kEntryKeyRole, book.text(i));
+        m_list->addItem(item);
+    }
+    m_listReady = true;
+    if (m_list->count() > 0)
+        showEntry(0);
+    m_search->selectAll();
+    if (isVisible())
+        m_search->setFocus();
+}
+
+void TNewLabelForm::showEntry(int row)
+{
+    if (row < 0 || row >= m_list->count())
+        return;
+    m_list->setCurrentRow(row);
+    m_search->setText(m_list->item(row)->text());
+    const TSortList &book = m_services.book.list();
+    const qsizetype index = book.indexOfKey(m_list->item(row)->data(kEntryKeyRole).toString());
+    if (index >= 0)
+        m_view->addressBox()->setPlainText(book.record(index).addressText().mid(0, 5).join(u'\n'));
+}
+
+void TNewLabelForm::typeAhead(const QString &text)
+{
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+            showEntry(row);
+            m_search->setText(text);
+            return;
+        }
+    }
+}
+
+bool TNewLabelForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down) {
+        m_list->setFocus();
+        return true;
+    }
+    if (watched == m_search && event->type() == QEvent::MouseButtonRelease)
+        m_search->selectAll();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QStringList TNewLabelForm::boxLines() const
+{
+    const QString text = m_view->addressBox()->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+void TNewLabelForm::layoutLabel()
+{
+    if (!m_sheet)
+        return;
+    const double ppi = screen() ? screen()->logicalDotsPerInch() : 96.0;
+    m_view->layoutFor(m_working, ppi, m_viewArea->size());
+    m_view->setOutlined(m_outlines && m_outlines->isChecked());
+    m_dimensions->setText(labelDimensionsCaption(m_working, m_context.settings.flag(ConfigFlag::MetricMode)));
+}
+
+void TNewLabelForm::saveLabel()
+{
+    if (m_firstActivation)
+        return;
+    m_labels.type(m_type) = m_working;
+    m_labels.SaveLabelData();
+}
+
+void TNewLabelForm::assignLabel(int n)
+{
+    const QStringList lines = boxLines();
+    m_sheet->assign(n, lines, m_addressAlignment);
+    m_miniature->show(n, labelShortText(lines.value(0), m_working.LabelWidth));
+}
+
+void TNewLabelForm::clearLabel(int n)
+{
+    m_sheet->clearLabel(n);
+    m_miniature->show(n, QString());
+}
+
+void TNewLabelForm::FillEntireSheetClick()
+{
+    const QStringList lines = boxLines();
+    const QString text = labelShortText(lines.value(0), m_working.LabelWidth);
+    for (int n : m_sheet->fill(lines, m_addressAlignment))
+        m_miniature->show(n, text);
+}
+
+void TNewLabelForm::ClearSheetClick()
+{
+    m_sheet->clear();
+    for (int n = 1; n <= m_miniature->labels(); ++n)
+        m_miniature->show(n, QString());
+}
+
+} // namespace envelopia

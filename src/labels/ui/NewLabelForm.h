@@ -1,0 +1,156 @@
+#pragma once
+// TNewLabelForm ("Print Labels"): the open address book beside a miniature
+// of the sheet, and one label at screen scale whose contents are edited,
+// re-fonted and moved; it prints the sheet, the whole book, a picked list
+// or a test sheet. Every change of the label's design is saved at once.
+#include "labels/LabelData.h"
+#include "labels/LabelLayouts.h"
+#include "labels/LabelPrinter.h"
+#include "labels/LabelSheetAssignment.h"
+
+#include <QMainWindow>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+class QTextEdit;
+
+namespace envelopia {
+
+struct AppContext;
+class LabelView;
+class PrefixPopup;
+class PrintCanvas;
+class PrinterService;
+class SheetMiniatureView;
+class TMyStretchMove;
+class TNoDBFform;
+
+class TNewLabelForm : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Services {
+        TNoDBFform &book;
+        PrintCanvas &canvas;
+        PrinterService *printers = nullptr;
+        std::function<void()> printerSetup;
+    };
+    enum class Element { None, ReturnAddress, Address, Logo, Barcode };
+
+    TNewLabelForm(AppContext &context, Services services, int type, QWidget *parent = nullptr);
+    ~TNewLabelForm() override;
+
+    // The first activation's sheet: false (after "Too many labels") when the
+    // type has more labels than a sheet may hold; the window is not shown.
+    bool prepare();
+
+    // Commands, named as the window's controls and menu items.
+    void PrintClick();
+    void PrintAllClick();
+    void PrintEditedListClick();
+    void PrintTestSheetClick();
+    void FillEntireSheetClick();
+    void ClearSheetClick();
+    void assignLabel(int n);
+    void clearLabel(int n);
+    void chooseFont(bool returnAddress);
+    void setFontSize(bool returnAddress, int size);
+    void setUsed(Element element, bool on);
+    void setReturnAlignment(LabelAlignment alignment);
+    void setAddressAlignment(LabelAlignment alignment);
+    void ChooseReturnClick();
+    void ChooseLogoClick();
+    void SearchClick();
+    void startMove(Element element);
+    void startResizeLogo();
+    void RestoreDefaultPositionsClick();
+    void SaveLayoutClick();
+    void LoadLayoutClick();
+    void RestoreDefaultsClick();
+    void setPaperSize(int code);
+    void showEntry(int row);
+
+    int type() const { return m_type; }
+    const TLabelSettings &working() const { return m_working; }
+    const LabelSheetAssignment &sheet() const { return *m_sheet; }
+    int paperSize() const { return m_paperSize; }
+    LabelView *view() const { return m_view; }
+    SheetMiniatureView *miniature() const { return m_miniature; }
+    QListWidget *addressList() const { return m_list; }
+    QLineEdit *searchField() const { return m_search; }
+    QTextEdit *addressBox() const;
+    QTextEdit *returnBox() const;
+    QLabel *dimensionsCaption() const { return m_dimensions; }
+    TMyStretchMove *mover() const { return m_mover; }
+    QAction *action(const QString &objectName) const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void activate();
+    void layoutLabel();
+    void saveLabel();
+    void fillReturnBox();
+    void refillAddressList();
+    void typeAhead(const QString &text);
+    QStringList boxLines() const;
+    void commitMove();
+    void finishMove();
+    LabelSheetContent sheetContent() const;
+    LabelPrintOptions printOptions() const;
+    bool confirmPrintAll(int entries, const QString &source, const QString &title);
+    void syncControls();
+    QString sizeCaption() const;
+    // "<height> x <width> Labels" for the return-address and logo windows.
+    QString sizeCaptionForWindows() const;
+
+    AppContext &m_context;
+    Services m_services;
+    int m_type;
+    LabelData m_labels;
+    TLabelSettings m_working;
+    std::unique_ptr<LabelSheetAssignment> m_sheet;
+    TLabelLayoutObj m_layout;
+    QImage m_logoPicture;
+    int m_paperSize;
+    LabelAlignment m_addressAlignment = LabelAlignment::Left;
+    LabelAlignment m_returnAlignment = LabelAlignment::Left;
+    bool m_firstActivation = true;
+    bool m_listReady = true;
+    Element m_moving = Element::None;
+    bool m_resizingLogo = false;
+    std::array<QPoint, 4> m_startPositions{};
+    QSize m_logoStartSize;
+
+    QListWidget *m_list = nullptr;
+    QLineEdit *m_search = nullptr;
+    SheetMiniatureView *m_miniature = nullptr;
+    QLabel *m_sheetCaption = nullptr;
+    QWidget *m_viewArea = nullptr;
+    LabelView *m_view = nullptr;
+    QLabel *m_dimensions = nullptr;
+    QCheckBox *m_useLogo = nullptr;
+    QCheckBox *m_useReturn = nullptr;
+    QCheckBox *m_useBarcode = nullptr;
+    QSpinBox *m_returnSize = nullptr;
+    QSpinBox *m_addressSize = nullptr;
+    PrefixPopup *m_prefixes = nullptr;
+    TMyStretchMove *m_mover = nullptr;
+    QList<QAction *> m_paperItems;
+    QAction *m_outlines = nullptr;
+    QAction *m_smallBarcodes = nullptr;
+};
+
+} // namespace envelopia

@@ -1,0 +1,35 @@
+#pragma once
+// The sheet miniature: one small panel per label, numbered row by row; a
+// click assigns the address box to a label, a double click empties it.
+#include "labels/LabelViewGeometry.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace envelopia {
+
+class SheetMiniatureView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SheetMiniatureView(QWidget *parent = nullptr);
+
+    void build(const TLabelSettings &record);
+    int labels() const { return int(m_labels.size()); }
+    // Label n (1 to N) with its short text on silver; empty text: white.
+    void show(int n, const QString &text);
+    QString text(int n) const;
+    QLabel *label(int n) const { return m_labels.value(n - 1); }
+
+signals:
+    void clicked(int n);
+    void doubleClicked(int n);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QLabel *> m_labels;
+};
+
+} // namespace envelopia
