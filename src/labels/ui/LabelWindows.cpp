@@ -23,6 +23,11 @@ LabelWindows::LabelWindows(TMainForm &mainForm, AppContext &context)
     connect(&mainForm, &TMainForm::labelsRequested, this, &LabelWindows::OpenLabelsClick);
 }
 
+LabelWindows::~LabelWindows()
+{
+    delete m_window.data();
+}
+
 void LabelWindows::OpenLabelsClick()
 {
     if (m_window) {

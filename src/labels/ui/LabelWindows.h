@@ -17,6 +17,8 @@ class LabelWindows : public QObject {
     Q_OBJECT
 public:
     LabelWindows(TMainForm &mainForm, AppContext &context);
+    // The label window goes with the main window.
+    ~LabelWindows() override;
 
     // " Labels": the open label window to the front, or the type chooser and
     // a new window of the chosen type. There is at most one.

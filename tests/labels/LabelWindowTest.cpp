@@ -1,0 +1,244 @@
+// The label window: its drawings, the sheet it fills, and its commands with
+// the dialog seam answering and labels printed on the recording canvas.
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "envelope/ui/MainForm.h"
+#include "labels/LabelData.h"
+#include "labels/LabelSheetAssignment.h"
+#include "labels/LabelViewGeometry.h"
+#include "labels/ui/ChoozLabelForm.h"
+#include "labels/ui/LabelLayoutListForm.h"
+#include "labels/ui/LabelTypeButtons.h"
+#include "labels/ui/LabelView.h"
+#include "labels/ui/LabelWindows.h"
+#include "labels/ui/SheetMiniatureView.h"
+#include "platform/ui/StretchMove.h"
+#include "support/AddressFixtures.h"
+#include "support/MainWindowFixture.h"
+#include "support/Screenshots.h"
+#include "support/WhenModal.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+TEST(LabelViewGeometry, theMiniatureTheScaleTheCaptionAndThePrintAllCounts)
+{
+    TLabelSettings r;
+    r.Columns = 3;
+    r.Rows = 10;
+    r.LabelWidth = 2.625f;
+    r.LabelHeight = 1.0f;
+    r.SheetLeft = 0.16875f;
+    r.SheetTop = 0.5f;
+    r.GapX = 0.14625f;
+    const SheetMiniature sheet = sheetMiniature(r);
+    ASSERT_EQ(sheet.labels.size(), 30);
+    EXPECT_EQ(sheet.labels[0].size(), QSize(47, 18));
+    EXPECT_EQ(sheet.labels[1].x() - sheet.labels[0].x(), 47 + 3);
+    EXPECT_EQ(sheet.labels[3].y() - sheet.labels[0].y(), 18 + 1) << "a gap under a pixel counts as one";
+
+    struct Scale { QSize area; double width, height, scale; };
+    for (const Scale &c : {Scale{{400, 300}, 2.625, 1.0, 1.0}, Scale{{200, 300}, 2.625, 1.0, 100.0 / 134},
+                           Scale{{600, 100}, 4.0, 3.333, 100.0 / 320}}) {
+        const LabelViewScale fit = labelViewScale(96, c.area, c.width, c.height);
+        EXPECT_DOUBLE_EQ(fit.scale, c.scale) << c.area.width();
+        EXPECT_LE(fit.panel.width(), c.area.width() - 10);
+        EXPECT_LE(fit.panel.height(), c.area.height());
+    }
+    EXPECT_EQ(labelDimensionsCaption(r, false), QStringLiteral("1\" High x 2.63\" Wide"));
+    r.LabelHeight = 0.5f;
+    EXPECT_EQ(labelDimensionsCaption(r, false), QStringLiteral(".5\" High x 2.63\" Wide"));
+    EXPECT_EQ(labelDimensionsCaption(r, true), QStringLiteral("12.7mm High x 66.7mm Wide"));
+
+    struct Count { int entries; const char *load; };
+    for (const Count &c : {Count{45, "Load 2 sheets of labels."}, Count{30, "Load 1 label sheet."},
+                           Count{10, "Load 1 label sheet."}, Count{61, "Load 3 sheets of labels."}}) {
+        EXPECT_EQ(printAllQuestion(c.entries, 30, QStringLiteral("CLUB.ADD")),
+                  QStringLiteral("Print all %1 addresses from CLUB.ADD?\n\r\n\r").arg(c.entries) + QLatin1String(c.load));
+    }
+}
+
+TEST(LabelSheetAssignment, clicksMakeEntriesAndFillingTakesTheEmptyLabels)
+{
+    LabelSheetAssignment sheet(30);
+    sheet.assign(3, {"Mary Smith", "1 Elm St"}, LabelAlignment::Left);
+    sheet.assign(3, {"Bob Brown", "2 Oak Rd"}, LabelAlignment::Left);
+    EXPECT_EQ(sheet.printList().count(), 2);
+    EXPECT_EQ(sheet.plan()[2].entry, 1) << "label 3 holds the second";
+    sheet.assign(1, {"Ann Lee"}, LabelAlignment::Left);
+    const QList<int> filled = sheet.fill({"Zed Zulu", "9 Pine"}, LabelAlignment::Centred);
+    EXPECT_EQ(filled.size(), 28);
+    EXPECT_FALSE(filled.contains(1));
+    EXPECT_EQ(sheet.addresses().at(sheet.plan()[4].entry), (QStringList{"Zed Zulu", "9 Pine"}));
+    for (int n = 0; n < 30; ++n)
+        EXPECT_EQ(sheet.plan()[std::size_t(n)].alignment, LabelAlignment::Centred) << n;
+    sheet.clearLabel(3);
+    EXPECT_EQ(sheet.plan()[2].entry, -1);
+    EXPECT_EQ(labelShortText(QStringLiteral("Mary Smith and family"), 2.625), QStringLiteral("Mary Smi"));
+}
+
+namespace {
+
+class LabelWindow : public MainWindowFixture {
+protected:
+    LabelWindow()
+    {
+        writeConfig("[PREFERENCES]\nConfirm Envelope Print=0\n");
+        book = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(book,
+                         {entry({"Mary Smith", "1212 Elm St", "Springfield, IL 62704"}),
+                          entry({"Bob Brown", "9 Park Ave", "Austin, TX 78701"})},
+                         AddressCaptions::defaults().list());
+        writeConfig("[PREFERENCES]\nConfirm Envelope Print=0\n[ADDRESS FILE]\nAddress File Name=" + book.toUtf8() + "\n");
+    }
+    // The main window and its label window of `type`, opened as a user does.
+    TNewLabelForm *openLabels(int type)
+    {
+        main = open();
+        windows = new LabelWindows(*main, context);
+        whenModal<TChoozLabelForm>([type](TChoozLabelForm *chooser) { chooser->typeButtons()->button(type)->click(); });
+        main->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->click();
+        return windows->labelWindow();
+    }
+    TLabelSettings storedType(int type)
+    {
+        LabelData reread(folders.dataFolder, dialogs);
+        reread.LoadLabelData(false);
+        return reread.type(type);
+    }
+
+    QString book;
+    std::unique_ptr<TMainForm> main;
+    LabelWindows *windows = nullptr;
+};
+
+} // namespace
+
+TEST_F(LabelWindow, opensOnceWithTheChosenTypeAndTheBooksFirstAddress)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_TRUE(labels->isVisible());
+    EXPECT_EQ(labels->type(), 1);
+    EXPECT_EQ(labels->miniature()->labels(), 30);
+    EXPECT_EQ(labels->miniature()->label(1)->size(), QSize(47, 18));
+    EXPECT_EQ(labels->addressList()->count(), 2);
+    EXPECT_EQ(labels->addressBox()->toPlainText(), QStringLiteral("Bob Brown\n9 Park Ave\nAustin, TX 78701"))
+        << "the first entry of the sorted book";
+    EXPECT_EQ(labels->dimensionsCaption()->text(), QStringLiteral("1\" High x 2.63\" Wide"));
+    labels->assignLabel(1);
+    labels->assignLabel(2);
+    labels->resize(760, 560);
+    QCoreApplication::processEvents();
+    keepScreenshot(labels->grab().toImage(), "label-window.png");
+
+    main->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->click();
+    EXPECT_EQ(windows->labelWindow(), labels) << "at most one label window; no chooser the second time";
+
+    // Another entry chosen in the address book window shows on activation.
+    main->addressBook()->selectRow(1);
+    labels->hide();
+    labels->show();
+    EXPECT_TRUE(labels->addressBox()->toPlainText().startsWith(QStringLiteral("Mary Smith")));
+
+    // Typing in the search field selects the first entry starting so.
+    labels->searchField()->clear();
+    QTest::keyClicks(labels->searchField(), QStringLiteral("bo"));
+    EXPECT_TRUE(labels->addressBox()->toPlainText().startsWith(QStringLiteral("Bob Brown")));
+}
+
+TEST_F(LabelWindow, aTypeOfMoreThanEightyLabelsIsRefused)
+{
+    LabelData labels(folders.dataFolder, dialogs);
+    labels.LoadLabelData(false);
+    labels.type(2).Columns = 9;
+    labels.type(2).Rows = 10;
+    labels.SaveLabelData();
+    EXPECT_EQ(openLabels(2), nullptr);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Too many labels/Labels are limited to 80 labels per sheet."));
+}
+
+TEST_F(LabelWindow, movingTheAddressStoresTheDragAtTheViewsScale)
+{
+    TNewLabelForm *labels = openLabels(3);
+    ASSERT_NE(labels, nullptr);
+    const TLabelSettings before = storedType(3);
+    labels->startMove(TNewLabelForm::Element::Address);
+    TMyStretchMove *frame = labels->mover();
+    ASSERT_TRUE(frame->HasControl());
+    const QPoint from(frame->width() / 2, frame->height() / 2);
+    QTest::mousePress(frame, Qt::LeftButton, {}, from);
+    QTest::mouseMove(frame, from + QPoint(50, 2));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, from + QPoint(50, 2));
+    const double pixelsPerInch = labels->view()->pixelsPerInch() * labels->view()->scale();
+    EXPECT_NEAR(storedType(3).AddressLeft - before.AddressLeft, 48 / pixelsPerInch, 1e-5);
+    EXPECT_NEAR(storedType(3).AddressTop - before.AddressTop, 0.0, 1e-5);
+
+    // Default positions come back; the logo and the switches stay.
+    labels->findChild<QCheckBox *>()->setChecked(!labels->working().UseLogo);
+    const TLabelSettings chosen = labels->working();
+    labels->RestoreDefaultPositionsClick();
+    EXPECT_EQ(storedType(3).UseLogo, chosen.UseLogo);
+    EXPECT_EQ(storedType(3).LogoFile, chosen.LogoFile);
+    EXPECT_EQ(storedType(3).AddressLeft, before.AddressLeft);
+}
+
+TEST_F(LabelWindow, printingTheSheetTheBookAndATestSheet)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->PrintClick();
+    EXPECT_EQ(canvas.documentsEnded(), 0) << "no label holds an address yet";
+    labels->assignLabel(2);
+    labels->PrintClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
+
+    dialogs.answerWith({DialogAnswer::Cancel});
+    labels->PrintAllClick();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Print List"));
+    EXPECT_EQ(dialogs.requests.last().text,
+              QStringLiteral("Print all 2 addresses from CLUB.ADD?\n\r\n\rLoad 1 label sheet."));
+    EXPECT_EQ(canvas.documentsEnded(), 1) << "Cancel prints nothing";
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintAllClick();
+    EXPECT_EQ(canvas.documentsEnded(), 2);
+    EXPECT_EQ(labels->sheet().plan()[1].entry, -1) << "the sheet is cleared after the book";
+
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintTestSheetClick();
+    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), 30) << "every label outlined";
+}
+
+TEST_F(LabelWindow, layoutsOfTheTypeAreSavedAndLoadedBack)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    context.explainLayouts = false;
+    dialogs.textAnswers << QStringLiteral("Office");
+    labels->SaveLayoutClick();
+    EXPECT_EQ(dialogs.textsAccepted.last(), QStringLiteral("[A-Za-z0-9]"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Layout saved/Label Layout \"Office\" Saved."));
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QStringLiteral("Office~0~1.lbt"))));
+
+    labels->setFontSize(false, 20);
+    whenModal<TLabelLayoutListForm>([](TLabelLayoutListForm *list) {
+        ASSERT_EQ(list->names()->count(), 1);
+        list->names()->setCurrentRow(0);
+        list->LoadClick();
+    });
+    labels->LoadLayoutClick();
+    EXPECT_NE(labels->working().AddressFont.Size, 20) << "the saved design came back";
+    EXPECT_EQ(storedType(1).AddressFont.Size, labels->working().AddressFont.Size);
+}
