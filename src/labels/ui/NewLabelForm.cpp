@@ -147,9 +147,12 @@ void TNewLabelForm::buildControls()
     connect(m_useLogo, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::Logo, on); });
     connect(m_useReturn, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::ReturnAddress, on); });
     connect(m_useBarcode, &QCheckBox::toggled, this, [this](bool on) { setUsed(Element::Barcode, on); });
-    switches->addWidget(m_useLogo, 0, 0);
-    switches->addWidget(m_useReturn, 0, 1);
-    switches->addWidget(m_useBarcode, 0, 2);
+    auto *checks = new QHBoxLayout;
+    for (QCheckBox *box : {m_useLogo, m_useReturn, m_useBarcode})
+        checks->addWidget(box);
+    checks->addStretch(1);
+    right->addLayout(checks);
+    switches->setColumnStretch(0, 1);
     auto alignButtons = [&](int row, const QString &caption, std::function<void(LabelAlignment)> set) {
         switches->addWidget(new QLabel(caption), row, 0);
         const std::pair<const char *, LabelAlignment> kinds[] = {
