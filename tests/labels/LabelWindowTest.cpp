@@ -12,8 +12,11 @@
 #include "labels/ui/LabelView.h"
 #include "labels/ui/LabelWindows.h"
 #include "labels/ui/SheetMiniatureView.h"
+#include "platform/QtPrintCanvas.h"
 #include "platform/ui/StretchMove.h"
+#include "support/PdfProbe.h"
 #include "support/AddressFixtures.h"
+#include "labels/LabelPrinter.h"
 #include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
@@ -241,4 +244,52 @@ TEST_F(LabelWindow, layoutsOfTheTypeAreSavedAndLoadedBack)
     labels->LoadLayoutClick();
     EXPECT_NE(labels->working().AddressFont.Size, 20) << "the saved design came back";
     EXPECT_EQ(storedType(1).AddressFont.Size, labels->working().AddressFont.Size);
+}
+
+TEST_F(LabelWindow, theLabelOnScreenAndThePrintedLabelAgree)
+{
+    // The label window printing to a PDF file: the address box's place on
+    // the view, in inches, is the address's place inside the printed label.
+    const QString pdf = dir.path(QStringLiteral("label.pdf"));
+    constexpr double kMargin = 0.25;
+    PdfPrintCanvas printer(pdf, 600, QPageLayout::Inch, QMarginsF(kMargin, kMargin, kMargin, kMargin));
+    main = std::make_unique<TMainForm>(context, &printer);
+    main->show();
+    windows = new LabelWindows(*main, context);
+    whenModal<TChoozLabelForm>([](TChoozLabelForm *chooser) { chooser->typeButtons()->button(1)->click(); });
+    windows->OpenLabelsClick();
+    TNewLabelForm *labels = windows->labelWindow();
+    ASSERT_NE(labels, nullptr);
+    labels->startMove(TNewLabelForm::Element::Address);
+    TMyStretchMove *frame = labels->mover();
+    const QPoint from(frame->width() / 2, frame->height() / 2);
+    QTest::mousePress(frame, Qt::LeftButton, {}, from);
+    QTest::mouseMove(frame, from + QPoint(22, 7));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, from + QPoint(22, 7));
+    labels->assignLabel(4); // second row, first column
+    labels->PrintClick();
+    ASSERT_TRUE(printer.finish());
+
+    const double pixelsPerInch = labels->view()->pixelsPerInch() * labels->view()->scale();
+    const QPoint box = labels->addressBox()->pos();
+    const QPointF onScreen((box.x() + 1) / pixelsPerInch, (box.y() + 1) / pixelsPerInch);
+    const QPointF label = BuildLabelPositions(labels->working()).at(3);
+    const QList<PdfWord> words = pdfWords(pdf);
+    const auto printed = std::find_if(words.begin(), words.end(), [](const PdfWord &w) { return w.text == "Bob"; });
+    ASSERT_NE(printed, words.end());
+    EXPECT_NEAR(printed->box.left() / 72.0 - label.x(), onScreen.x(), 0.06);
+    EXPECT_NEAR(printed->box.top() / 72.0 - label.y(), onScreen.y(), 0.08);
+}
+
+TEST_F(LabelWindow, lettersTypedIntoTheAddressBoxNeverPressAButton)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->activateWindow();
+    labels->addressBox()->setFocus();
+    labels->addressBox()->clear();
+    QTest::keyClicks(labels->addressBox(), QStringLiteral("Pat Gray"));
+    EXPECT_EQ(labels->addressBox()->toPlainText(), QStringLiteral("Pat Gray"));
+    EXPECT_EQ(canvas.documentsEnded(), 0) << "\"P\" alone is no Alt+P";
+    EXPECT_TRUE(dialogs.requests.isEmpty());
 }

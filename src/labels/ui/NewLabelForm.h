@@ -16,6 +16,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QListWidget;
 class QSpinBox;
@@ -99,6 +100,8 @@ protected:
 private:
     void buildControls();
     void buildMenus();
+    void buildPopupMenus(
+        const std::function<QAction *(QMenu *, const char *, const char *, std::function<void()>)> &item);
     void activate();
     void layoutLabel();
     void saveLabel();

@@ -12,6 +12,7 @@
 #include "common/FontSpec.h"
 #include "common/Units.h"
 #include "contentlists/ui/GetLogoForm.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "envelope/EnvelopeLayouts.h"
 #include "envelope/EnvelopePrinter.h"
@@ -31,6 +32,7 @@
 #include "printsetup/ui/PaperSourceForm.h"
 
 #include <QActionGroup>
+#include <QMenu>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -50,10 +52,10 @@ QAction *TNewLabelForm::action(const QString &objectName) const
 
 void TNewLabelForm::buildMenus()
 {
-    auto item = [this](QMenu *menu, const char *caption, const char *name, auto command) {
+    const auto item = [this](QMenu *menu, const char *caption, const char *name, std::function<void()> command) {
         QAction *a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, command);
+        connect(a, &QAction::triggered, this, std::move(command));
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -109,9 +111,10 @@ void TNewLabelForm::buildMenus()
     item(edit, "&Search", "Search1", [this] { SearchClick(); });
 
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
-    m_outlines = item(view, "&Outlines", "Outlines1", [this](bool on) { m_view->setOutlined(on); });
+    m_outlines = item(view, "&Outlines", "Outlines1", [this] { m_view->setOutlined(m_outlines->isChecked()); });
     m_outlines->setCheckable(true);
-    m_smallBarcodes = item(view, "&Use Small Barcodes on Labels", "UseSmallBarcodes1", [this](bool on) {
+    m_smallBarcodes = item(view, "&Use Small Barcodes on Labels", "UseSmallBarcodes1", [this] {
+        const bool on = m_smallBarcodes->isChecked();
         m_context.settings.setFlag(ConfigFlag::UseSmallBarcodesOnLabels, on);
         reportFileErrors(m_context.dialogs,
                          [&] { m_context.config.writeFlag(ConfigFlag::UseSmallBarcodesOnLabels, on); });
@@ -133,6 +136,41 @@ void TNewLabelForm::buildMenus()
     item(layouts, "&Restore Defaults", "RestoreDefaults1", [this] { RestoreDefaultsClick(); });
     QAction *help = menuBar()->addAction(QStringLiteral("&Help"));
     connect(help, &QAction::triggered, this, [this] { m_context.help.showTopic(29); });
+    buildPopupMenus(item);
+}
+
+void TNewLabelForm::buildPopupMenus(const std::function<QAction *(QMenu *, const char *, const char *,
+                                                                  std::function<void()>)> &item)
+{
+    auto popup = [this](QWidget *owner, const char *name) {
+        auto *menu = new QMenu(owner);
+        menu->setObjectName(QLatin1String(name));
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, menu,
+                [menu, owner](const QPoint &at) { menu->popup(owner->mapToGlobal(at)); });
+        return menu;
+    };
+    QMenu *address = popup(m_view->addressBox(), "mnuAddress");
+    item(address, "&Address Font", "AddressFont2", [this] { chooseFont(false); });
+    item(address, "Add &Prefix", "AddPrefix2", [this] {
+        if (m_prefixes->isVisible())
+            m_prefixes->hide();
+        else
+            m_prefixes->showAt(QRect(m_view->geometry().bottomLeft(), QSize(200, 120)));
+    });
+    item(address, "&Move Address", "MoveAddress2", [this] { startMove(Element::Address); });
+    QMenu *ret = popup(m_view->returnBox(), "mnuReturn");
+    item(ret, "&Change/Add Return Address", "ChangeAddReturnAddress2", [this] { ChooseReturnClick(); });
+    item(ret, "&Return Address Font", "ReturnAddressFont2", [this] { chooseFont(true); });
+    item(ret, "&Move Return Address", "MoveReturnAddress2", [this] { startMove(Element::ReturnAddress); });
+    QMenu *logo = popup(m_view->logo(), "mnuLogo");
+    item(logo, "&Change / Add Logo Logo...", "ChangeAddLogo2", [this] { ChooseLogoClick(); });
+    item(logo, "&Resize Logo", "ResizeLogo2", [this] { startResizeLogo(); });
+    item(logo, "&Move Logo", "MoveLogo2", [this] { startMove(Element::Logo); });
+    QMenu *barcode = popup(m_view->barcode(), "mnuBarcode");
+    item(barcode, "&Move Barcode", "MoveBarcode2", [this] { startMove(Element::Barcode); });
+    QMenu *label = popup(m_view, "mnuLabel");
+    item(label, "Revert to &Default Positions", "RevertToDefaultPositions1", [this] { RestoreDefaultPositionsClick(); });
 }
 
 void TNewLabelForm::setPaperSize(int code)
