@@ -1,0 +1,62 @@
+#pragma once
+// How a text file from another program is cut into records and fields: the
+// line ends, fixed columns or a separator with a string delimiter, and the
+// detections that propose them from the file's first lines.
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace envelopia {
+
+enum class ImportFileType { Delimited = 0, Fixed = 1 };
+enum class LineEnd { CrLf = 0, Cr = 1, Lf = 2 };
+
+struct ImportFormat {
+    ImportFileType type = ImportFileType::Delimited;
+    LineEnd lineEnd = LineEnd::CrLf;
+    QChar separator = u',';
+    std::optional<QChar> quote = QChar(u'"');
+    QList<int> columnBreaks; // 1-based positions of each field's last character, increasing
+};
+
+// At most this many column breaks.
+inline constexpr int kMaxColumnBreaks = 100;
+// Lines shown and used by the detections.
+inline constexpr int kPreviewLines = 20;
+// Characters the line-end detection looks at.
+inline constexpr int kLineEndSample = 3000;
+
+// Cuts text fed in pieces into lines by the line-end mode. CR LF: a line
+// feed right after a carriage return ends the line (the carriage return is
+// dropped); any other carriage return or line feed stays in the line.
+class LineSplitter {
+public:
+    explicit LineSplitter(LineEnd mode) : m_mode(mode) {}
+    // Complete lines go to `line`; a line may span pieces.
+    void feed(QStringView text, const std::function<void(const QString &)> &line);
+    // The last line when the text did not end with a line end.
+    void finish(const std::function<void(const QString &)> &line);
+
+private:
+    LineEnd m_mode;
+    QString m_current;
+    bool m_pendingCr = false;
+};
+
+// The lines of a text (at most `limit` when not negative).
+QStringList readLines(QStringView text, LineEnd mode, int limit = -1);
+// Equal counts of CR and LF, or one apart: CR LF; else the more frequent one.
+LineEnd detectLineEnd(QStringView head);
+// Positions where every preview line has the same non-word character as the
+// longest line.
+QList<int> detectColumnBreaks(const QStringList &preview);
+// Comma, semicolon or tab by their counts in the longest line against the
+// number of column breaks found; fixed length when tabs are fewer too.
+void detectSeparator(ImportFormat &format, const QStringList &preview);
+
+QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote);
+QStringList splitFixed(QStringView line, const QList<int> &breaks);
+QStringList parseLine(const ImportFormat &format, QStringView line);
+
+} // namespace envelopia
