@@ -10,6 +10,7 @@
 #include "core/ui/DataFolderStartup.h"
 #include "core/ui/SplashWindow.h"
 #include "envelope/ui/MainForm.h"
+#include "exchange/ui/AddressExchange.h"
 #include "exchange/ui/AddressListPrinting.h"
 #include "labels/ui/LabelWindows.h"
 #include "platform/Dialogs.h"
@@ -162,6 +163,7 @@ int main(int argc, char *argv[])
     // exchange; the book window owns it.
     new AddressListPrinting(*mainForm.addressBook(), context, mainForm.printCanvas(),
                             [&mainForm](const QList<QStringList> &addresses) { mainForm.printAddressList(addresses, true); });
+    new AddressExchange(*mainForm.addressBook(), context);
     // The label sheets' windows (fonts included) live with the labels.
     new LabelWindows(mainForm, context);
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {

@@ -95,6 +95,8 @@ signals:
     // the list printing of the address exchange answers them.
     void printEditedListRequested();
     void printListingRequested();
+    // "Export Data": the export window belongs with the address exchange.
+    void exportRequested();
     // "Address Book & Configuration File Locations": the main window shows them.
     void locationsRequested();
 

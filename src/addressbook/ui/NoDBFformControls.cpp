@@ -146,7 +146,7 @@ void TNoDBFform::buildMenus()
         connect(a, &QAction::triggered, this, command);
         return a;
     };
-    // Import and export come with their own windows.
+    // The import comes with its own windows.
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     item(file, "&Select Address Book", [this] { SelectAddressBook(); });
     item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
@@ -167,7 +167,7 @@ void TNoDBFform::buildMenus()
     item(file, "&Back up Current Address Book", [this] { BackupClick(); });
     file->addSeparator();
     item(file, "&Import Data", [] {}, false);
-    item(file, "&Export Data", [] {}, false);
+    item(file, "&Export Data", [this] { emit exportRequested(); });
     item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
     file->addSeparator();
     item(file, "E&Xit", [this] { hide(); });

@@ -1,0 +1,24 @@
+#pragma once
+// The address book window's exchange commands that belong to the address
+// exchange (the export window). Connected to the window where both are
+// known (the program's start, or a test).
+#include <QObject>
+
+namespace envelopia {
+
+struct AppContext;
+class TNoDBFform;
+
+class AddressExchange : public QObject {
+    Q_OBJECT
+public:
+    AddressExchange(TNoDBFform &book, AppContext &context);
+
+    void ExportClick();
+
+private:
+    TNoDBFform &m_book;
+    AppContext &m_context;
+};
+
+} // namespace envelopia

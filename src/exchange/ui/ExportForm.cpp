@@ -1,0 +1,121 @@
+#include "exchange/ui/ExportForm.h"
+
+#include "addressbook/SortList.h"
+#include "common/AtomicFile.h"
+#include "platform/BusyCursor.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+TExportForm::TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, QWidget *parent)
+    : GradientDialog(parent), m_book(book), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("ExportForm"));
+    setWindowTitle(QStringLiteral("Export to file"));
+    auto *menus = new QMenuBar(this);
+    QMenu *file = menus->addMenu(QStringLiteral("&File"));
+    connect(file->addAction(QStringLiteral("E&Xit")), &QAction::triggered, this, &QDialog::reject);
+    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this, [&help] { help.showContents(); });
+
+    auto choice = [this](const QString &title, QRadioButton *&first, const QString &firstText, QRadioButton *&second,
+                         const QString &secondText) {
+        auto *box = new QGroupBox(title);
+        first = new QRadioButton(firstText);
+        second = new QRadioButton(secondText);
+        first->setChecked(true);
+        auto *group = new QButtonGroup(box);
+        group->addButton(first);
+        group->addButton(second);
+        auto *layout = new QVBoxLayout(box);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        return box;
+    };
+    QGroupBox *type = choice(QStringLiteral(" Type of file to export"), m_comma, QStringLiteral("Comma Deliminated"),
+                             m_tab, QStringLiteral("Tab Deliminated"));
+    // The book's own 8-bit text, or UTF-8 for programs that expect it.
+    QGroupBox *encoding = choice(QStringLiteral(" Characters"), m_windows1252,
+                                 QStringLiteral("Windows-1252 (as the book stores them)"), m_utf8,
+                                 QStringLiteral("UTF-8"));
+    m_converting = new QLabel(QStringLiteral("Converting..."));
+    m_converting->setObjectName(QStringLiteral("lblConverting"));
+    m_converting->hide();
+    auto *select = new QPushButton(QStringLiteral(" &Select file name for export file "));
+    connect(select, &QPushButton::clicked, this, &TExportForm::SelectFileClick);
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(select);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(type);
+    choices->addWidget(encoding);
+    auto *layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    layout->addLayout(choices);
+    layout->addWidget(m_converting);
+    layout->addLayout(buttons);
+}
+
+void TExportForm::setType(ExportType type)
+{
+    (type == ExportType::Comma ? m_comma : m_tab)->setChecked(true);
+}
+
+void TExportForm::setEncoding(ExportEncoding encoding)
+{
+    (encoding == ExportEncoding::Utf8 ? m_utf8 : m_windows1252)->setChecked(true);
+}
+
+void TExportForm::SelectFileClick()
+{
+    const QFileInfo book(m_book.fileName);
+    FileChoice choice{QStringLiteral("Select an export file name. "),
+                      QStringLiteral("Text files (*.TXT *.txt);;All files (*)"), book.absolutePath(),
+                      book.completeBaseName() + QStringLiteral(".Txt"), QStringLiteral("TXT"), true};
+    const QString path = m_dialogs.chooseFile(choice);
+    if (path.isEmpty())
+        return;
+    const QString kind = m_comma->isChecked() ? QStringLiteral("comma deliminated") : QStringLiteral("tab deliminated");
+    if (!m_dialogs.confirm(QStringLiteral("Export"),
+                           QStringLiteral("Export current address file to \n") + path + QStringLiteral("\n in ") + kind +
+                               QStringLiteral(" format?"),
+                           DialogButtons::YesCancel))
+        return;
+    exportTo(path);
+}
+
+bool TExportForm::exportTo(const QString &path)
+{
+    BusyCursor busy;
+    m_converting->show();
+    QCoreApplication::processEvents();
+    const QByteArray text =
+        exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
+                   m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
+    // Whole or not at all: a full disk leaves no half file behind.
+    const bool written = bool(writeFileAtomically(path, text));
+    m_converting->hide();
+    if (!written) {
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        return false;
+    }
+    m_dialogs.inform(QStringLiteral("Lines saved"),
+                     QString::number(m_book.count()) + QStringLiteral(" Lines saved to ") + path);
+    return true;
+}
+
+} // namespace envelopia

@@ -1,0 +1,38 @@
+#pragma once
+// TExportForm ("Export to file"): the current address book written as a
+// comma- or tab-separated text file for other programs.
+#include "exchange/AddressExport.h"
+#include "platform/ui/GradientDialog.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace envelopia {
+
+class Dialogs;
+class HelpService;
+class TSortList;
+
+class TExportForm : public GradientDialog {
+    Q_OBJECT
+public:
+    TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
+
+    void setType(ExportType type);
+    void setEncoding(ExportEncoding encoding);
+    // The save dialog, the question, then the file.
+    void SelectFileClick();
+    // Writes the file whole or not at all; false after the message.
+    bool exportTo(const QString &path);
+
+private:
+    const TSortList &m_book;
+    Dialogs &m_dialogs;
+    QRadioButton *m_comma;
+    QRadioButton *m_tab;
+    QRadioButton *m_windows1252;
+    QRadioButton *m_utf8;
+    QLabel *m_converting;
+};
+
+} // namespace envelopia

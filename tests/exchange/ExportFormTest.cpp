@@ -1,0 +1,56 @@
+// The export window: the file chosen, the question, the file written whole,
+// the count.
+#include "addressbook/SortList.h"
+#include "exchange/ui/ExportForm.h"
+#include "support/AddressFixtures.h"
+#include "support/ContextFixture.h"
+#include "support/Screenshots.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class ExportWindow : public ContextFixture {
+protected:
+    ExportWindow() : book(QString{})
+    {
+        book.fileName = dir.path(QStringLiteral("CLUB.ADD"));
+        book.append(entry({"Mary Smith", "1212 Elm St"}));
+        book.append(entry({"Bob Brown"}));
+    }
+    TSortList book;
+};
+
+} // namespace
+
+TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
+{
+    TExportForm form(book, dialogs, help);
+    form.show();
+    keepScreenshot(form.grab().toImage(), "export.png");
+    const QString target = dir.path(QStringLiteral("club.txt"));
+    dialogs.files << target;
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form.SelectFileClick();
+    EXPECT_EQ(dialogs.filesAsked.last().title, QStringLiteral("Select an export file name. "));
+    EXPECT_EQ(dialogs.filesAsked.last().fileName, QStringLiteral("CLUB.Txt"));
+    EXPECT_EQ(dialogs.requests.last().text,
+              QStringLiteral("Export current address file to \n") + target + QStringLiteral("\n in comma deliminated format?"));
+    EXPECT_FALSE(QFile::exists(target)) << "Cancel writes nothing";
+
+    form.setType(ExportType::Tab);
+    dialogs.files << target;
+    dialogs.answerWith({DialogAnswer::Yes});
+    form.SelectFileClick();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Lines saved/2 Lines saved to ") + target);
+    EXPECT_EQ(dir.read(QStringLiteral("club.txt")).count('\n'), 3);
+    EXPECT_TRUE(dir.read(QStringLiteral("club.txt")).startsWith("Line 1\tLine 2"));
+
+    // A folder that is gone: the message, and no file.
+    EXPECT_FALSE(form.exportTo(dir.path(QStringLiteral("gone/club.txt"))));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/Can't make ") + dir.path(QStringLiteral("gone/club.txt")));
+}
