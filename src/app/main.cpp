@@ -2,6 +2,7 @@
 // is ready before any window reads from it; the shared message dialog exists
 // before the main window asks anything.
 #include "platform/SingleInstance.h"
+#include "cli/ExchangeCommands.h"
 #include "cli/Inspect.h"
 #include "cli/PrintEnvelopeCommand.h"
 #include "cli/PrintLabelsCommand.h"
@@ -40,6 +41,10 @@ const char kHelp[] =
     "                                                    print envelopes without a window\n"
     "       envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] [--pdf FILE | --printer NAME]\n"
     "                                                    print a book on label sheets without a window\n"
+    "       envelopia --import FILE --book OUT.ADD [--append] [--skip-header] [--separator , | tab | ; | space]\n"
+    "                      [--map \"1 2;3;4 5 6;;\"]        addresses of a text file into an address book\n"
+    "       envelopia --export BOOK.ADD --to FILE (--csv | --tab) [--utf8]\n"
+    "                                                    an address book as a text file\n"
     "       envelopia --inspect FILE                     show a data file of the program as JSON\n"
     "       envelopia --help                             this list\n"
     "       envelopia --version                          the program's version\n";
@@ -87,6 +92,21 @@ int runPrintingCommand(int argc, char *argv[], Parse parse, QString (*usage)(), 
     return run(std::get<Request>(parsed), programFolders(), err);
 }
 
+// The address exchange commands: no window and no fonts.
+template <class Request, class Parse, class Run>
+int runExchangeCommand(int argc, char *argv[], Parse parse, QString (*usage)(), Run run)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const auto parsed = parse(QCoreApplication::arguments().mid(2));
+    if (const QString *error = std::get_if<QString>(&parsed)) {
+        err << "envelopia: " << *error << Qt::endl << usage() << Qt::endl;
+        return 2;
+    }
+    return run(std::get<Request>(parsed), programFolders(), out, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -103,6 +123,10 @@ int main(int argc, char *argv[])
                 return runPrintLabels(request, folders, err, isatty(STDERR_FILENO));
             });
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--import") == 0)
+        return runExchangeCommand<ImportCommandLine>(argc, argv, parseImportArguments, importUsage, runImport);
+    if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
+        return runExchangeCommand<ExportCommandLine>(argc, argv, parseExportArguments, exportUsage, runExport);
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kHelp, stdout);
         return 0;
