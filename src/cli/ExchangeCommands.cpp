@@ -7,6 +7,7 @@
 #include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "core/ConfigFile.h"
+#include "exchange/VCard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -77,7 +78,7 @@ QString importUsage()
 
 QString exportUsage()
 {
-    return QStringLiteral("usage: envelopia --export BOOK.ADD --to FILE (--csv | --tab) [--utf8]");
+    return QStringLiteral("usage: envelopia --export BOOK.ADD --to FILE (--csv | --tab | --vcard) [--utf8]");
 }
 
 std::variant<ImportMapping, QString> parseImportMap(const QString &text)
@@ -149,8 +150,9 @@ std::variant<ExportCommandLine, QString> parseExportArguments(const QStringList 
     int types = 0;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        if (arg == QLatin1String("--csv") || arg == QLatin1String("--tab")) {
-            request.type = arg == QLatin1String("--csv") ? ExportType::Comma : ExportType::Tab;
+        if (arg == QLatin1String("--csv") || arg == QLatin1String("--tab") || arg == QLatin1String("--vcard")) {
+            request.type = arg == QLatin1String("--tab") ? ExportType::Tab : ExportType::Comma;
+            request.vcard = arg == QLatin1String("--vcard");
             ++types;
         } else if (arg == QLatin1String("--utf8")) {
             request.encoding = ExportEncoding::Utf8;
@@ -170,7 +172,7 @@ std::variant<ExportCommandLine, QString> parseExportArguments(const QStringList 
     if (request.file.isEmpty())
         return QStringLiteral("--export needs --to FILE");
     if (types != 1)
-        return QStringLiteral("--export needs one of --csv and --tab");
+        return QStringLiteral("--export needs one of --csv, --tab and --vcard");
     return request;
 }
 
@@ -186,20 +188,6 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << request.book << " exists; add --append to add to it, or name a new book" << Qt::endl;
         return 1;
     }
-    // The format from the head of the file, as the import window proposes it.
-    const QByteArray head = source.peek(kDetectionHead);
-    const TextEncoding encoding = detectTextEncoding(head);
-    const QString headText = decodeText(head, encoding);
-    ImportFormat format;
-    format.lineEnd = detectLineEnd(headText);
-    const QStringList preview = readLines(headText, format.lineEnd, kPreviewLines);
-    if (request.separator) {
-        format.separator = *request.separator;
-    } else {
-        format.columnBreaks = detectColumnBreaks(preview);
-        detectSeparator(format, preview);
-    }
-
     TSortList book(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
     book.fileName = request.book;
     AddressCaptions captions = AddressCaptions::defaults();
@@ -210,12 +198,36 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     // Nothing a book cannot hold is turned into "?" behind the user's back.
     QList<AddressRecord> entries;
     QStringList unstorable;
-    const ImportCount count = importEntries(source, encoding, format, request.mapping, request.skipHeader,
-                                            [&](const AddressRecord &entry) {
-                                                for (const QString &field : entry.fields)
-                                                    unstorable << nonCp1252Characters(field);
-                                                entries << entry;
-                                            });
+    const auto keep = [&](const AddressRecord &entry) {
+        for (const QString &field : entry.fields)
+            unstorable << nonCp1252Characters(field);
+        entries << entry;
+    };
+    ImportCount count;
+    if (QFileInfo(request.file).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0) {
+        // A vCard file brings its own mapping.
+        const VCardReading cards = readVCards(source.readAll());
+        for (const AddressRecord &entry : cards.entries)
+            keep(entry);
+        count.linesRead = cards.cards;
+        if (cards.unfinished)
+            err << "envelopia: the last card of " << request.file << " has no END:VCARD" << Qt::endl;
+    } else {
+        // The format from the head of the file, as the import window proposes it.
+        const QByteArray head = source.peek(kDetectionHead);
+        const TextEncoding encoding = detectTextEncoding(head);
+        const QString headText = decodeText(head, encoding);
+        ImportFormat format;
+        format.lineEnd = detectLineEnd(headText);
+        const QStringList preview = readLines(headText, format.lineEnd, kPreviewLines);
+        if (request.separator) {
+            format.separator = *request.separator;
+        } else {
+            format.columnBreaks = detectColumnBreaks(preview);
+            detectSeparator(format, preview);
+        }
+        count = importEntries(source, encoding, format, request.mapping, request.skipHeader, keep);
+    }
     unstorable.removeDuplicates();
     if (!unstorable.isEmpty()) {
         err << "envelopia: " << unstorable.size() << " characters of " << request.file
@@ -254,7 +266,8 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         return 1;
     }
     const TSortList &list = std::get<TSortList>(book);
-    const AtomicWrite written = writeFileAtomically(request.file, exportBook(list, request.type, request.encoding));
+    const QByteArray bytes = request.vcard ? writeVCards(list) : exportBook(list, request.type, request.encoding);
+    const AtomicWrite written = writeFileAtomically(request.file, bytes);
     if (!written) {
         err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;
         return 1;

@@ -27,6 +27,7 @@ struct ExportCommandLine {
     QString file;
     ExportType type = ExportType::Comma;
     ExportEncoding encoding = ExportEncoding::Windows1252;
+    bool vcard = false; // vCard 3.0 instead of text
 };
 
 // "1 2;3;4 5 6;;": source field numbers (from 1) of address Lines 1 to 5.

@@ -48,7 +48,7 @@ TEST(ExchangeCommands, argumentsAndMapsAreCheckedBeforeAnyWork)
     for (const QStringList &args : badImports)
         EXPECT_TRUE(std::holds_alternative<QString>(parseImportArguments(args))) << qPrintable(args.join(' '));
     const QList<QStringList> badExports = {{"b.add", "--csv"}, {"--to", "x.txt", "--csv"}, {"b.add", "--to", "x"},
-                                           {"b.add", "--to", "x", "--csv", "--tab"}, {"b.add", "--to", "x", "--vcf"}};
+                                           {"b.add", "--to", "x", "--csv", "--tab"}, {"b.add", "--to", "x", "--vcf"}, {"b.add", "--to", "x", "--csv", "--vcard"}};
     for (const QStringList &args : badExports)
         EXPECT_TRUE(std::holds_alternative<QString>(parseExportArguments(args))) << qPrintable(args.join(' '));
 }
@@ -115,4 +115,25 @@ TEST(ExchangeCommands, whatABookCannotHoldAndFilesThatAreNotThereAreSaid)
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", home.path(), "--book", book}).exitCode, 1) << "a folder";
     EXPECT_EQ(runEnvelopia(home.path(), {"--export", home.path(QStringLiteral("gone.add")), "--to", "x", "--csv"}).exitCode, 1);
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", "x.csv"}).exitCode, 2);
+}
+
+TEST(ExchangeCommands, vCardsComeInWithTheirOwnMappingAndGoOutAsVersion3)
+{
+    TempFolder home;
+    const QString cards = home.write(QStringLiteral("friends.vcf"),
+                                     "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nADR:;;7 Oak Rd;Portland;ME;04101;\r\n"
+                                     "TEL:555-0103\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nTEL:1\r\nEND:VCARD\r\n");
+    const QString book = home.path(QStringLiteral("FRIENDS.ADD"));
+    const test::ProgramRun run = runEnvelopia(home.path(), {"--import", cards, "--book", book});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("2 records Saved to: ") + book) << "a card without a name is counted";
+    const QList<AddressRecord> entries = bookEntries(book);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].fields[2], QStringLiteral("Portland, ME 04101"));
+    EXPECT_EQ(entries[0].fields[5], QStringLiteral("555-0103"));
+
+    const QString out = home.path(QStringLiteral("out.vcf"));
+    const test::ProgramRun exported = runEnvelopia(home.path(), {"--export", book, "--to", out, "--vcard"});
+    ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
+    EXPECT_TRUE(home.read(QStringLiteral("out.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\n"));
 }
