@@ -95,7 +95,9 @@ signals:
     // the list printing of the address exchange answers them.
     void printEditedListRequested();
     void printListingRequested();
-    // "Export Data": the export window belongs with the address exchange.
+    // "Import Data" and "Export Data": their windows belong with the address
+    // exchange.
+    void importRequested();
     void exportRequested();
     // "Address Book & Configuration File Locations": the main window shows them.
     void locationsRequested();

@@ -146,7 +146,6 @@ void TNoDBFform::buildMenus()
         connect(a, &QAction::triggered, this, command);
         return a;
     };
-    // The import comes with its own windows.
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     item(file, "&Select Address Book", [this] { SelectAddressBook(); });
     item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
@@ -166,7 +165,7 @@ void TNoDBFform::buildMenus()
     item(file, "Search for Address Books...", [this] { SearchForBooksClick(); });
     item(file, "&Back up Current Address Book", [this] { BackupClick(); });
     file->addSeparator();
-    item(file, "&Import Data", [] {}, false);
+    item(file, "&Import Data", [this] { emit importRequested(); });
     item(file, "&Export Data", [this] { emit exportRequested(); });
     item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
     file->addSeparator();

@@ -1,6 +1,6 @@
 #pragma once
 // The address book window's exchange commands that belong to the address
-// exchange (the export window). Connected to the window where both are
+// exchange (the import and export windows). Connected to the window where both are
 // known (the program's start, or a test).
 #include <QObject>
 
@@ -14,6 +14,7 @@ class AddressExchange : public QObject {
 public:
     AddressExchange(TNoDBFform &book, AppContext &context);
 
+    void ImportClick();
     void ExportClick();
 
 private:

@@ -1,0 +1,34 @@
+#pragma once
+// The import's writing side: the chosen file read into entries (what a book
+// cannot hold found first), a new book written, or a book backed up before
+// entries are appended.
+#include "addressbook/AddressRecord.h"
+#include "exchange/ImportMapping.h"
+
+namespace envelopia {
+
+class Dialogs;
+
+struct ImportSource {
+    QString path;
+    TextEncoding encoding = TextEncoding::Utf8;
+    ImportFormat format;
+    ImportMapping mapping;
+    bool skipHeader = false;
+};
+
+struct ImportReading {
+    bool opened = false;
+    QList<AddressRecord> entries;
+    int linesRead = 0;
+    // Characters of the entries a book cannot store, each once.
+    QStringList unstorable;
+};
+
+ImportReading readImportFile(const ImportSource &source);
+// The entries without the characters a book cannot store.
+void dropUnstorable(QList<AddressRecord> &entries);
+// The book's path with ".BAK" for its extension.
+QString importBackupPath(const QString &book);
+
+} // namespace envelopia

@@ -1,0 +1,287 @@
+#include "exchange/ui/GetImportFieldsForm.h"
+
+#include "exchange/ui/ColumnBreakRuler.h"
+#include "platform/Dialogs.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace envelopia {
+namespace {
+
+// Only the head of a file is read for the preview, however large the file.
+constexpr qint64 kHeadBytes = 256 * 1024;
+constexpr int kGridColumns = 100;
+constexpr TextEncoding kEncodings[] = {TextEncoding::Utf8, TextEncoding::Utf8Bom, TextEncoding::Utf16LE,
+                                       TextEncoding::Utf16BE, TextEncoding::Windows1252};
+
+QGroupBox *radioGroup(const QString &title, QButtonGroup *group, const QList<std::pair<QString, int>> &items,
+                      QWidget *extra = nullptr)
+{
+    auto *box = new QGroupBox(title);
+    auto *layout = new QHBoxLayout(box);
+    for (const auto &[caption, id] : items) {
+        auto *radio = new QRadioButton(caption);
+        group->addButton(radio, id);
+        layout->addWidget(radio);
+        if (extra && caption == QLatin1String("Other"))
+            layout->addWidget(extra);
+    }
+    layout->addStretch(1);
+    return box;
+}
+
+} // namespace
+
+TGetImportFieldsForm::TGetImportFieldsForm(Dialogs &dialogs, QWidget *parent) : GradientDialog(parent), m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("GetImportFieldsForm"));
+    setWindowTitle(QStringLiteral("Read Import Fields"));
+    m_pages = new QStackedWidget;
+
+    // Page 1: the file.
+    auto *first = new QWidget;
+    m_file = new QLineEdit;
+    m_file->setObjectName(QStringLiteral("edFileName"));
+    connect(m_file, &QLineEdit::textChanged, this, &TGetImportFieldsForm::fileChanged);
+    auto *browse = new QPushButton(QStringLiteral("B&rowse..."));
+    connect(browse, &QPushButton::clicked, this, &TGetImportFieldsForm::BrowseClick);
+    m_typeBox = new QGroupBox;
+    m_delimited = new QRadioButton(QStringLiteral("Variable length records (delimited fields)"));
+    m_fixed = new QRadioButton(QStringLiteral("Fixed length records (aligned fields)"));
+    auto *typeLayout = new QVBoxLayout(m_typeBox);
+    typeLayout->addWidget(m_delimited);
+    typeLayout->addWidget(m_fixed);
+    connect(m_fixed, &QRadioButton::toggled, this, [this](bool on) {
+        m_format.type = on ? ImportFileType::Fixed : ImportFileType::Delimited;
+    });
+    m_encodings = new QComboBox;
+    m_encodings->setObjectName(QStringLiteral("cbEncoding"));
+    for (const TextEncoding e : kEncodings)
+        m_encodings->addItem(encodingName(e), int(e));
+    connect(m_encodings, &QComboBox::activated, this,
+            [this](int index) { setEncoding(TextEncoding(m_encodings->itemData(index).toInt())); });
+    m_previewBox = new QPlainTextEdit;
+    m_previewBox->setReadOnly(true);
+    m_previewBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_previewBox->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto *fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("File to import:")));
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(browse);
+    auto *encodingRow = new QHBoxLayout;
+    encodingRow->addWidget(new QLabel(QStringLiteral("Characters:")));
+    encodingRow->addWidget(m_encodings);
+    encodingRow->addStretch(1);
+    auto *firstLayout = new QVBoxLayout(first);
+    firstLayout->addLayout(fileRow);
+    firstLayout->addWidget(m_typeBox);
+    firstLayout->addLayout(encodingRow);
+    firstLayout->addWidget(new QLabel(QStringLiteral("File preview  :")));
+    firstLayout->addWidget(m_previewBox, 1);
+    m_typeBox->hide();
+
+    // Page 2: delimited.
+    auto *second = new QWidget;
+    m_separators = new QButtonGroup(this);
+    m_other = new QLineEdit;
+    m_other->setMaxLength(1);
+    m_other->setMaximumWidth(30);
+    connect(m_other, &QLineEdit::textChanged, this, [this] {
+        if (m_separators->checkedId() == 2 && !m_other->text().isEmpty())
+            setSeparator(m_other->text().at(0));
+    });
+    QGroupBox *separators = radioGroup(QStringLiteral("Choose the separator character (between the fields)"),
+                                       m_separators,
+                                       {{QStringLiteral("Comma"), 0}, {QStringLiteral("Tab"), 1},
+                                        {QStringLiteral("Other"), 2}, {QStringLiteral("Semicolon"), 3},
+                                        {QStringLiteral("Space"), 4}},
+                                       m_other);
+    connect(m_separators, &QButtonGroup::idClicked, this, [this](int id) {
+        const QChar chosen[] = {u',', u'\t', m_other->text().isEmpty() ? QChar(u' ') : m_other->text().at(0), u';',
+                                u' '};
+        setSeparator(chosen[id]);
+    });
+    m_quotes = new QButtonGroup(this);
+    QGroupBox *quotes = radioGroup(QStringLiteral("Choose a string delimiter"), m_quotes,
+                                   {{QStringLiteral("\""), 0}, {QStringLiteral("'"), 1}, {QStringLiteral("None"), 2}});
+    connect(m_quotes, &QButtonGroup::idClicked, this, [this](int id) {
+        setQuote(id == 0 ? std::optional<QChar>(u'"') : id == 1 ? std::optional<QChar>(u'\'') : std::nullopt);
+    });
+    m_grid = new QTableWidget;
+    m_grid->setObjectName(QStringLiteral("sgPreview"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setDefaultSectionSize(70);
+    auto *secondLayout = new QVBoxLayout(second);
+    secondLayout->addWidget(separators);
+    secondLayout->addWidget(quotes);
+    secondLayout->addWidget(m_grid, 1);
+
+    // Page 3: fixed columns.
+    auto *third = new QWidget;
+    m_ruler = new ColumnBreakRuler;
+    connect(m_ruler, &ColumnBreakRuler::breaksChanged, this, [this] { m_format.columnBreaks = m_ruler->breaks(); });
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(m_ruler);
+    scroll->setWidgetResizable(false);
+    auto *thirdLayout = new QVBoxLayout(third);
+    thirdLayout->addWidget(new QLabel(QStringLiteral("Select the NEXT button to use the fields below")));
+    thirdLayout->addWidget(scroll, 1);
+
+    m_pages->addWidget(first);
+    m_pages->addWidget(second);
+    m_pages->addWidget(third);
+
+    m_back = new QPushButton(QStringLiteral("< &Back"));
+    connect(m_back, &QPushButton::clicked, this, &TGetImportFieldsForm::BackClick);
+    m_next = new QPushButton(QStringLiteral("&Next >"));
+    connect(m_next, &QPushButton::clicked, this, &TGetImportFieldsForm::NextClick);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_back);
+    buttons->addWidget(m_next);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+    resize(720, 480);
+    fileChanged();
+}
+
+QString TGetImportFieldsForm::path() const
+{
+    return m_file->text();
+}
+
+int TGetImportFieldsForm::page() const
+{
+    return m_pages->currentIndex() + 1;
+}
+
+void TGetImportFieldsForm::setFile(const QString &path)
+{
+    m_file->setText(path);
+}
+
+void TGetImportFieldsForm::BrowseClick()
+{
+    const QString chosen = m_dialogs.chooseFile(
+        {QStringLiteral("Open File"), QStringLiteral("Text Files (*.txt);;CSV Files (*.csv);;All Files (*)"),
+         QFileInfo(path()).absolutePath(), {}, {}, false});
+    m_typeBox->show();
+    if (!chosen.isEmpty())
+        m_file->setText(chosen);
+}
+
+void TGetImportFieldsForm::fileChanged()
+{
+    const QFileInfo info(path());
+    const bool exists = info.isFile();
+    m_next->setEnabled(exists);
+    m_back->setEnabled(false);
+    m_head.clear();
+    if (!exists) {
+        m_preview.clear();
+        m_previewBox->clear();
+        return;
+    }
+    QFile file(path());
+    if (file.open(QIODevice::ReadOnly))
+        m_head = file.read(kHeadBytes);
+    m_encoding = detectTextEncoding(m_head);
+    m_encodings->setCurrentIndex(m_encodings->findData(int(m_encoding)));
+    const QString head = headText();
+    m_format = ImportFormat();
+    m_format.lineEnd = detectLineEnd(head);
+    m_preview = readLines(head, m_format.lineEnd, kPreviewLines);
+    m_format.columnBreaks = detectColumnBreaks(m_preview);
+    detectSeparator(m_format, m_preview);
+    (m_format.type == ImportFileType::Fixed ? m_fixed : m_delimited)->setChecked(true);
+    const int separatorId = m_format.separator == u'\t' ? 1 : m_format.separator == u';' ? 3 : 0;
+    m_separators->button(separatorId)->setChecked(true);
+    m_quotes->button(0)->setChecked(true);
+    refreshPreview();
+}
+
+QString TGetImportFieldsForm::headText() const
+{
+    return decodeText(m_head, m_encoding);
+}
+
+void TGetImportFieldsForm::setEncoding(TextEncoding encoding)
+{
+    m_encoding = encoding;
+    m_encodings->setCurrentIndex(m_encodings->findData(int(encoding)));
+    m_preview = readLines(headText(), m_format.lineEnd, kPreviewLines);
+    refreshPreview();
+}
+
+void TGetImportFieldsForm::refreshPreview()
+{
+    m_previewBox->setPlainText(m_preview.join(u'\n'));
+    m_ruler->setLines(m_preview);
+    m_ruler->setBreaks(m_format.columnBreaks);
+    refreshGrid();
+}
+
+void TGetImportFieldsForm::setSeparator(QChar separator)
+{
+    m_format.separator = separator;
+    refreshGrid();
+}
+
+void TGetImportFieldsForm::setQuote(std::optional<QChar> quote)
+{
+    m_format.quote = quote;
+    refreshGrid();
+}
+
+void TGetImportFieldsForm::refreshGrid()
+{
+    m_grid->clear();
+    m_grid->setRowCount(int(m_preview.size()));
+    int columns = 0;
+    for (int row = 0; row < m_preview.size(); ++row) {
+        const QStringList fields = splitDelimited(m_preview[row], m_format.separator, m_format.quote);
+        columns = qMax(columns, qMin(int(fields.size()), kGridColumns));
+        m_grid->setColumnCount(columns);
+        for (int column = 0; column < fields.size() && column < kGridColumns; ++column)
+            m_grid->setItem(row, column, new QTableWidgetItem(fields[column]));
+    }
+}
+
+void TGetImportFieldsForm::NextClick()
+{
+    if (page() == 1) {
+        m_pages->setCurrentIndex(m_format.type == ImportFileType::Fixed ? 2 : 1);
+        m_back->setEnabled(true);
+        return;
+    }
+    m_sourceFields = parseLine(m_format, m_preview.value(0));
+    accept();
+}
+
+void TGetImportFieldsForm::BackClick()
+{
+    m_pages->setCurrentIndex(0);
+    m_back->setEnabled(false);
+}
+
+} // namespace envelopia

@@ -1,0 +1,395 @@
+#include "exchange/ui/ImportForm.h"
+
+#include "addressbook/AddressBookDocument.h"
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ui/MiscCaptionsForm.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "core/AppContext.h"
+#include "core/FileHelpers.h"
+#include "exchange/ui/ImportFieldLists.h"
+#include "exchange/ui/SourceViewForm.h"
+#include "platform/BusyCursor.h"
+#include "platform/Dialogs.h"
+#include "platform/ReportErrors.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
+                         QWidget *parent)
+    : GradientDialog(parent), m_context(context), m_book(book), m_import(std::move(source)),
+      m_sourceNames(sourceFieldNames(sourceFields))
+{
+    setObjectName(QStringLiteral("ImportForm"));
+    setWindowTitle(QStringLiteral("Import Address Data"));
+    const auto full = [this] {
+        m_context.dialogs.inform(QStringLiteral("Too many fields"),
+                                 QStringLiteral("An address line takes at most five fields."));
+    };
+    m_source = new SourceFieldList;
+    m_source->setObjectName(QStringLiteral("lbSource"));
+    m_source->addItems(m_sourceNames);
+
+    auto *lines = new QGridLayout;
+    for (int n = 0; n < 5; ++n) {
+        auto *list = new MappedFieldList(ImportMapping::FieldsPerLine, full);
+        list->setObjectName(QStringLiteral("lbLine%1").arg(n + 1));
+        list->setFlow(QListView::LeftToRight);
+        list->setMaximumHeight(40);
+        connect(list, &MappedFieldList::changed, this, &TImportForm::refreshSample);
+        m_lines[std::size_t(n)] = list;
+        auto *add = new QToolButton;
+        add->setText(QStringLiteral(">"));
+        connect(add, &QToolButton::clicked, this, [this, n] { addToLine(n); });
+        auto *remove = new QToolButton;
+        remove->setText(QStringLiteral("<"));
+        connect(remove, &QToolButton::clicked, this, [this, n] { removeFromLine(n); });
+        lines->addWidget(new QLabel(QStringLiteral("Line %1").arg(n + 1)), n, 0);
+        lines->addWidget(add, n, 1);
+        lines->addWidget(remove, n, 2);
+        lines->addWidget(list, n, 3);
+    }
+    auto *misc = new QGridLayout;
+    for (int k = 0; k < 5; ++k) {
+        auto *slot = new MappedFieldList(1, full);
+        slot->setObjectName(QStringLiteral("lbMisc%1").arg(k + 1));
+        slot->setMaximumHeight(26);
+        m_misc[std::size_t(k)] = slot;
+        m_captions[std::size_t(k)] = new QLabel;
+        misc->addWidget(m_captions[std::size_t(k)], k, 0);
+        misc->addWidget(slot, k, 1);
+    }
+    m_sample = new QPlainTextEdit;
+    m_sample->setReadOnly(true);
+    m_sample->setMaximumHeight(100);
+    m_skipHeader = new QCheckBox(QStringLiteral("Skip header line"));
+    m_converting = new QLabel(QStringLiteral("Converting..."));
+    m_converting->hide();
+
+    auto *viewSource = new QPushButton(QStringLiteral("&View Source"));
+    connect(viewSource, &QPushButton::clicked, this, &TImportForm::ViewSourceClick);
+    auto *begin = new QPushButton(QStringLiteral(" &Begin Import "));
+    connect(begin, &QPushButton::clicked, this, [this] { BeginImportClick(); });
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Source File fields")));
+    left->addWidget(m_source, 1);
+    left->addWidget(m_skipHeader);
+    auto *right = new QVBoxLayout;
+    right->addLayout(lines);
+    right->addWidget(new QLabel(QStringLiteral("Drag fields from Source list to save in additional data fields")));
+    right->addLayout(misc);
+    right->addWidget(m_sample);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 3);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_converting);
+    buttons->addStretch(1);
+    buttons->addWidget(viewSource);
+    buttons->addWidget(begin);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Source File:    ") + m_import.path));
+    layout->addWidget(new QLabel(QStringLiteral("Drag and Drop or use arrows to move selected fields")));
+    layout->addLayout(columns, 1);
+    layout->addLayout(buttons);
+    refreshCaptions();
+    resize(760, 520);
+}
+
+void TImportForm::refreshCaptions()
+{
+    for (int k = 0; k < 5; ++k)
+        m_captions[std::size_t(k)]->setText(m_book.captions().texts[std::size_t(k)]);
+}
+
+bool TImportForm::chooseTarget(ImportTarget target)
+{
+    m_target = target;
+    if (target == ImportTarget::Cancel)
+        return false;
+    if (target == ImportTarget::NewBook
+        && m_context.dialogs.confirm(QStringLiteral("Change Field Identifiers"),
+                                     QStringLiteral("You can change the field identifiers for the Optional Data Fields "
+                                                    "to conform to your data.\n\nDo you want to do it now?"),
+                                     DialogButtons::YesNo)) {
+        m_book.ChangeCaptionsClick();
+        refreshCaptions();
+    }
+    if (hasEmptySourceField(m_sourceNames))
+        m_context.dialogs.inform(QStringLiteral("No header record"),
+                                 QStringLiteral("There is no header record.\nYou are viewing actual data.\nThere is "
+                                                "one or more empty fields in the first record.\nClick on \"View "
+                                                "Source\" to view more records"));
+    return true;
+}
+
+void TImportForm::addToLine(int line)
+{
+    if (m_source->count() == 0) {
+        m_context.dialogs.inform(QStringLiteral("No Items"), QStringLiteral("No items in source list"));
+        return;
+    }
+    const QList<QListWidgetItem *> chosen = m_source->selectedItems();
+    if (!chosen.isEmpty())
+        m_lines[std::size_t(line)]->addField(chosen.first()->text());
+}
+
+void TImportForm::removeFromLine(int line)
+{
+    MappedFieldList *list = m_lines[std::size_t(line)];
+    if (list->selectedItems().isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("None selected"), QStringLiteral("No items selected"));
+        return;
+    }
+    qDeleteAll(list->selectedItems());
+    refreshSample();
+}
+
+void TImportForm::setMisc(int k, const QString &name)
+{
+    if (name.isEmpty())
+        m_misc[std::size_t(k)]->clear();
+    else
+        m_misc[std::size_t(k)]->addField(name);
+}
+
+void TImportForm::setSkipHeader(bool on)
+{
+    m_skipHeader->setChecked(on);
+}
+
+QString TImportForm::sampleText() const
+{
+    return m_sample->toPlainText();
+}
+
+void TImportForm::refreshSample()
+{
+    QStringList sample;
+    for (const MappedFieldList *list : m_lines) {
+        if (list->count() > 0)
+            sample << list->names().join(u' ').trimmed().left(AddressRecord::FieldCapacity);
+    }
+    m_sample->setPlainText(sample.join(u'\n'));
+}
+
+ImportMapping TImportForm::mapping() const
+{
+    // A name stands for the first source field of that name.
+    ImportMapping mapping;
+    for (std::size_t n = 0; n < m_lines.size(); ++n) {
+        for (const QString &name : m_lines[n]->names())
+            mapping.lines[n] << int(m_sourceNames.indexOf(name));
+    }
+    for (std::size_t k = 0; k < m_misc.size(); ++k) {
+        const QStringList names = m_misc[k]->names();
+        mapping.misc[k] = names.isEmpty() ? -1 : int(m_sourceNames.indexOf(names.first()));
+    }
+    return mapping;
+}
+
+bool TImportForm::readEntries(ImportReading &reading)
+{
+    ImportSource source = m_import;
+    source.mapping = mapping();
+    source.skipHeader = m_skipHeader->isChecked();
+    reading = readImportFile(source);
+    if (!reading.opened) {
+        m_context.dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + m_import.path);
+        return false;
+    }
+    if (reading.unstorable.isEmpty())
+        return true;
+    // Told before anything is written, never turned into "?".
+    if (!m_context.dialogs.confirm(QStringLiteral("Characters not kept"),
+                                   QStringLiteral("%1 characters of %2 cannot be stored in an address book (the "
+                                                  "first is \"%3\").\n\nImport the addresses without them?")
+                                       .arg(reading.unstorable.size())
+                                       .arg(m_import.path, reading.unstorable.first()),
+                                   DialogButtons::YesCancel))
+        return false;
+    dropUnstorable(reading.entries);
+    return true;
+}
+
+bool TImportForm::BeginImportClick(const QString &newBookName)
+{
+    if (m_target == ImportTarget::NewBook) {
+        const QString name = newBookName.isEmpty() ? askNewBookName(m_context, this) : newBookName;
+        if (!mapping().hasLine1()) {
+            m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
+            return false;
+        }
+        return importIntoNewBook(name);
+    }
+    if (m_target == ImportTarget::Append) {
+        if (!mapping().hasLine1()) {
+            m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
+            return false;
+        }
+        return appendToCurrentBook();
+    }
+    return false;
+}
+
+bool TImportForm::importIntoNewBook(const QString &name)
+{
+    const QString path = m_context.folders.dataFile(name + QStringLiteral(".ADD"));
+    if (name.isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        return false;
+    }
+    BusyCursor busy;
+    m_converting->show();
+    ImportReading reading;
+    const bool read = readEntries(reading);
+    m_converting->hide();
+    if (!read)
+        return false;
+    try {
+        writeAddressFile(path, reading.entries, m_book.captions().list());
+    } catch (const MessageError &) {
+        m_context.dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        return false;
+    }
+    m_context.dialogs.inform(QStringLiteral("Records saved"),
+                             QString::number(reading.linesRead) + QStringLiteral(" records Saved to: ") + path);
+    // The new book is shown; the configured book and the recent list stay.
+    m_book.list().fileName = path;
+    m_book.document().read();
+    m_book.refillAndSelectFirst();
+    accept();
+    return true;
+}
+
+bool TImportForm::appendToCurrentBook()
+{
+    const QString book = m_book.currentBook();
+    const QString bookName = QFileInfo(book).fileName();
+    if (!m_context.dialogs.confirm(QStringLiteral("Append"),
+                                   QStringLiteral("The current address file is: ") + book +
+                                       QStringLiteral(".\n\ndo you want to add the data\nin  ") +
+                                       QFileInfo(m_import.path).fileName() + QStringLiteral("\nto  ") + bookName +
+                                       u'?',
+                                   DialogButtons::OkCancel))
+        return false;
+    const QString backup = importBackupPath(book);
+    m_context.dialogs.inform(QStringLiteral("Backup copy"), QStringLiteral("A backup copy of ") + bookName +
+                                                                QStringLiteral(" will be called: ") +
+                                                                QFileInfo(backup).fileName());
+    try {
+        CopyFileTo(book, backup);
+    } catch (const MessageError &) {
+        m_context.dialogs.inform(QStringLiteral("Can't create"), QStringLiteral("can't create ") + backup);
+    }
+    BusyCursor busy;
+    m_converting->show();
+    ImportReading reading;
+    const bool read = readEntries(reading);
+    m_converting->hide();
+    if (!read)
+        return false;
+    for (const AddressRecord &entry : std::as_const(reading.entries))
+        m_book.list().append(entry);
+    m_book.document().save();
+    m_context.dialogs.inform(QStringLiteral("Records appended"),
+                             QString::number(reading.linesRead) + QStringLiteral(" records appended to: ") + book);
+    m_book.document().read();
+    m_book.refillAndSelectFirst();
+    accept();
+    return true;
+}
+
+void TImportForm::ViewSourceClick()
+{
+    if (!QFileInfo::exists(m_import.path))
+        return;
+    auto *viewer = new TSourceViewForm(m_import.path, m_context.dialogs, this);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->show();
+}
+
+ImportTarget askImportTarget(QWidget *parent)
+{
+    GradientDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Import"));
+    ImportTarget chosen = ImportTarget::Cancel;
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("New Address File?")));
+    auto *buttons = new QHBoxLayout;
+    for (const auto &[caption, target] : {std::pair{"New Address File", ImportTarget::NewBook},
+                                          std::pair{"Append to Current File", ImportTarget::Append},
+                                          std::pair{" &Cancel ", ImportTarget::Cancel}}) {
+        auto *b = new QPushButton(QString::fromLatin1(caption));
+        QObject::connect(b, &QPushButton::clicked, &dialog, [&dialog, &chosen, target] {
+            chosen = target;
+            dialog.accept();
+        });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    dialog.exec();
+    return chosen;
+}
+
+QString askNewBookName(AppContext &context, QWidget *parent)
+{
+    GradientDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("GetAddressNameForm"));
+    dialog.setWindowTitle(QStringLiteral("Enter the address file name"));
+    auto *field = new QLineEdit;
+    field->setMaxLength(8);
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[A-Za-z0-9]*")), field));
+    auto *result = new QLabel(QStringLiteral(".ADD"));
+    QObject::connect(field, &QLineEdit::textEdited, field, [field, result](const QString &text) {
+        const int caret = field->cursorPosition();
+        field->setText(text.toUpper());
+        field->setCursorPosition(caret);
+        result->setText(text.toUpper() + QStringLiteral(".ADD"));
+    });
+    QString name;
+    auto *close = new QPushButton(QStringLiteral(" &Close "));
+    QObject::connect(close, &QPushButton::clicked, &dialog, [&] {
+        const QString typed = field->text().toUpper();
+        if (typed.isEmpty()) {
+            if (context.dialogs.confirm(QStringLiteral("Enter a name"),
+                                        QStringLiteral("You must enter a file name.\n Do you want to cancel?\n"),
+                                        DialogButtons::YesCancel))
+                dialog.reject();
+            return;
+        }
+        const QString path = context.folders.dataFile(typed + QStringLiteral(".ADD"));
+        if (QFileInfo::exists(path)
+            && !context.dialogs.confirm(QStringLiteral("Overwrite?"),
+                                        QStringLiteral("Overwrite existing ") + path + u'?', DialogButtons::YesCancel))
+            return;
+        name = typed;
+        dialog.accept();
+    });
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Enter a file name:")));
+    layout->addWidget(field);
+    layout->addWidget(result);
+    layout->addWidget(close);
+    dialog.exec();
+    return name;
+}
+
+} // namespace envelopia

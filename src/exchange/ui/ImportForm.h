@@ -1,0 +1,74 @@
+#pragma once
+// TImportForm ("Import Address Data"): which source fields make each address
+// line and optional field, then the entries written into a new book or
+// appended to the current one.
+#include "exchange/BookImport.h"
+#include "platform/ui/GradientDialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+
+namespace envelopia {
+
+struct AppContext;
+class MappedFieldList;
+class SourceFieldList;
+class TNoDBFform;
+
+enum class ImportTarget { NewBook, Append, Cancel };
+
+class TImportForm : public GradientDialog {
+    Q_OBJECT
+public:
+    // `sourceFields`: the first line's fields as the format step read them.
+    TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
+                QWidget *parent = nullptr);
+
+    // The first activation's questions; false when the user cancelled.
+    bool chooseTarget(ImportTarget target);
+    void addToLine(int line);
+    void removeFromLine(int line);
+    void setMisc(int k, const QString &name);
+    void setSkipHeader(bool on);
+    // " &Begin Import ": true when entries were written (the window closes).
+    bool BeginImportClick(const QString &newBookName = QString());
+    void ViewSourceClick();
+
+    ImportTarget target() const { return m_target; }
+    const QStringList &sourceNames() const { return m_sourceNames; }
+    SourceFieldList *sourceList() const { return m_source; }
+    MappedFieldList *lineList(int line) const { return m_lines[std::size_t(line)]; }
+    QString sampleText() const;
+    ImportMapping mapping() const;
+
+private:
+    void refreshSample();
+    void refreshCaptions();
+    bool importIntoNewBook(const QString &name);
+    bool appendToCurrentBook();
+    bool readEntries(ImportReading &reading);
+
+    AppContext &m_context;
+    TNoDBFform &m_book;
+    ImportSource m_import;
+    QStringList m_sourceNames;
+    ImportTarget m_target = ImportTarget::Cancel;
+    SourceFieldList *m_source;
+    std::array<MappedFieldList *, 5> m_lines{};
+    std::array<MappedFieldList *, 5> m_misc{};
+    std::array<QLabel *, 5> m_captions{};
+    QPlainTextEdit *m_sample;
+    QCheckBox *m_skipHeader;
+    QLabel *m_converting;
+};
+
+// The target question ("New Address File?"): new book, append, or cancel.
+ImportTarget askImportTarget(QWidget *parent);
+// TGetAddressNameForm: up to eight letters and digits for the new book;
+// empty when the user gave up.
+QString askNewBookName(AppContext &context, QWidget *parent);
+
+} // namespace envelopia

@@ -1,0 +1,186 @@
+// The two import steps with the dialog seam answering: the format found and
+// changed, the fields mapped, and the entries written into a new book or
+// appended to the current one.
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "exchange/ui/ColumnBreakRuler.h"
+#include "exchange/ui/GetImportFieldsForm.h"
+#include "exchange/ui/ImportFieldLists.h"
+#include "exchange/ui/ImportForm.h"
+#include "exchange/ui/SourceViewForm.h"
+#include "support/AddressFixtures.h"
+#include "support/ContextFixture.h"
+#include "support/Screenshots.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class ImportWindows : public ContextFixture {
+protected:
+    ImportWindows()
+    {
+        QDir().mkpath(folders.dataFolder);
+        book = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(book, {entry({"Mary Smith"}), entry({"Bob Brown"})}, AddressCaptions::defaults().list());
+        context.settings = AppConfig::defaults(folders.dataFolder);
+        context.settings.addressFileName = book;
+    }
+    ImportSource csvSource(const QString &path) const
+    {
+        ImportSource source;
+        source.path = path;
+        source.encoding = TextEncoding::Utf8;
+        return source;
+    }
+    QList<AddressRecord> entriesOf(const QString &path) const
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
+    }
+    QString book;
+};
+
+} // namespace
+
+TEST_F(ImportWindows, theFormatStepFindsTheSeparatorOrTheColumnsAndReadsTheFirstLine)
+{
+    const QString csv = dir.write(QStringLiteral("people.csv"), "Name;Street;City\r\nMary;1 Elm;Springfield\r\n");
+    TGetImportFieldsForm form(dialogs);
+    form.show();
+    EXPECT_FALSE(form.nextButton()->isEnabled()) << "no file yet";
+    form.setFile(csv);
+    EXPECT_TRUE(form.nextButton()->isEnabled());
+    EXPECT_EQ(form.format().separator, u';');
+    EXPECT_EQ(form.format().lineEnd, LineEnd::CrLf);
+    keepScreenshot(form.grab().toImage(), "import-file.png");
+    form.NextClick();
+    EXPECT_EQ(form.page(), 2);
+    EXPECT_EQ(form.grid()->columnCount(), 3);
+    EXPECT_EQ(form.grid()->item(1, 2)->text(), QStringLiteral("Springfield"));
+    keepScreenshot(form.grab().toImage(), "import-delimited.png");
+    form.setSeparator(u',');
+    EXPECT_EQ(form.grid()->columnCount(), 1) << "re-split at every change";
+    form.setSeparator(u';');
+    form.NextClick();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.sourceFields(), (QStringList{"Name", "Street", "City"}));
+
+    // A fixed-width report: the columns found, one added with a click.
+    const QString report = dir.write(QStringLiteral("report.txt"),
+                                     "Mary Smith     1212 Elm St    Springfield\n"
+                                     "Bob Brown      9 Park Ave     Austin\n");
+    TGetImportFieldsForm fixed(dialogs);
+    fixed.show();
+    fixed.setFile(report);
+    EXPECT_EQ(fixed.format().type, ImportFileType::Fixed);
+    fixed.NextClick();
+    EXPECT_EQ(fixed.page(), 3);
+    EXPECT_EQ(fixed.ruler()->breaks(), (QList<int>{15, 30}));
+    QTest::mouseClick(fixed.ruler(), Qt::LeftButton, {}, QPoint(fixed.ruler()->xAfter(40) - 2, 20));
+    EXPECT_EQ(fixed.ruler()->breaks(), (QList<int>{15, 30, 40}));
+    keepScreenshot(fixed.grab().toImage(), "import-fixed.png");
+    fixed.NextClick();
+    EXPECT_EQ(fixed.sourceFields(), (QStringList{"Mary Smith     ", "1212 Elm St    ", "Springfiel"}))
+        << "what follows the last break is not read";
+
+    // An 8-bit file is read as Windows-1252; the choice can be changed.
+    const QString latin = dir.write(QStringLiteral("latin.csv"), "Zo\xEB,Str\xF6m\r\n");
+    TGetImportFieldsForm encoded(dialogs);
+    encoded.setFile(latin);
+    EXPECT_EQ(encoded.encoding(), TextEncoding::Windows1252);
+    EXPECT_EQ(encoded.preview().value(0), QStringLiteral("Zoë,Ström"));
+    encoded.setEncoding(TextEncoding::Utf8);
+    EXPECT_NE(encoded.preview().value(0), QStringLiteral("Zoë,Ström"));
+}
+
+TEST_F(ImportWindows, fieldsAreMappedAndANewBookIsWritten)
+{
+    TNoDBFform window(context);
+    const QString csv = dir.write(QStringLiteral("people.csv"),
+                                  "Mary Lou,,1 Elm,Springfield,555-0101\r\nBob,,9 Park,Austin,555-0102\r\n");
+    TImportForm form(context, window, csvSource(csv), {"Mary Lou", "", "1 Elm", "Springfield", "555-0101"});
+    form.show();
+    EXPECT_EQ(form.sourceNames().value(1), QStringLiteral("Empty Field 1"));
+    dialogs.answerWith({DialogAnswer::No});
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::NewBook));
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("No header record"));
+
+    form.BeginImportClick(QStringLiteral("NEWBOOK"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Select fields/Select fields to use"));
+    form.sourceList()->setCurrentRow(0);
+    form.addToLine(0);
+    form.sourceList()->setCurrentRow(2);
+    form.addToLine(1);
+    form.sourceList()->setCurrentRow(3);
+    form.addToLine(2);
+    form.setMisc(0, QStringLiteral("555-0101"));
+    EXPECT_EQ(form.sampleText(), QStringLiteral("Mary Lou\n1 Elm\nSpringfield"));
+    for (int i = 0; i < 5; ++i)
+        form.addToLine(4);
+    form.addToLine(4);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Too many fields/An address line takes at most five fields."));
+    EXPECT_EQ(form.lineList(4)->count(), 5);
+    form.lineList(4)->clear();
+    keepScreenshot(form.grab().toImage(), "import-mapping.png");
+
+    ASSERT_TRUE(form.BeginImportClick(QStringLiteral("NEWBOOK")));
+    const QString created = folders.dataFile(QStringLiteral("NEWBOOK.ADD"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Records saved/2 records Saved to: ") + created);
+    const QList<AddressRecord> entries = entriesOf(created);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[1].fields[0], QStringLiteral("Bob"));
+    EXPECT_EQ(entries[1].fields[5], QStringLiteral("555-0102"));
+    EXPECT_EQ(window.currentBook(), created) << "the new book is shown";
+    EXPECT_EQ(context.settings.addressFileName, book) << "the configured book stays";
+}
+
+TEST_F(ImportWindows, appendingKeepsABackupAndCountsEveryLine)
+{
+    QByteArray lines;
+    for (int i = 0; i < 100; ++i)
+        lines += (i % 33 == 5 ? QByteArray() : "Member " + QByteArray::number(i)) + ",Street\r\n";
+    const QString csv = dir.write(QStringLiteral("members.csv"), lines);
+    TNoDBFform window(context);
+    TImportForm form(context, window, csvSource(csv), {"Member 0", "Street"});
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
+    form.sourceList()->setCurrentRow(0);
+    form.addToLine(0);
+    dialogs.answerWith({DialogAnswer::Ok});
+    ASSERT_TRUE(form.BeginImportClick());
+    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Backup copy/A backup copy of CLUB.ADD will be called: CLUB.BAK")));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Records appended/100 records appended to: ") + book);
+    EXPECT_EQ(entriesOf(book).size(), 2 + 97);
+    EXPECT_EQ(entriesOf(folders.dataFile(QStringLiteral("CLUB.BAK"))).size(), 2);
+    EXPECT_EQ(window.rowCount(), 99);
+}
+
+TEST_F(ImportWindows, charactersABookCannotHoldAreAskedAboutFirst)
+{
+    const QString csv = dir.write(QStringLiteral("pl.csv"), "\xC5\x81\xC3\xB3""d\xC5\xBA,Piotrkowska\r\n");
+    TNoDBFform window(context);
+    TImportForm form(context, window, csvSource(csv), {"x", "y"});
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
+    form.sourceList()->setCurrentRow(0);
+    form.addToLine(0);
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Cancel});
+    EXPECT_FALSE(form.BeginImportClick());
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Characters not kept"));
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("2 characters of ")));
+    EXPECT_EQ(entriesOf(book).size(), 2) << "nothing was written";
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Yes});
+    EXPECT_TRUE(form.BeginImportClick());
+    EXPECT_EQ(entriesOf(book).last().fields[0], QStringLiteral("ód")) << "left out, never a \"?\"";
+
+    TSourceViewForm viewer(csv, dialogs);
+    EXPECT_TRUE(viewer.text().startsWith(QStringLiteral("Łódź")));
+}
