@@ -5,6 +5,7 @@
 #include "support/QtValuePrinting.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -120,4 +121,72 @@ TEST(ImportMapping, aWholeFileIsReadInPiecesWithOrWithoutItsHeader)
         EXPECT_EQ(count.entries, skip ? 97 : 98) << "three lines have no Line 1";
         EXPECT_EQ(added.first().fields[0], skip ? QStringLiteral("Member 0") : QStringLiteral("Name"));
     }
+}
+
+TEST(ImportMapping, oddFilesGiveWhatTheyHoldAndNeverHang)
+{
+    ImportFormat format;
+    ImportMapping mapping;
+    mapping.lines[0] = {0};
+    mapping.lines[1] = {1};
+    struct Case { QByteArray bytes; int lines; int entries; const char *what; };
+    const QByteArray longLine = QByteArray(100000, 'x') + ",y";
+    QByteArray manyColumns;
+    for (int i = 0; i < 150; ++i)
+        manyColumns += "c" + QByteArray::number(i) + ",";
+    const Case cases[] = {
+        {QByteArray(), 0, 0, "an empty file"},
+        {"Mary,1 Elm", 1, 1, "one line without a line end"},
+        {QByteArray("Ma\0ry,1 Elm\r\n", 13), 1, 1, "a NUL byte"},
+        {longLine + "\r\n", 1, 1, "a line of 100,000 characters"},
+        {manyColumns + "\r\n", 1, 1, "150 columns"},
+        {"\xFF\xFE", 0, 0, "a byte-order mark alone"},
+    };
+    for (const Case &c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        QList<AddressRecord> added;
+        const ImportCount count = importEntries(source, detectTextEncoding(bytes), format, mapping, false,
+                                                [&](const AddressRecord &r) { added << r; });
+        EXPECT_EQ(count.linesRead, c.lines) << c.what;
+        EXPECT_EQ(count.entries, c.entries) << c.what;
+        for (const AddressRecord &r : added)
+            EXPECT_LE(r.fields[0].size(), 40) << c.what;
+    }
+    EXPECT_EQ(detectColumnBreaks({QString(100000, u'-')}), (QList<int>{1, 100000}))
+        << "a rule line breaks after its first and its last character only";
+}
+
+TEST(ImportMapping, aCsvFileFromASpreadsheetImportsWithEveryFieldInPlace)
+{
+    // Made by LibreOffice Calc from contacts.fods (see fixtures/README.md).
+    QFile file(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/contacts.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    EXPECT_EQ(encoding, TextEncoding::Utf8);
+    const QString text = decodeText(bytes, encoding);
+    ImportFormat format;
+    format.lineEnd = detectLineEnd(text);
+    const QStringList preview = readLines(text, format.lineEnd, kPreviewLines);
+    format.columnBreaks = detectColumnBreaks(preview);
+    detectSeparator(format, preview);
+    EXPECT_EQ(format.type, ImportFileType::Delimited);
+    EXPECT_EQ(format.separator, u',');
+    EXPECT_EQ(sourceFieldNames(parseLine(format, preview[0])), (QStringList{"Name", "Street", "City", "Phone"}));
+
+    ImportMapping mapping;
+    mapping.lines = {QList<int>{0}, QList<int>{1}, QList<int>{2}, {}, {}};
+    mapping.misc[0] = 3;
+    QBuffer source;
+    source.setData(bytes);
+    source.open(QIODevice::ReadOnly);
+    QList<AddressRecord> entries;
+    importEntries(source, encoding, format, mapping, true, [&](const AddressRecord &r) { entries << r; });
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(QStringList(entries[0].fields.begin(), entries[0].fields.begin() + 6),
+              (QStringList{"Zoë Ångström", "12 \"Old\" Mill Rd, Unit 4", "Springfield, IL 62704", "", "", "555-0101"}));
+    EXPECT_EQ(QStringList(entries[1].fields.begin(), entries[1].fields.begin() + 6),
+              (QStringList{"Bob Brown", "", "Austin; TX", "", "", "5550102"}));
 }
