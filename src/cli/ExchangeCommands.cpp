@@ -4,9 +4,9 @@
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/SortList.h"
 #include "common/AtomicFile.h"
-#include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "core/ConfigFile.h"
+#include "exchange/BookImport.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -178,8 +178,8 @@ std::variant<ExportCommandLine, QString> parseExportArguments(const QStringList 
 
 int runImport(const ImportCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err)
 {
-    QFile source(request.file);
-    if (QFileInfo(request.file).isDir() || !source.open(QIODevice::ReadOnly)) {
+    QFile file(request.file);
+    if (QFileInfo(request.file).isDir() || !file.open(QIODevice::ReadOnly)) {
         err << "envelopia: cannot read " << request.file << Qt::endl;
         return 1;
     }
@@ -195,61 +195,46 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << request.book << " is not an Envelopia address book" << Qt::endl;
         return 1;
     }
-    // Nothing a book cannot hold is turned into "?" behind the user's back.
-    QList<AddressRecord> entries;
-    QStringList unstorable;
-    const auto keep = [&](const AddressRecord &entry) {
-        for (const QString &field : entry.fields)
-            unstorable << nonCp1252Characters(field);
-        entries << entry;
-    };
-    ImportCount count;
-    if (QFileInfo(request.file).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0) {
-        // A vCard file brings its own mapping.
-        const VCardReading cards = readVCards(source.readAll());
-        for (const AddressRecord &entry : cards.entries)
-            keep(entry);
-        count.linesRead = cards.cards;
-        if (cards.unfinished)
-            err << "envelopia: the last card of " << request.file << " has no END:VCARD" << Qt::endl;
-    } else {
+    ImportSource source;
+    source.path = request.file;
+    source.mapping = request.mapping;
+    source.skipHeader = request.skipHeader;
+    if (!isVCardFile(request.file)) {
         // The format from the head of the file, as the import window proposes it.
-        const QByteArray head = source.peek(kDetectionHead);
-        const TextEncoding encoding = detectTextEncoding(head);
-        const QString headText = decodeText(head, encoding);
-        ImportFormat format;
-        format.lineEnd = detectLineEnd(headText);
-        const QStringList preview = readLines(headText, format.lineEnd, kPreviewLines);
+        const QByteArray head = file.read(kDetectionHead);
+        source.encoding = detectTextEncoding(head);
+        const QString headText = decodeText(head, source.encoding);
+        source.format.lineEnd = detectLineEnd(headText);
+        const QStringList preview = readLines(headText, source.format.lineEnd, kPreviewLines);
         if (request.separator) {
-            format.separator = *request.separator;
+            source.format.separator = *request.separator;
         } else {
-            format.columnBreaks = detectColumnBreaks(preview);
-            detectSeparator(format, preview);
+            source.format.columnBreaks = detectColumnBreaks(preview);
+            detectSeparator(source.format, preview);
         }
-        count = importEntries(source, encoding, format, request.mapping, request.skipHeader, keep);
     }
-    unstorable.removeDuplicates();
-    if (!unstorable.isEmpty()) {
-        err << "envelopia: " << unstorable.size() << " characters of " << request.file
-            << " cannot be stored in an address book (the first is \"" << unstorable.first()
+    // Nothing a book cannot hold is turned into "?" behind the user's back.
+    const ImportReading reading = readImportFile(source);
+    if (!reading.unstorable.isEmpty()) {
+        err << "envelopia: " << reading.unstorable.size() << " characters of " << request.file
+            << " cannot be stored in an address book (the first is \"" << reading.unstorable.first()
             << "\"); nothing was imported" << Qt::endl;
         return 1;
     }
     try {
         if (exists) {
-            const QString backup = QFileInfo(request.book).path() + u'/' + QFileInfo(request.book).completeBaseName() +
-                                   QStringLiteral(".BAK");
+            const QString backup = importBackupPath(request.book);
             QFile::remove(backup);
             if (!QFile::copy(request.book, backup))
                 err << "envelopia: can't create " << backup << Qt::endl;
-            for (const AddressRecord &entry : std::as_const(entries))
+            for (const AddressRecord &entry : reading.entries)
                 book.append(entry);
             if (!SaveFile(book, captions))
                 throw FileError(QStringLiteral("Cannot write %1").arg(request.book));
-            out << count.linesRead << " records appended to: " << request.book << Qt::endl;
+            out << reading.linesRead << " records appended to: " << request.book << Qt::endl;
         } else {
-            writeAddressFile(request.book, entries, captions.list());
-            out << count.linesRead << " records Saved to: " << request.book << Qt::endl;
+            writeAddressFile(request.book, reading.entries, captions.list());
+            out << reading.linesRead << " records Saved to: " << request.book << Qt::endl;
         }
     } catch (const FileError &error) {
         err << "envelopia: " << error.message() << Qt::endl;

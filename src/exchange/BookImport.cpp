@@ -1,11 +1,17 @@
 #include "exchange/BookImport.h"
 
 #include "common/Cp1252.h"
+#include "exchange/VCard.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace envelopia {
+
+bool isVCardFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0;
+}
 
 ImportReading readImportFile(const ImportSource &source)
 {
@@ -14,14 +20,20 @@ ImportReading readImportFile(const ImportSource &source)
     if (QFileInfo(source.path).isDir() || !file.open(QIODevice::ReadOnly))
         return reading;
     reading.opened = true;
-    const ImportCount count =
-        importEntries(file, source.encoding, source.format, source.mapping, source.skipHeader,
-                      [&](const AddressRecord &entry) {
-                          for (const QString &field : entry.fields)
-                              reading.unstorable << nonCp1252Characters(field);
-                          reading.entries << entry;
-                      });
-    reading.linesRead = count.linesRead;
+    const auto keep = [&](const AddressRecord &entry) {
+        for (const QString &field : entry.fields)
+            reading.unstorable << nonCp1252Characters(field);
+        reading.entries << entry;
+    };
+    if (isVCardFile(source.path)) {
+        const VCardReading cards = readVCards(file.readAll());
+        for (const AddressRecord &entry : cards.entries)
+            keep(entry);
+        reading.linesRead = cards.cards;
+    } else {
+        reading.linesRead =
+            importEntries(file, source.encoding, source.format, source.mapping, source.skipHeader, keep).linesRead;
+    }
     reading.unstorable.removeDuplicates();
     return reading;
 }

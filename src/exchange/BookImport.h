@@ -25,6 +25,10 @@ struct ImportReading {
     QStringList unstorable;
 };
 
+// A ".vcf" file: cards bring their own mapping.
+bool isVCardFile(const QString &path);
+// The entries of the file: by the format and mapping, or as vCards (each
+// card counted as a record read).
 ImportReading readImportFile(const ImportSource &source);
 // The entries without the characters a book cannot store.
 void dropUnstorable(QList<AddressRecord> &entries);

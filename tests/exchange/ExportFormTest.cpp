@@ -50,6 +50,10 @@ TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
     EXPECT_EQ(dir.read(QStringLiteral("club.txt")).count('\n'), 3);
     EXPECT_TRUE(dir.read(QStringLiteral("club.txt")).startsWith("Line 1\tLine 2"));
 
+    form.setVCard();
+    ASSERT_TRUE(form.exportTo(dir.path(QStringLiteral("club.vcf"))));
+    EXPECT_EQ(dir.read(QStringLiteral("club.vcf")).count("BEGIN:VCARD"), 2);
+
     // A folder that is gone: the message, and no file.
     EXPECT_FALSE(form.exportTo(dir.path(QStringLiteral("gone/club.txt"))));
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/Can't make ") + dir.path(QStringLiteral("gone/club.txt")));

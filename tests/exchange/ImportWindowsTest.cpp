@@ -11,8 +11,10 @@
 #include "support/AddressFixtures.h"
 #include "support/ContextFixture.h"
 #include "support/Screenshots.h"
+#include "support/WhenModal.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
@@ -183,4 +185,50 @@ TEST_F(ImportWindows, charactersABookCannotHoldAreAskedAboutFirst)
 
     TSourceViewForm viewer(csv, dialogs);
     EXPECT_TRUE(viewer.text().startsWith(QStringLiteral("Łódź")));
+}
+
+TEST_F(ImportWindows, vCardsGoStraightToTheTargetWithTheirOwnFields)
+{
+    const QString cards = dir.write(QStringLiteral("friends.vcf"),
+                                    "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nTEL:555-0103\r\nEND:VCARD\r\n");
+    TGetImportFieldsForm format(dialogs);
+    format.setFile(cards);
+    format.NextClick();
+    EXPECT_EQ(format.result(), QDialog::Accepted) << "no separator or columns to set";
+    TNoDBFform window(context);
+    TImportForm form(context, window, csvSource(cards), format.sourceFields());
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
+    dialogs.answerWith({DialogAnswer::Ok});
+    ASSERT_TRUE(form.BeginImportClick());
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Records appended/1 records appended to: ") + book);
+    EXPECT_EQ(entriesOf(book).last().fields[5], QStringLiteral("555-0103"));
+}
+
+TEST_F(ImportWindows, theNewBookNameTakesEightLettersAndDigitsAndAsksBeforeOverwriting)
+{
+    whenModal<GradientDialog>([](GradientDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>();
+        QTest::keyClicks(field, QStringLiteral("my-club_2024x"));
+        EXPECT_EQ(field->text(), QStringLiteral("MYCLUB20")) << "letters in capitals, eight at most";
+        dialog->findChild<QPushButton *>()->click();
+    });
+    EXPECT_EQ(askNewBookName(context, nullptr), QStringLiteral("MYCLUB20"));
+
+    // The name of an existing book: asked, and Cancel keeps the dialog open.
+    dialogs.answerWith({DialogAnswer::Cancel, DialogAnswer::Yes});
+    whenModal<GradientDialog>([this](GradientDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>();
+        QTest::keyClicks(field, QStringLiteral("club"));
+        dialog->findChild<QPushButton *>()->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("Overwrite existing ") + book + u'?');
+        dialog->findChild<QPushButton *>()->click();
+    });
+    EXPECT_EQ(askNewBookName(context, nullptr), QStringLiteral("CLUB"));
+
+    // No name: "Enter a name", and Yes gives up.
+    dialogs.answerWith({DialogAnswer::Yes});
+    whenModal<GradientDialog>([](GradientDialog *dialog) { dialog->findChild<QPushButton *>()->click(); });
+    EXPECT_TRUE(askNewBookName(context, nullptr).isEmpty());
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Enter a name"));
 }

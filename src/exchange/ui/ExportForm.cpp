@@ -2,6 +2,7 @@
 
 #include "addressbook/SortList.h"
 #include "common/AtomicFile.h"
+#include "exchange/VCard.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
@@ -45,6 +46,9 @@ TExportForm::TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &h
     };
     QGroupBox *type = choice(QStringLiteral(" Type of file to export"), m_comma, QStringLiteral("Comma Deliminated"),
                              m_tab, QStringLiteral("Tab Deliminated"));
+    m_vcard = new QRadioButton(QStringLiteral("vCard 3.0 (address programs and telephones)"));
+    type->layout()->addWidget(m_vcard);
+    m_comma->group()->addButton(m_vcard);
     // The book's own 8-bit text, or UTF-8 for programs that expect it.
     QGroupBox *encoding = choice(QStringLiteral(" Characters"), m_windows1252,
                                  QStringLiteral("Windows-1252 (as the book stores them)"), m_utf8,
@@ -75,6 +79,11 @@ void TExportForm::setType(ExportType type)
     (type == ExportType::Comma ? m_comma : m_tab)->setChecked(true);
 }
 
+void TExportForm::setVCard()
+{
+    m_vcard->setChecked(true);
+}
+
 void TExportForm::setEncoding(ExportEncoding encoding)
 {
     (encoding == ExportEncoding::Utf8 ? m_utf8 : m_windows1252)->setChecked(true);
@@ -89,7 +98,9 @@ void TExportForm::SelectFileClick()
     const QString path = m_dialogs.chooseFile(choice);
     if (path.isEmpty())
         return;
-    const QString kind = m_comma->isChecked() ? QStringLiteral("comma deliminated") : QStringLiteral("tab deliminated");
+    const QString kind = m_vcard->isChecked()   ? QStringLiteral("vCard")
+                         : m_comma->isChecked() ? QStringLiteral("comma deliminated")
+                                                : QStringLiteral("tab deliminated");
     if (!m_dialogs.confirm(QStringLiteral("Export"),
                            QStringLiteral("Export current address file to \n") + path + QStringLiteral("\n in ") + kind +
                                QStringLiteral(" format?"),
@@ -104,8 +115,10 @@ bool TExportForm::exportTo(const QString &path)
     m_converting->show();
     QCoreApplication::processEvents();
     const QByteArray text =
-        exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
-                   m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
+        m_vcard->isChecked()
+            ? writeVCards(m_book)
+            : exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
+                         m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
     // Whole or not at all: a full disk leaves no half file behind.
     const bool written = bool(writeFileAtomically(path, text));
     m_converting->hide();

@@ -19,6 +19,8 @@ public:
     TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
 
     void setType(ExportType type);
+    // vCard 3.0 files instead of text.
+    void setVCard();
     void setEncoding(ExportEncoding encoding);
     // The save dialog, the question, then the file.
     void SelectFileClick();
@@ -30,6 +32,7 @@ private:
     Dialogs &m_dialogs;
     QRadioButton *m_comma;
     QRadioButton *m_tab;
+    QRadioButton *m_vcard;
     QRadioButton *m_windows1252;
     QRadioButton *m_utf8;
     QLabel *m_converting;

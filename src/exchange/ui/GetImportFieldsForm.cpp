@@ -1,5 +1,6 @@
 #include "exchange/ui/GetImportFieldsForm.h"
 
+#include "exchange/BookImport.h"
 #include "exchange/ui/ColumnBreakRuler.h"
 #include "platform/Dialogs.h"
 
@@ -183,7 +184,7 @@ void TGetImportFieldsForm::setFile(const QString &path)
 void TGetImportFieldsForm::BrowseClick()
 {
     const QString chosen = m_dialogs.chooseFile(
-        {QStringLiteral("Open File"), QStringLiteral("Text Files (*.txt);;CSV Files (*.csv);;All Files (*)"),
+        {QStringLiteral("Open File"), QStringLiteral("Text Files (*.txt);;CSV Files (*.csv);;vCard Files (*.vcf);;All Files (*)"),
          QFileInfo(path()).absolutePath(), {}, {}, false});
     m_typeBox->show();
     if (!chosen.isEmpty())
@@ -269,6 +270,12 @@ void TGetImportFieldsForm::refreshGrid()
 
 void TGetImportFieldsForm::NextClick()
 {
+    if (page() == 1 && isVCardFile(path())) {
+        // Cards bring their own fields: nothing to set here.
+        m_sourceFields.clear();
+        accept();
+        return;
+    }
     if (page() == 1) {
         m_pages->setCurrentIndex(m_format.type == ImportFileType::Fixed ? 2 : 1);
         m_back->setEnabled(true);

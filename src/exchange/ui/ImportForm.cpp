@@ -106,7 +106,10 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Source File:    ") + m_import.path));
-    layout->addWidget(new QLabel(QStringLiteral("Drag and Drop or use arrows to move selected fields")));
+    layout->addWidget(new QLabel(isVCardFile(m_import.path)
+                                     ? QStringLiteral("vCards bring their own fields: name, organisation, address, "
+                                                      "telephone, fax, e-mail, other telephone, note")
+                                     : QStringLiteral("Drag and Drop or use arrows to move selected fields")));
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
     refreshCaptions();
@@ -233,14 +236,14 @@ bool TImportForm::BeginImportClick(const QString &newBookName)
 {
     if (m_target == ImportTarget::NewBook) {
         const QString name = newBookName.isEmpty() ? askNewBookName(m_context, this) : newBookName;
-        if (!mapping().hasLine1()) {
+        if (!mapping().hasLine1() && !isVCardFile(m_import.path)) {
             m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
             return false;
         }
         return importIntoNewBook(name);
     }
     if (m_target == ImportTarget::Append) {
-        if (!mapping().hasLine1()) {
+        if (!mapping().hasLine1() && !isVCardFile(m_import.path)) {
             m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
             return false;
         }
