@@ -232,3 +232,31 @@ TEST_F(ImportWindows, theNewBookNameTakesEightLettersAndDigitsAndAsksBeforeOverw
     EXPECT_TRUE(askNewBookName(context, nullptr).isEmpty());
     EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Enter a name"));
 }
+
+TEST_F(ImportWindows, droppedFieldsAreCopiedFromTheSourceAndMovedBetweenLines)
+{
+    TNoDBFform window(context);
+    const QString csv = dir.write(QStringLiteral("p.csv"), "a,b,c\r\n");
+    TImportForm form(context, window, csvSource(csv), {"First", "Last", "Street"});
+    SourceFieldList *source = form.sourceList();
+    source->item(0)->setSelected(true);
+    source->item(1)->setSelected(true);
+    form.lineList(0)->dropFrom(source, 0);
+    EXPECT_EQ(form.lineList(0)->names(), (QStringList{"First", "Last"})) << "in source order";
+    EXPECT_EQ(source->count(), 3) << "the source keeps its fields";
+
+    form.lineList(0)->setCurrentRow(1);
+    form.lineList(1)->dropFrom(form.lineList(0), 0);
+    EXPECT_EQ(form.lineList(0)->names(), QStringList{"First"});
+    EXPECT_EQ(form.lineList(1)->names(), QStringList{"Last"}) << "moved from line 1 to line 2";
+
+    form.lineList(1)->setCurrentRow(0);
+    source->dropFrom(form.lineList(1));
+    EXPECT_TRUE(form.lineList(1)->names().isEmpty()) << "dropped back on the source: gone";
+    EXPECT_EQ(form.sampleText(), QStringLiteral("First"));
+
+    // The keyboard: Delete removes the selected field.
+    form.lineList(0)->setCurrentRow(0);
+    QTest::keyClick(form.lineList(0), Qt::Key_Delete);
+    EXPECT_EQ(form.lineList(0)->count(), 0);
+}

@@ -14,13 +14,18 @@ SourceFieldList::SourceFieldList(QWidget *parent) : QListWidget(parent)
 
 void SourceFieldList::dropEvent(QDropEvent *event)
 {
-    // A field dragged back here leaves its line or optional field.
-    if (auto *origin = qobject_cast<MappedFieldList *>(event->source())) {
-        qDeleteAll(origin->selectedItems());
-        emit origin->changed();
-    }
+    dropFrom(qobject_cast<QListWidget *>(event->source()));
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
+}
+
+void SourceFieldList::dropFrom(QListWidget *origin)
+{
+    // A field dragged back here leaves its line or optional field.
+    if (auto *mapped = qobject_cast<MappedFieldList *>(origin)) {
+        qDeleteAll(mapped->selectedItems());
+        emit mapped->changed();
+    }
 }
 
 MappedFieldList::MappedFieldList(int capacity, std::function<void()> full, QWidget *parent)
@@ -60,7 +65,13 @@ void MappedFieldList::dropEvent(QDropEvent *event)
         return;
     }
     QListWidgetItem *at = itemAt(event->position().toPoint());
-    int row = at ? this->row(at) : count();
+    dropFrom(origin, at ? row(at) : count());
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+void MappedFieldList::dropFrom(QListWidget *origin, int row)
+{
     QStringList names;
     for (QListWidgetItem *item : origin->selectedItems())
         names << item->text();
@@ -71,27 +82,24 @@ void MappedFieldList::dropEvent(QDropEvent *event)
             takeItem(this->row(moved));
             insertItem(qMin(row, count()), moved);
         }
-    } else {
-        if (m_capacity == 1) {
-            clear();
-            names = names.mid(0, 1);
-            row = 0;
-        } else if (count() + names.size() > m_capacity) {
-            m_full();
-            event->setDropAction(Qt::IgnoreAction);
-            event->accept();
-            return;
-        }
-        for (const QString &name : std::as_const(names))
-            insertItem(row++, name);
-        // From another line or slot the fields move; from the source they are copied.
-        if (auto *mapped = qobject_cast<MappedFieldList *>(origin)) {
-            qDeleteAll(mapped->selectedItems());
-            emit mapped->changed();
-        }
+        emit changed();
+        return;
     }
-    event->setDropAction(Qt::IgnoreAction);
-    event->accept();
+    if (m_capacity == 1) {
+        clear();
+        names = names.mid(0, 1);
+        row = 0;
+    } else if (count() + names.size() > m_capacity) {
+        m_full();
+        return;
+    }
+    for (const QString &name : std::as_const(names))
+        insertItem(row++, name);
+    // From another line or slot the fields move; from the source they are copied.
+    if (auto *mapped = qobject_cast<MappedFieldList *>(origin)) {
+        qDeleteAll(mapped->selectedItems());
+        emit mapped->changed();
+    }
     emit changed();
 }
 

@@ -12,6 +12,8 @@ class SourceFieldList : public QListWidget {
     Q_OBJECT
 public:
     explicit SourceFieldList(QWidget *parent = nullptr);
+    // What a drop of `origin`'s selected fields does here.
+    void dropFrom(QListWidget *origin);
 
 protected:
     void dropEvent(QDropEvent *event) override;
@@ -27,6 +29,8 @@ public:
     QStringList names() const;
     // Adds a field at the end; false (after `full`) when there is no room.
     bool addField(const QString &name);
+    // What a drop of `origin`'s selected fields before `row` does here.
+    void dropFrom(QListWidget *origin, int row);
 
 signals:
     void changed();
