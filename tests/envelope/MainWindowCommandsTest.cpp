@@ -350,7 +350,7 @@ TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
     EXPECT_FALSE(form->action(QStringLiteral("StartCardFile1"))->isVisible());
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("AddressCMD"))->isEnabled());
     EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->isEnabled());
-    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("WriteCMD"))->isEnabled());
+    EXPECT_TRUE(form->findChild<QPushButton *>(QStringLiteral("WriteCMD"))->isEnabled());
 }
 
 TEST_F(MainWindow, fontOfAnItemComesFromTheFontDialog)

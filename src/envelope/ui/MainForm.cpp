@@ -84,6 +84,7 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *p
     m_view->addressMemo()->clear();
     createAddressBookWindow();
     recordStartupPrinterSettings();
+    m_letterWriter.load(m_context.folders.programFolder);
     m_view->setAddressCentred(m_context.settings.flag(ConfigFlag::CenterJustifyAddress));
     refreshSlotButtons();
 }
@@ -269,8 +270,7 @@ void TMainForm::activate()
     if (!m_activated) {
         m_activated = true;
         // The stored paper source, taken as one byte; a printer that cannot
-        // take it keeps its own. A letter named on the command line opens
-        // here once the letter writer exists.
+        // take it keeps its own.
         if (m_printers && m_context.settings.defaultPaperSource >= kPaperSourceNoneBelow) {
             try {
                 PaperSourceChoice(*m_printers).setIndex(m_context.settings.defaultPaperSource & 0xFF);
@@ -278,6 +278,11 @@ void TMainForm::activate()
             }
         }
         m_view->noteEdit()->clear();
+        // A letter named on the command line opens in the letter writer.
+        const QString first = m_context.commandLineArgument;
+        const QString extension = QFileInfo(first).suffix().toUpper();
+        if (!first.isEmpty() && (extension == QLatin1String("RTF") || extension == QLatin1String("TXT")))
+            startLetter(LETTER_OPEN_FILE, QFileInfo(first).absoluteFilePath());
     }
     applyRecordToView();
 }

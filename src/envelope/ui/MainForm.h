@@ -4,6 +4,7 @@
 // carries every command of the program.
 #include "addressbook/AddressRecord.h"
 #include "addressbook/ReturnAddressList.h"
+#include "core/LetterWriterBinding.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopeItems.h"
 #include "envelope/EnvelopePrintCommand.h"
@@ -142,7 +143,9 @@ private:
     void togglePrefixList();
     void convertAddress(QString (*rule)(const QString &));
     void noteChosen(const QString &item);
-    void startLetter(const QString &file);
+    // The letter writer with the envelope's addresses: a new letter (mode 0,
+    // `text` the e-mail address) or a document (mode 2, `text` its path).
+    void startLetter(unsigned char mode, const QString &text);
     void showAbout();
     void chooseDefaultPrinter();
     // "&Select Another Return Address": the return-address window for the
@@ -176,6 +179,9 @@ public:
     // The current envelope's stored record becomes the working one and is
     // shown (after its fonts were changed elsewhere).
     void showStoredSlot();
+    // " Write Letter ": a new letter to the envelope's address.
+    void WriteLetterClick();
+    const LetterWriterBinding &letterWriter() const { return m_letterWriter; }
     // "Adjust Envelope Text": the question, then the margins window.
     void AdjustEnvelopeTextClick();
     // The Layouts menu.
@@ -192,6 +198,7 @@ private:
     PrinterService *m_printers = nullptr;
     std::unique_ptr<DefaultPrinter> m_defaultPrinter;
     std::unique_ptr<TStorePrn> m_store;
+    LetterWriterBinding m_letterWriter;
     ReturnAddressList m_returnList;
     QString m_returnName;
     // The layout last saved or loaded, for the whole run.

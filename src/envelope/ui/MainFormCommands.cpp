@@ -18,6 +18,7 @@
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/TextOverflowForm.h"
+#include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
@@ -158,16 +159,50 @@ void TMainForm::handleDroppedFiles(const QStringList &files)
         m_book->openBook(file);
         refreshCaption();
     } else if (extension == QLatin1String("RTF") || extension == QLatin1String("TXT")) {
-        startLetter(file);
+        startLetter(LETTER_OPEN_FILE, QFileInfo(file).absoluteFilePath());
     }
 }
 
-void TMainForm::startLetter(const QString &)
+void TMainForm::WriteLetterClick()
 {
-    // No letter writer is bound to the program yet.
-    m_context.dialogs.inform(QStringLiteral("Penwright.dll or Quillworks.dll"),
-                             QStringLiteral("Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the Envelopia "
-                                            "directory in order to write letters."));
+    // The letter prints on the program's own printer; the printer current
+    // before comes back afterwards.
+    std::unique_ptr<DefaultPrinter> printer;
+    if (m_printers) {
+        printer = std::make_unique<DefaultPrinter>(*m_printers);
+        printer->apply(m_context.settings.defaultPrinter);
+    }
+    // The e-mail address: the selected entry's second optional field when it
+    // looks like one.
+    QString email;
+    const qsizetype index = m_book->list().indexOfKey(m_book->selectedKey());
+    if (index >= 0) {
+        const QString field = m_book->list().record(index).fields[6];
+        if (field.contains(u'@') && field.contains(u'.'))
+            email = field;
+    }
+    startLetter(LETTER_NEW, email);
+    if (printer)
+        printer->returnToRemembered();
+}
+
+void TMainForm::startLetter(unsigned char mode, const QString &text)
+{
+    LetterRequest request;
+    if (m_useReturn->isChecked())
+        request.returnLines = m_view->returnLines();
+    request.deliveryLines = m_view->deliveryLines();
+    request.mode = mode;
+    request.text = text;
+    bool started = false;
+    {
+        BusyCursor busy;
+        started = m_letterWriter.run(request);
+    }
+    if (!started)
+        m_context.dialogs.inform(QStringLiteral("Penwright.dll or Quillworks.dll"),
+                                 QStringLiteral("Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the Envelopia "
+                                                "directory in order to write letters."));
 }
 
 } // namespace envelopia

@@ -197,10 +197,9 @@ void TMainForm::buildControls()
     button("PrintCMD", "Print &Env", [this] { PrintCMDClick(); });
     button("PasteCMD", " &Paste ", [this] { PasteCMDClick(); });
     button("ClearCMD", "&Clear", [this] { ClearCMDClick(); });
-    // The letter window opens from here once built.
     button("AddressCMD", " &Addresses ", [this] { AddressCMDClick(); });
     button("LabelsCMD", " La&bels ", [this] { emit labelsRequested(); });
-    button("WriteCMD", " &Write Letter ", [] {}, false);
+    button("WriteCMD", " &Write Letter ", [this] { WriteLetterClick(); });
     commandLayout->addStretch();
     button("CloseCMD", " E&xit ", [this] { close(); });
     right->addWidget(bottom);
