@@ -1,6 +1,5 @@
 #include "envelope/ui/DefineCustomForm.h"
 
-#include "common/Units.h"
 #include "core/AppContext.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopePictures.h"
@@ -11,15 +10,14 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ui/NumberEntry.h"
+#include "platform/ui/UnitSwitch.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -47,13 +45,8 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
     m_slots->refresh(envelopes, context.settings);
     connect(m_slots, &SlotButtonRow::slotClicked, this, &TDefineCustomForm::editSlot);
 
-    m_inches = new QRadioButton(QStringLiteral(" inches"));
-    m_mm = new QRadioButton(QStringLiteral(" mm"));
-    auto *units = new QButtonGroup(this);
-    units->addButton(m_inches);
-    units->addButton(m_mm);
-    (context.settings.flag(ConfigFlag::MetricMode) ? m_mm : m_inches)->setChecked(true);
-    connect(m_mm, &QRadioButton::toggled, this, &TDefineCustomForm::convertSizes);
+    m_units = new UnitSwitch(context.settings.flag(ConfigFlag::MetricMode));
+    connect(m_units, &UnitSwitch::switched, this, &TDefineCustomForm::convertSizes);
 
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("pnlEntries"));
@@ -78,10 +71,6 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
     top->addWidget(heading, 1);
-    auto *unitRow = new QHBoxLayout;
-    unitRow->addWidget(m_inches);
-    unitRow->addWidget(m_mm);
-    unitRow->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(" &Save ", &TDefineCustomForm::SaveClick));
     buttons->addWidget(button(" &Revert to Defaults ", &TDefineCustomForm::RevertToDefaultsClick));
@@ -93,15 +82,10 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
     layout->setMenuBar(menus);
     layout->addLayout(top);
     layout->addWidget(m_slots);
-    layout->addLayout(unitRow);
+    layout->addWidget(m_units);
     layout->addWidget(m_panel);
     layout->addStretch(1);
     layout->addLayout(buttons);
-}
-
-int TDefineCustomForm::mode() const
-{
-    return m_mm->isChecked() ? 1 : 0;
 }
 
 void TDefineCustomForm::editSlot(int slot)
@@ -116,21 +100,20 @@ void TDefineCustomForm::editSlot(int slot)
 void TDefineCustomForm::showSize()
 {
     const TEnvelopeSettings &r = m_envelopes.slot(m_slot);
-    m_width->setText(FormatUnits(mode(), r.EnvLength));
-    m_height->setText(FormatUnits(mode(), r.EnvHeight));
+    m_width->setText(m_units->shown(r.EnvLength));
+    m_height->setText(m_units->shown(r.EnvHeight));
 }
 
 void TDefineCustomForm::setMillimetres(bool on)
 {
-    (on ? m_mm : m_inches)->setChecked(true);
+    m_units->setMillimetres(on);
 }
 
 void TDefineCustomForm::convertSizes(bool toMillimetres)
 {
     if (m_panel->isHidden())
         return;
-    for (QLineEdit *field : {m_width, m_height})
-        field->setText(ConvertUnitsText(field->text(), toMillimetres));
+    convertTexts({m_width, m_height}, toMillimetres);
 }
 
 void TDefineCustomForm::SaveClick()
@@ -138,8 +121,8 @@ void TDefineCustomForm::SaveClick()
     if (m_slot < 1)
         return;
     TEnvelopeSettings &r = m_envelopes.slot(m_slot);
-    const float length = toStoredInches(ParseUnits(m_width->text(), mode()));
-    const float height = toStoredInches(ParseUnits(m_height->text(), mode()));
+    const float length = m_units->read(m_width->text());
+    const float height = m_units->read(m_height->text());
     const bool changed = std::abs(length - r.EnvLength) > kSizeTolerance || std::abs(height - r.EnvHeight) > kSizeTolerance;
     if (changed) {
         if (m_context.dialogs.confirm(QStringLiteral("Envelope dimensions changed"),

@@ -5,10 +5,10 @@
 
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace envelopia {
 
+class UnitSwitch;
 struct AppContext;
 class CaptionNameField;
 class EnvelopeData;
@@ -33,15 +33,13 @@ public:
 private:
     void showSize();
     void convertSizes(bool toMillimetres);
-    int mode() const;
 
     AppContext &m_context;
     EnvelopeData &m_envelopes;
     int m_slot = 0;
     SlotButtonRow *m_slots;
     QWidget *m_panel;
-    QRadioButton *m_inches;
-    QRadioButton *m_mm;
+    UnitSwitch *m_units;
     QLineEdit *m_width;
     QLineEdit *m_height;
     CaptionNameField *m_name;

@@ -7,15 +7,14 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ui/NumberEntry.h"
+#include "platform/ui/UnitSwitch.h"
 
-#include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace envelopia {
@@ -60,13 +59,8 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
     m_heading = new QLabel(QStringLiteral("Select an Envelope to edit"));
     m_heading->setObjectName(QStringLiteral("WhichEnvLabel"));
 
-    m_inches = new QRadioButton(QStringLiteral(" inches"));
-    m_mm = new QRadioButton(QStringLiteral(" mm"));
-    auto *units = new QButtonGroup(this);
-    units->addButton(m_inches);
-    units->addButton(m_mm);
-    (context.settings.flag(ConfigFlag::MetricMode) ? m_mm : m_inches)->setChecked(true);
-    connect(m_mm, &QRadioButton::toggled, this, &TMarginForm::convertEntries);
+    m_units = new UnitSwitch(context.settings.flag(ConfigFlag::MetricMode));
+    connect(m_units, &UnitSwitch::switched, this, &TMarginForm::convertEntries);
 
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("pnlEntries"));
@@ -97,10 +91,6 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
-    auto *unitRow = new QHBoxLayout;
-    unitRow->addWidget(m_inches);
-    unitRow->addWidget(m_mm);
-    unitRow->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(" &Save ", &TMarginForm::SaveClick));
     buttons->addWidget(button("&Restore Defaults ", &TMarginForm::RestoreDefaultsClick));
@@ -112,7 +102,7 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
     layout->setMenuBar(menus);
     layout->addWidget(m_slots);
     layout->addWidget(m_heading);
-    layout->addLayout(unitRow);
+    layout->addWidget(m_units);
     layout->addWidget(m_panel);
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -125,11 +115,6 @@ QLineEdit *TMarginForm::entry(const QString &name) const
             return field;
     }
     return nullptr;
-}
-
-int TMarginForm::mode() const
-{
-    return m_mm->isChecked() ? 1 : 0;
 }
 
 void TMarginForm::editSlot(int slot)
@@ -145,14 +130,14 @@ void TMarginForm::showSlot()
 {
     const TEnvelopeSettings &r = m_envelopes.slot(m_slot);
     for (std::size_t i = 0; i < kEntries.size(); ++i)
-        m_entries[i]->setText(FormatUnits(mode(), r.*kEntries[i].field));
-    m_length->setText(FormatUnits(mode(), r.EnvLength));
-    m_height->setText(FormatUnits(mode(), r.EnvHeight));
+        m_entries[i]->setText(m_units->shown(r.*kEntries[i].field));
+    m_length->setText(m_units->shown(r.EnvLength));
+    m_height->setText(m_units->shown(r.EnvHeight));
 }
 
 void TMarginForm::setMillimetres(bool on)
 {
-    (on ? m_mm : m_inches)->setChecked(true);
+    m_units->setMillimetres(on);
 }
 
 void TMarginForm::convertEntries(bool on)
@@ -160,8 +145,7 @@ void TMarginForm::convertEntries(bool on)
     if (m_panel->isHidden())
         return;
     // Each way has its own factor, as typed values have always been turned.
-    for (QLineEdit *field : m_entries)
-        field->setText(ConvertUnitsText(field->text(), on));
+    convertTexts({m_entries.begin(), m_entries.end()}, on);
     m_length->setText(ConvertUnitsText(m_length->text(), on));
     m_height->setText(ConvertUnitsText(m_height->text(), on));
 }
@@ -172,7 +156,7 @@ void TMarginForm::SaveClick()
         return;
     TEnvelopeSettings &r = m_envelopes.slot(m_slot);
     for (std::size_t i = 0; i < kEntries.size(); ++i)
-        r.*kEntries[i].field = toStoredInches(ParseUnits(m_entries[i]->text(), mode()));
+        r.*kEntries[i].field = m_units->read(m_entries[i]->text());
     m_panel->hide();
     m_envelopes.SaveEnvelopeData();
     m_slots->refresh(m_envelopes, m_context.settings);

@@ -8,10 +8,10 @@
 
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace envelopia {
 
+class UnitSwitch;
 struct AppContext;
 class EnvelopeData;
 class SlotButtonRow;
@@ -36,7 +36,6 @@ public:
 private:
     void showSlot();
     void convertEntries(bool toMillimetres);
-    int mode() const;
 
     AppContext &m_context;
     EnvelopeData &m_envelopes;
@@ -44,8 +43,7 @@ private:
     SlotButtonRow *m_slots;
     QLabel *m_heading;
     QWidget *m_panel;
-    QRadioButton *m_inches;
-    QRadioButton *m_mm;
+    UnitSwitch *m_units;
     std::array<QLineEdit *, 12> m_entries{};
     QLabel *m_length;
     QLabel *m_height;

@@ -7,15 +7,14 @@
 #include "labels/ui/LabelTypeButtons.h"
 #include "platform/HelpService.h"
 #include "platform/ui/NumberEntry.h"
+#include "platform/ui/UnitSwitch.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace envelopia {
@@ -51,13 +50,8 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
     m_caption = new QLabel(QStringLiteral("Select a label to adjust"));
     m_caption->setObjectName(QStringLiteral("lblCaption"));
 
-    m_inches = new QRadioButton(QStringLiteral(" inches"));
-    m_mm = new QRadioButton(QStringLiteral(" mm"));
-    auto *units = new QButtonGroup(this);
-    units->addButton(m_inches);
-    units->addButton(m_mm);
-    (metric ? m_mm : m_inches)->setChecked(true);
-    connect(m_mm, &QRadioButton::toggled, this, &TLabelAdjustForm::convertEntries);
+    m_units = new UnitSwitch(metric);
+    connect(m_units, &UnitSwitch::switched, this, &TLabelAdjustForm::convertEntries);
 
     m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
@@ -75,10 +69,6 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
-    auto *unitRow = new QHBoxLayout;
-    unitRow->addWidget(m_inches);
-    unitRow->addWidget(m_mm);
-    unitRow->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(" &Save ", &TLabelAdjustForm::SaveClick));
     buttons->addWidget(button(" &Revert to Defaults ", &TLabelAdjustForm::RevertToDefaultsClick));
@@ -90,7 +80,7 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
     layout->setMenuBar(menus);
     layout->addWidget(m_buttons);
     layout->addWidget(m_caption);
-    layout->addLayout(unitRow);
+    layout->addWidget(m_units);
     layout->addWidget(m_panel);
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -103,11 +93,6 @@ QLineEdit *TLabelAdjustForm::entry(const QString &name) const
             return field;
     }
     return nullptr;
-}
-
-int TLabelAdjustForm::mode() const
-{
-    return m_mm->isChecked() ? 1 : 0;
 }
 
 void TLabelAdjustForm::editType(int type)
@@ -126,20 +111,19 @@ void TLabelAdjustForm::showType()
 {
     const TLabelSettings &r = m_labels.type(m_type);
     for (std::size_t i = 0; i < kMargins.size(); ++i)
-        m_entries[i]->setText(FormatUnits(mode(), r.*kMargins[i].field));
+        m_entries[i]->setText(m_units->shown(r.*kMargins[i].field));
 }
 
 void TLabelAdjustForm::setMillimetres(bool on)
 {
-    (on ? m_mm : m_inches)->setChecked(true);
+    m_units->setMillimetres(on);
 }
 
 void TLabelAdjustForm::convertEntries(bool toMillimetres)
 {
     if (m_panel->isHidden())
         return;
-    for (QLineEdit *field : m_entries)
-        field->setText(ConvertUnitsText(field->text(), toMillimetres));
+    convertTexts({m_entries.begin(), m_entries.end()}, toMillimetres);
 }
 
 void TLabelAdjustForm::SaveClick()
@@ -148,7 +132,7 @@ void TLabelAdjustForm::SaveClick()
         return;
     TLabelSettings &r = m_labels.type(m_type);
     for (std::size_t i = 0; i < kMargins.size(); ++i)
-        r.*kMargins[i].field = toStoredInches(ParseUnits(m_entries[i]->text(), mode()));
+        r.*kMargins[i].field = m_units->read(m_entries[i]->text());
     m_labels.SaveLabelData();
     m_panel->hide();
     m_caption->setText(QStringLiteral("Select a label to adjust"));

@@ -8,10 +8,10 @@
 
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace envelopia {
 
+class UnitSwitch;
 struct AppContext;
 class LabelData;
 class LabelTypeButtons;
@@ -34,7 +34,6 @@ public:
 private:
     void showType();
     void convertEntries(bool toMillimetres);
-    int mode() const;
 
     AppContext &m_context;
     LabelData &m_labels;
@@ -42,8 +41,7 @@ private:
     LabelTypeButtons *m_buttons;
     QLabel *m_caption;
     QWidget *m_panel;
-    QRadioButton *m_inches;
-    QRadioButton *m_mm;
+    UnitSwitch *m_units;
     std::array<QLineEdit *, 4> m_entries{};
 };
 

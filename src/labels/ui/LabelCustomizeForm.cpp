@@ -1,6 +1,5 @@
 #include "labels/ui/LabelCustomizeForm.h"
 
-#include "common/Units.h"
 #include "core/AppContext.h"
 #include "labels/LabelData.h"
 #include "labels/LabelSheetSize.h"
@@ -9,14 +8,13 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ui/NumberEntry.h"
+#include "platform/ui/UnitSwitch.h"
 
-#include <QButtonGroup>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace envelopia {
@@ -62,13 +60,8 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     m_buttons->refresh(labels, metric);
     connect(m_buttons, &LabelTypeButtons::typeClicked, this, &TLabelCustomizeForm::editType);
 
-    m_inches = new QRadioButton(QStringLiteral(" inches"));
-    m_mm = new QRadioButton(QStringLiteral(" mm"));
-    auto *units = new QButtonGroup(this);
-    units->addButton(m_inches);
-    units->addButton(m_mm);
-    (metric ? m_mm : m_inches)->setChecked(true);
-    connect(m_mm, &QRadioButton::toggled, this, &TLabelCustomizeForm::convertLengths);
+    m_units = new UnitSwitch(metric);
+    connect(m_units, &UnitSwitch::switched, this, &TLabelCustomizeForm::convertLengths);
 
     m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
@@ -93,10 +86,6 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
-    auto *unitRow = new QHBoxLayout;
-    unitRow->addWidget(m_inches);
-    unitRow->addWidget(m_mm);
-    unitRow->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(" &Save ", &TLabelCustomizeForm::SaveClick));
     buttons->addWidget(button(" &Revert to Defaults ", &TLabelCustomizeForm::RevertToDefaultsClick));
@@ -108,7 +97,7 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addWidget(m_buttons);
-    layout->addLayout(unitRow);
+    layout->addWidget(m_units);
     layout->addWidget(m_panel);
     layout->addStretch(1);
     layout->addLayout(buttons);
@@ -121,11 +110,6 @@ QLineEdit *TLabelCustomizeForm::entry(const QString &name) const
             return field;
     }
     return nullptr;
-}
-
-int TLabelCustomizeForm::mode() const
-{
-    return m_mm->isChecked() ? 1 : 0;
 }
 
 void TLabelCustomizeForm::editType(int type)
@@ -142,20 +126,23 @@ void TLabelCustomizeForm::showType()
     m_columns->setText(QString::number(r.Columns));
     m_rows->setText(QString::number(r.Rows));
     for (std::size_t i = 0; i < kLengths.size(); ++i)
-        m_lengths[i]->setText(FormatUnits(mode(), r.*kLengths[i].field));
+        m_lengths[i]->setText(m_units->shown(r.*kLengths[i].field));
 }
 
 void TLabelCustomizeForm::setMillimetres(bool on)
 {
-    (on ? m_mm : m_inches)->setChecked(true);
+    m_units->setMillimetres(on);
 }
 
 void TLabelCustomizeForm::convertLengths(bool toMillimetres)
 {
+    // Only the fields that hold text are turned.
+    QList<QLineEdit *> filled;
     for (QLineEdit *field : m_lengths) {
         if (!field->text().isEmpty())
-            field->setText(ConvertUnitsText(field->text(), toMillimetres));
+            filled << field;
     }
+    convertTexts(filled, toMillimetres);
 }
 
 void TLabelCustomizeForm::SaveClick()
@@ -166,7 +153,7 @@ void TLabelCustomizeForm::SaveClick()
     const std::optional<int> rows = wholeNumber(m_rows->text());
     TLabelSettings read = m_labels.type(m_type);
     for (std::size_t i = 0; i < kLengths.size(); ++i)
-        read.*kLengths[i].field = toStoredInches(ParseUnits(m_lengths[i]->text(), mode()));
+        read.*kLengths[i].field = m_units->read(m_lengths[i]->text());
     const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
     if (sheetTooBig(sheetExtent(columns.value_or(2), rows.value_or(2), read), metric)
         && !m_context.dialogs.confirm(QStringLiteral("Too big"),

@@ -7,10 +7,10 @@
 #include <functional>
 
 class QLineEdit;
-class QRadioButton;
 
 namespace envelopia {
 
+class UnitSwitch;
 struct AppContext;
 class LabelData;
 class LabelTypeButtons;
@@ -36,7 +36,6 @@ public:
 private:
     void showType();
     void convertLengths(bool toMillimetres);
-    int mode() const;
 
     AppContext &m_context;
     LabelData &m_labels;
@@ -45,8 +44,7 @@ private:
     int m_type = -1;
     LabelTypeButtons *m_buttons;
     QWidget *m_panel;
-    QRadioButton *m_inches;
-    QRadioButton *m_mm;
+    UnitSwitch *m_units;
     QLineEdit *m_columns;
     QLineEdit *m_rows;
     std::array<QLineEdit *, 6> m_lengths{};
