@@ -13,9 +13,8 @@
 #include <cmath>
 
 namespace envelopia {
-namespace {
 
-EightBitTextEdit *textBox(const char *name, QWidget *parent)
+EightBitTextEdit *viewTextBox(const char *name, QWidget *parent)
 {
     auto *box = new EightBitTextEdit(parent);
     box->setObjectName(QLatin1String(name));
@@ -28,6 +27,25 @@ EightBitTextEdit *textBox(const char *name, QWidget *parent)
     return box;
 }
 
+void usePaperColours(QWidget *view)
+{
+    view->setAutoFillBackground(true);
+    QPalette white = view->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    view->setPalette(white);
+}
+
+QFont viewFont(const TFontSpec &font, double scale)
+{
+    QFont f = QtPrintCanvas::qtFont(CanvasFont{font.Name, font.Size, font.Style, {}, 0});
+    f.setPointSize(qMax(1, int(std::lround(font.Size * scale))));
+    return f;
+}
+
+namespace {
+
 int px(double value) { return int(std::lround(value)); }
 
 } // namespace
@@ -35,18 +53,13 @@ int px(double value) { return int(std::lround(value)); }
 EnvelopeView::EnvelopeView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlEnv"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    setPalette(white);
+    usePaperColours(this);
 
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("pnlLogo"));
     m_logo->setScaledContents(true);
-    m_returnMemo = textBox("ReturnMemo", this);
-    m_addressMemo = textBox("AddressMemo", this);
+    m_returnMemo = viewTextBox("ReturnMemo", this);
+    m_addressMemo = viewTextBox("AddressMemo", this);
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("edNote"));
     m_note->setFrame(false);
@@ -61,13 +74,6 @@ EnvelopeView::EnvelopeView(QWidget *parent) : QWidget(parent)
     m_noGood->hide();
 }
 
-QFont EnvelopeView::viewFont(const TFontSpec &font) const
-{
-    QFont f = QtPrintCanvas::qtFont(CanvasFont{font.Name, font.Size, font.Style, {}, 0});
-    f.setPointSize(qMax(1, px(font.Size * m_scale.fontScale)));
-    return f;
-}
-
 void EnvelopeView::layoutFor(const TEnvelopeSettings &r, QSize area, bool shiftReturnForLogo)
 {
     const double dpi = screen() ? screen()->logicalDotsPerInch() : 96.0;
@@ -79,7 +85,7 @@ void EnvelopeView::layoutFor(const TEnvelopeSettings &r, QSize area, bool shiftR
     m_logo->setGeometry(px(s * r.LogoLeft), px(s * r.LogoTop), px(s * r.LogoWidth), px(s * r.LogoHeight));
     m_logo->setVisible(r.UseLogo);
 
-    m_returnMemo->setFont(viewFont(r.ReturnFont));
+    m_returnMemo->setFont(viewFont(r.ReturnFont, m_scale.fontScale));
     m_returnMemo->setTextColor(Qt::black);
     // Right of the logo panel when the return address moves for the logo.
     const int returnLeft = px(s * r.ReturnLeft) + (r.UseLogo && shiftReturnForLogo ? m_logo->x() + m_logo->width() : 0);
@@ -90,11 +96,11 @@ void EnvelopeView::layoutFor(const TEnvelopeSettings &r, QSize area, bool shiftR
     m_noGood->setVisible(!r.UseReturn);
     m_noGood->raise();
 
-    m_addressMemo->setFont(viewFont(r.AddressFont));
+    m_addressMemo->setFont(viewFont(r.AddressFont, m_scale.fontScale));
     m_addressMemo->move(px(s * r.AddressLeft), px(s * r.AddressTop));
     fitTextBox(m_addressMemo);
 
-    m_note->setFont(viewFont(r.NoteFont));
+    m_note->setFont(viewFont(r.NoteFont, m_scale.fontScale));
     m_note->move(px(s * r.NoteLeft), px(s * r.NoteTop));
     fitNoteField();
 

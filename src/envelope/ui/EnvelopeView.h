@@ -15,6 +15,13 @@ namespace envelopia {
 
 class BarcodePreview;
 
+// What the envelope and label views share: a borderless address box that
+// never wraps, white paper behind the items, and a record's font at the
+// view's scale.
+EightBitTextEdit *viewTextBox(const char *name, QWidget *parent);
+void usePaperColours(QWidget *view);
+QFont viewFont(const TFontSpec &font, double scale);
+
 class EnvelopeView : public QWidget {
     Q_OBJECT
 public:
@@ -47,7 +54,6 @@ public:
     void fitNoteField();
 
 private:
-    QFont viewFont(const TFontSpec &font) const;
     void applyBorders();
 
     EightBitTextEdit *m_returnMemo;

@@ -1,7 +1,7 @@
 #include "labels/ui/LabelView.h"
 
 #include "envelope/ui/BarcodePreview.h"
-#include "platform/QtPrintCanvas.h"
+#include "envelope/ui/EnvelopeView.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,19 +10,6 @@
 
 namespace envelopia {
 namespace {
-
-EightBitTextEdit *textBox(const char *name, QWidget *parent)
-{
-    auto *box = new EightBitTextEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setAcceptRichText(false);
-    box->setLineWrapMode(QTextEdit::NoWrap);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFrameShape(QFrame::NoFrame);
-    box->document()->setDocumentMargin(1);
-    return box;
-}
 
 int px(double value)
 {
@@ -34,17 +21,12 @@ int px(double value)
 LabelView::LabelView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlLabel"));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    setPalette(white);
+    usePaperColours(this);
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("imgLogo"));
     m_logo->setScaledContents(true);
-    m_return = textBox("ReturnMemo", this);
-    m_address = textBox("AddressMemo", this);
+    m_return = viewTextBox("ReturnMemo", this);
+    m_address = viewTextBox("AddressMemo", this);
     m_barcode = new BarcodePreview(this);
 }
 
@@ -55,15 +37,10 @@ void LabelView::layoutFor(const TLabelSettings &r, double ppi, QSize area)
     m_scale = fit.scale;
     setGeometry(qMax(0, (area.width() - fit.panel.width()) / 2), 0, fit.panel.width(), fit.panel.height());
     const double s = ppi * m_scale;
-    auto font = [&](const TFontSpec &spec) {
-        QFont f = QtPrintCanvas::qtFont(CanvasFont{spec.Name, spec.Size, spec.Style, {}, 0});
-        f.setPointSize(qMax(1, px(spec.Size * m_scale)));
-        return f;
-    };
-    m_address->setFont(font(r.AddressFont));
+    m_address->setFont(viewFont(r.AddressFont, m_scale));
     m_address->move(px(s * r.AddressLeft), px(s * r.AddressTop));
     fitBox(m_address);
-    m_return->setFont(font(r.ReturnFont));
+    m_return->setFont(viewFont(r.ReturnFont, m_scale));
     m_return->move(px(s * r.ReturnLeft), px(s * r.ReturnTop));
     fitBox(m_return);
     m_return->setVisible(r.UseReturn);
