@@ -1,10 +1,14 @@
 #include "cli/CommandPrinting.h"
 
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddresses.h"
+
 #include "common/FileError.h"
 #include "core/ConfigFile.h"
 #include "core/DataFolderSeeding.h"
 #include "platform/QtPrintCanvas.h"
 
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 namespace envelopia {
@@ -28,6 +32,20 @@ std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream 
     // Nobody is there to answer "Use <printer>?".
     config.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
     return config;
+}
+
+std::variant<TSortList, QString> readCommandBook(const QString &path, const AppConfig &config,
+                                                 const AppFolders &folders)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("there is no address book %1").arg(path);
+    TSortList list(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
+    list.fileName = path;
+    list.setSortKey(config.sortKey);
+    AddressCaptions captions;
+    if (!ReadFile(list, captions))
+        return QStringLiteral("%1 is not an Envelopia address book").arg(path);
+    return list;
 }
 
 std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QString &printer,

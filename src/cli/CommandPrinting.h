@@ -2,11 +2,13 @@
 // What the printing commands of the command line share: the data folder and
 // configuration they print with, the printer or PDF file they print on, the
 // overflow warning nobody can answer, and their number options.
+#include "addressbook/SortList.h"
 #include "core/AppConfig.h"
 #include "core/AppFolders.h"
 #include "envelope/EnvelopePrinter.h"
 
 #include <QTextStream>
+#include <variant>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,11 @@ private:
 // The data folder seeded on a first start and the configuration read from
 // it; nothing (after the reason on `err`) when the folder cannot be made.
 std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream &err);
+
+// The book at `path` in the order the configuration sorts it, as the
+// address book window shows it; an error text when there is no book to read.
+std::variant<TSortList, QString> readCommandBook(const QString &path, const AppConfig &config,
+                                                 const AppFolders &folders);
 
 // A PDF file when one is named, else the named printer, the program's
 // default printer or the system's; nothing, with the reason, when there is

@@ -1,6 +1,7 @@
 #include "cli/ExchangeCommands.h"
 
 #include "addressbook/AddressBookFile.h"
+#include "cli/CommandPrinting.h"
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/SortList.h"
 #include "common/AtomicFile.h"
@@ -50,22 +51,6 @@ QString unexpected(const QString &arg)
 {
     return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
                                                : QStringLiteral("unexpected argument \"%1\"").arg(arg);
-}
-
-// The book as the configuration orders it, or an error text.
-std::variant<TSortList, QString> readBook(const QString &path, const AppFolders &folders)
-{
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("there is no address book %1").arg(path);
-    AppConfig config = AppConfig::defaults(folders.dataFolder);
-    ConfigFile(folders.configPath).read(config);
-    TSortList list(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
-    list.fileName = path;
-    list.setSortKey(config.sortKey);
-    AddressCaptions captions;
-    if (!ReadFile(list, captions))
-        return QStringLiteral("%1 is not an Envelopia address book").arg(path);
-    return list;
 }
 
 } // namespace
@@ -245,7 +230,9 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
 
 int runExport(const ExportCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err)
 {
-    auto book = readBook(request.book, folders);
+    AppConfig config = AppConfig::defaults(folders.dataFolder);
+    ConfigFile(folders.configPath).read(config);
+    auto book = readCommandBook(request.book, config, folders);
     if (const QString *error = std::get_if<QString>(&book)) {
         err << "envelopia: " << *error << Qt::endl;
         return 1;

@@ -23,14 +23,10 @@ namespace {
 std::variant<QList<QStringList>, QString> bookAddresses(const QString &path, const AppConfig &config,
                                                        const AppFolders &folders)
 {
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("there is no address book %1").arg(path);
-    TSortList list(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
-    list.fileName = path;
-    list.setSortKey(config.sortKey);
-    AddressCaptions captions;
-    if (!ReadFile(list, captions))
-        return QStringLiteral("%1 is not an Envelopia address book").arg(path);
+    auto book = readCommandBook(path, config, folders);
+    if (const QString *error = std::get_if<QString>(&book))
+        return *error;
+    const TSortList &list = std::get<TSortList>(book);
     QList<QStringList> addresses;
     addresses.reserve(list.count());
     for (qsizetype i = 0; i < list.count(); ++i)
