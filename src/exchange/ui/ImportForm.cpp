@@ -213,7 +213,9 @@ bool TImportForm::readEntries(ImportReading &reading)
     ImportSource source = m_import;
     source.mapping = mapping();
     source.skipHeader = m_skipHeader->isChecked();
+    m_converting->show();
     reading = readImportFile(source);
+    m_converting->hide();
     if (!reading.opened) {
         m_context.dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + m_import.path);
         return false;
@@ -260,11 +262,8 @@ bool TImportForm::importIntoNewBook(const QString &name)
         return false;
     }
     BusyCursor busy;
-    m_converting->show();
     ImportReading reading;
-    const bool read = readEntries(reading);
-    m_converting->hide();
-    if (!read)
+    if (!readEntries(reading))
         return false;
     try {
         writeAddressFile(path, reading.entries, m_book.captions().list());
@@ -303,11 +302,8 @@ bool TImportForm::appendToCurrentBook()
         m_context.dialogs.inform(QStringLiteral("Can't create"), QStringLiteral("can't create ") + backup);
     }
     BusyCursor busy;
-    m_converting->show();
     ImportReading reading;
-    const bool read = readEntries(reading);
-    m_converting->hide();
-    if (!read)
+    if (!readEntries(reading))
         return false;
     for (const AddressRecord &entry : std::as_const(reading.entries))
         m_book.list().append(entry);

@@ -49,6 +49,8 @@ private:
     void refreshCaptions();
     bool importIntoNewBook(const QString &name);
     bool appendToCurrentBook();
+    // The file read with the "Converting..." notice shown; false after
+    // the message, or when the user declines losing characters.
     bool readEntries(ImportReading &reading);
 
     AppContext &m_context;

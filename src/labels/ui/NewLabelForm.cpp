@@ -203,12 +203,13 @@ void TNewLabelForm::buildControls()
 bool TNewLabelForm::prepare()
 {
     const TLabelSettings &stored = m_labels.type(m_type);
-    if (qint64(stored.Columns) * stored.Rows > kMaxLabelsPerSheet || BuildLabelPositions(stored).isEmpty()) {
+    const qsizetype labels = BuildLabelPositions(stored).size();
+    if (qint64(stored.Columns) * stored.Rows > kMaxLabelsPerSheet || labels == 0) {
         m_context.dialogs.inform(QStringLiteral("Too many labels"),
                                  QStringLiteral("Labels are limited to 80 labels per sheet."));
         return false;
     }
-    m_sheet = std::make_unique<LabelSheetAssignment>(int(BuildLabelPositions(stored).size()));
+    m_sheet = std::make_unique<LabelSheetAssignment>(int(labels));
     setPaperSize(m_paperSize);
     m_working = stored;
     if (!m_working.LogoFile.isEmpty() && QFileInfo::exists(m_working.LogoFile))
