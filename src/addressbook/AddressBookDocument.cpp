@@ -2,6 +2,7 @@
 
 #include "addressbook/ReturnAddresses.h"
 #include "core/AppContext.h"
+#include "core/FileHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
 
@@ -106,8 +107,7 @@ void AddressBookDocument::save()
                                                                   "keep these addresses in a new book."));
         return;
     }
-    const QString programFolder = m_context.folders.programFolder;
-    if (m_list.fileName.startsWith(programFolder) && !QFileInfo(programFolder).isWritable()
+    if (inWriteProtectedProgramFolder()
         && m_context.dialogs.confirm(
             QStringLiteral("File in Program File tree"),
             QStringLiteral("This address book file is in your Program Files folder tree.\n Windows Vista may not allow "
@@ -118,6 +118,12 @@ void AddressBookDocument::save()
         return;
     }
     writeTo(m_list.fileName);
+}
+
+bool AddressBookDocument::inWriteProtectedProgramFolder() const
+{
+    const QString programFolder = withTrailingSlash(m_context.folders.programFolder);
+    return m_list.fileName.startsWith(programFolder) && !QFileInfo(programFolder).isWritable();
 }
 
 void AddressBookDocument::copyToDataFolder()

@@ -52,6 +52,9 @@ public:
     bool merge(const QString &path);
     // Stores and applies a sort key.
     void setSortKey(int key);
+    // True when the current book lies in a program folder this user cannot
+    // write to: it could never be saved where it is.
+    bool inWriteProtectedProgramFolder() const;
     // Where the book dialogs start: the last book folder, or the data folder.
     QString bookFolder() const;
     // Every book selected, created, reopened or found goes to the top.

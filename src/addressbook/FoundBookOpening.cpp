@@ -32,10 +32,7 @@ bool openFoundBook(AppContext &context, AddressBookDocument &document, const QSt
     if (const QString error = ClearReadOnly(path); !error.isEmpty())
         dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error Copying File: ") + error);
     document.openOrKeep(path);
-    // A book under a program folder this user cannot write to could never
-    // be saved where it is.
-    const QString programFolder = withTrailingSlash(context.folders.programFolder);
-    if (document.fileName().startsWith(programFolder) && !QFileInfo(programFolder).isWritable()
+    if (document.inWriteProtectedProgramFolder()
         && dialogs.confirm(QStringLiteral(" File in Program Folder tree"),
                            QStringLiteral("This address book file is in your Program Files folder tree.\n Windows "
                                           "Vista may not allow you to save or edit files in the program folder "

@@ -82,14 +82,11 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
     LineSplitter splitter(format.lineEnd);
     const std::optional<QStringConverter::Encoding> converter = converterFor(encoding);
     QStringDecoder decoder(converter.value_or(QStringConverter::Utf8), QStringConverter::Flag::Default);
-    bool first = true;
+    // The decoder skips a byte-order mark at the start.
     while (!source.atEnd()) {
-        QByteArray piece = source.read(kReadPiece);
+        const QByteArray piece = source.read(kReadPiece);
         if (piece.isEmpty())
             break;
-        if (first && encoding == TextEncoding::Utf8Bom && piece.startsWith("\xEF\xBB\xBF"))
-            piece.remove(0, 3);
-        first = false;
         const QString text = converter ? QString(decoder(piece)) : decodeText(piece, TextEncoding::Windows1252);
         splitter.feed(text, line);
     }

@@ -190,3 +190,21 @@ TEST(ImportMapping, aCsvFileFromASpreadsheetImportsWithEveryFieldInPlace)
     EXPECT_EQ(QStringList(entries[1].fields.begin(), entries[1].fields.begin() + 6),
               (QStringList{"Bob Brown", "", "Austin; TX", "", "", "5550102"}));
 }
+
+TEST(ImportMapping, aByteOrderMarkNeverReachesTheFirstField)
+{
+    ImportMapping mapping;
+    mapping.lines[0] = {0};
+    struct Case { QByteArray bytes; TextEncoding encoding; };
+    const Case cases[] = {{"\xEF\xBB\xBFMary,1 Elm\r\n", TextEncoding::Utf8Bom},
+                          {QByteArray("\xFF\xFEM\0a\0r\0y\0,\0x\0", 14), TextEncoding::Utf16LE}};
+    for (const Case &c : cases) {
+        QByteArray bytes = c.bytes;
+        QBuffer source(&bytes);
+        source.open(QIODevice::ReadOnly);
+        QList<AddressRecord> added;
+        importEntries(source, c.encoding, ImportFormat(), mapping, false, [&](const AddressRecord &r) { added << r; });
+        ASSERT_EQ(added.size(), 1) << encodingName(c.encoding).toStdString();
+        EXPECT_EQ(added[0].fields[0], QStringLiteral("Mary")) << encodingName(c.encoding).toStdString();
+    }
+}
