@@ -179,6 +179,9 @@ public:
     // The current envelope's stored record becomes the working one and is
     // shown (after its fonts were changed elsewhere).
     void showStoredSlot();
+    // "Configure New Envelope" and "Change Envelope Name".
+    void ConfigureNewEnvelopeClick();
+    void ChangeEnvelopeNameClick();
     // " Write Letter ": a new letter to the envelope's address.
     void WriteLetterClick();
     const LetterWriterBinding &letterWriter() const { return m_letterWriter; }

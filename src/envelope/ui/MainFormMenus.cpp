@@ -5,10 +5,7 @@
 #include "addressbook/ui/SelectReturnForm.h"
 #include "contentlists/ui/GetLogoForm.h"
 #include "envelope/DataFileList.h"
-#include "envelope/ui/ChangeCaptionForm.h"
 #include "envelope/ui/DataLocForm.h"
-#include "envelope/ui/DefineCustomForm.h"
-#include "envelope/ui/MarginForm.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -105,36 +102,6 @@ QAction *TMainForm::addFlagItem(QMenu *menu, const QString &caption, const QStri
     return item;
 }
 
-bool TMainForm::askHowToArrange()
-{
-    return m_context.dialogs.confirm(
-        QStringLiteral("How to arrange text and graphics"),
-        QStringLiteral("The easiest way to control the placement of text and graphics, is to use your mouse to drag "
-                       "an item to the desired location.\r\rJust Right-click on the area you wish to adjust and select "
-                       "Move from the pop-up menu\r(or select Move on the Menu bar).\r\rYou can also arrange text "
-                       "and graphics by setting margin measurments for each item.\r\rSelect \"OK\" to enter "
-                       "measurements, or select \"Cancel\" to return and use the mouse method."),
-        DialogButtons::OkCancel);
-}
-
-void TMainForm::showStoredSlot()
-{
-    applyRecordToView();
-}
-
-void TMainForm::AdjustEnvelopeTextClick()
-{
-    if (!askHowToArrange())
-        return;
-    m_mover->finishWithoutStoring();
-    TMarginForm form(m_context, m_envelopes, this);
-    form.exec();
-    // What was not saved there is dropped: the file is what counts.
-    m_envelopes.ApplyMode(m_envelopes.metric());
-    applyRecordToView();
-    refreshSlotButtons();
-}
-
 void TMainForm::printerSetup()
 {
     if (auto *printer = dynamic_cast<PrinterPrintCanvas *>(m_canvas)) {
@@ -150,9 +117,8 @@ QAction *TMainForm::action(const QString &objectName) const
 
 void TMainForm::buildMenus()
 {
-    // Commands whose windows come with the address book, labels, layouts,
-    // printer settings, text adjustment and custom envelopes are present and
-    // disabled until those windows exist.
+    // The label windows are reached through signals: they come later in the
+    // folder order (the program's start connects them).
     buildFileMenu();
     buildConfigureMenu();
     buildFeedMenu();
@@ -237,19 +203,10 @@ void TMainForm::buildConfigureMenu()
     QMenu *envelopes = configure->addMenu(QStringLiteral("&Envelopes"));
     addCommand(envelopes, QStringLiteral("Adjust Envelope &Text"), QStringLiteral("AdjustEnvelopeText1"),
                [this] { AdjustEnvelopeTextClick(); });
-    addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"), [this] {
-        m_mover->finishWithoutStoring();
-        TDefineCustomForm form(m_context, m_envelopes, this);
-        form.exec();
-        m_envelopes.ApplyMode(m_context.settings.flag(ConfigFlag::MetricMode));
-        applyRecordToView();
-        refreshSlotButtons();
-    });
-    addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"), [this] {
-        TChangeCaptionForm form(m_context, m_envelopes, this);
-        form.exec();
-        refreshSlotButtons();
-    });
+    addCommand(envelopes, QStringLiteral("&Configure New Envelope"), QStringLiteral("ConfigureNewEnvelope1"),
+               [this] { ConfigureNewEnvelopeClick(); });
+    addCommand(envelopes, QStringLiteral("Change Envelope &Name"), QStringLiteral("ChangeEnvelopeName1"),
+               [this] { ChangeEnvelopeNameClick(); });
     QMenu *labels = configure->addMenu(QStringLiteral("&Labels"));
     addCommand(labels, QStringLiteral("&Adjust Label Text"), QStringLiteral("AdjustLabelText1"),
                [this] { emit adjustLabelTextRequested(); });

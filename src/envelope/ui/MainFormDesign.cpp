@@ -1,12 +1,17 @@
-// The main window's Layouts menu: the current envelope's design saved under
-// a name, and a saved design loaded into the current envelope.
+// The main window's design commands: the current envelope's design saved
+// under a name and loaded back, positions typed by number, and the slots'
+// sizes and names.
 #include "envelope/ui/MainForm.h"
 
 #include "core/AppContext.h"
 #include "envelope/EnvelopeLayouts.h"
 #include "envelope/EnvelopeTypes.h"
+#include "envelope/ui/ChangeCaptionForm.h"
+#include "envelope/ui/DefineCustomForm.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/LayerInfoForm.h"
 #include "envelope/ui/LayoutListForm.h"
+#include "envelope/ui/MarginForm.h"
 #include "platform/Dialogs.h"
 
 #include <QFile>
@@ -60,6 +65,53 @@ void TMainForm::LoadLayoutClick()
     // and the view shows the current one.
     m_envelopes.SaveEnvelopeData();
     applyRecordToView();
+}
+
+bool TMainForm::askHowToArrange()
+{
+    return m_context.dialogs.confirm(
+        QStringLiteral("How to arrange text and graphics"),
+        QStringLiteral("The easiest way to control the placement of text and graphics, is to use your mouse to drag "
+                       "an item to the desired location.\r\rJust Right-click on the area you wish to adjust and select "
+                       "Move from the pop-up menu\r(or select Move on the Menu bar).\r\rYou can also arrange text "
+                       "and graphics by setting margin measurments for each item.\r\rSelect \"OK\" to enter "
+                       "measurements, or select \"Cancel\" to return and use the mouse method."),
+        DialogButtons::OkCancel);
+}
+
+void TMainForm::showStoredSlot()
+{
+    applyRecordToView();
+}
+
+void TMainForm::AdjustEnvelopeTextClick()
+{
+    if (!askHowToArrange())
+        return;
+    m_mover->finishWithoutStoring();
+    TMarginForm form(m_context, m_envelopes, this);
+    form.exec();
+    // What was not saved there is dropped: the file is what counts.
+    m_envelopes.ApplyMode(m_envelopes.metric());
+    applyRecordToView();
+    refreshSlotButtons();
+}
+
+void TMainForm::ConfigureNewEnvelopeClick()
+{
+    m_mover->finishWithoutStoring();
+    TDefineCustomForm form(m_context, m_envelopes, this);
+    form.exec();
+    m_envelopes.ApplyMode(m_context.settings.flag(ConfigFlag::MetricMode));
+    applyRecordToView();
+    refreshSlotButtons();
+}
+
+void TMainForm::ChangeEnvelopeNameClick()
+{
+    TChangeCaptionForm form(m_context, m_envelopes, this);
+    form.exec();
+    refreshSlotButtons();
 }
 
 } // namespace envelopia
