@@ -21,6 +21,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
 #include "printsetup/FeedSettings.h"
@@ -277,15 +278,7 @@ void TMainForm::buildHelpMenu()
 
 void TMainForm::buildPopupMenus()
 {
-    auto popup = [this](QWidget *owner, const char *name) {
-        auto *menu = new QMenu(owner);
-        menu->setObjectName(QLatin1String(name));
-        owner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(owner, &QWidget::customContextMenuRequested, menu,
-                [menu, owner](const QPoint &at) { menu->popup(owner->mapToGlobal(at)); });
-        return menu;
-    };
-    QMenu *address = popup(m_view->addressMemo(), "mnuAddress");
+    QMenu *address = contextMenuOf(m_view->addressMemo(), "mnuAddress");
     addCommand(address, QStringLiteral("&Select Another Address"), QStringLiteral("SelectAnotherAddress1"),
                [this] { AddressCMDClick(); });
     addCommand(address, QStringLiteral("Save to &Address Book"), QStringLiteral("SavetoAddressBook1"), [this] {
@@ -298,7 +291,7 @@ void TMainForm::buildPopupMenus()
     m_centreActions << addCommand(address, QString(), QStringLiteral("CenterJustifyAddress2"), [this] { toggleCentred(); });
     addMoveItem(address, "&Move Address", "MoveAddress2", EnvelopeItem::Address);
 
-    QMenu *ret = popup(m_view->returnMemo(), "mnuReturn");
+    QMenu *ret = contextMenuOf(m_view->returnMemo(), "mnuReturn");
     addCommand(ret, QStringLiteral("&Select Another Return Address"), QStringLiteral("SelectAnotherReturnAddress1"),
                [this] { chooseReturnAddress(); });
     addCommand(ret, QStringLiteral("&Return Address Font"), QStringLiteral("ReturnAddressFont1"),
@@ -307,25 +300,25 @@ void TMainForm::buildPopupMenus()
                 ConfigFlag::ShiftReturnAddressForLogo);
     addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2", EnvelopeItem::ReturnAddress);
 
-    QMenu *logo = popup(m_view->logoPanel(), "mnuLogo");
+    QMenu *logo = contextMenuOf(m_view->logoPanel(), "mnuLogo");
     addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), [this] { chooseLogo(); });
     addMoveItem(logo, "&Resize Logo", "ResizeLogo2", EnvelopeItem::None);
     addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
                 ConfigFlag::ShiftReturnAddressForLogo);
     addMoveItem(logo, "&Move Logo", "MoveLogo2", EnvelopeItem::Logo);
 
-    QMenu *note = popup(m_view->noteEdit(), "mnuNote");
+    QMenu *note = contextMenuOf(m_view->noteEdit(), "mnuNote");
     addCommand(note, QStringLiteral("&Edit Note List"), QStringLiteral("EditNoteList1"),
                [this] { editList(EditedList::Notes); });
     addCommand(note, QStringLiteral("&Note Font"), QStringLiteral("NoteFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::NoteFont); });
     addMoveItem(note, "&Move Note", "MoveNote2", EnvelopeItem::Note);
 
-    QMenu *barcode = popup(m_view->barcode(), "mnuBarcode");
+    QMenu *barcode = contextMenuOf(m_view->barcode(), "mnuBarcode");
     addMoveItem(barcode, "&Move Barcode", "MoveBarcode2", EnvelopeItem::Barcode);
 
     // The envelope's own pop-up: a right click on the envelope around the items.
-    QMenu *envelope = popup(m_view, "mnuEnvelope");
+    QMenu *envelope = contextMenuOf(m_view, "mnuEnvelope");
     addCommand(envelope, QStringLiteral("&Revert to Default Positioning"), QStringLiteral("RevertToDefault1"),
                [this] { restoreDefaultPositions(); });
     addOutlineItem(envelope, QStringLiteral("OutlineTextAreas2"));

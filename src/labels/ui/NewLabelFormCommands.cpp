@@ -28,6 +28,7 @@
 #include "platform/HelpService.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/ContextMenu.h"
 #include "platform/ui/StretchMove.h"
 #include "printsetup/ui/PaperSourceForm.h"
 
@@ -142,15 +143,7 @@ void TNewLabelForm::buildMenus()
 void TNewLabelForm::buildPopupMenus(const std::function<QAction *(QMenu *, const char *, const char *,
                                                                   std::function<void()>)> &item)
 {
-    auto popup = [this](QWidget *owner, const char *name) {
-        auto *menu = new QMenu(owner);
-        menu->setObjectName(QLatin1String(name));
-        owner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(owner, &QWidget::customContextMenuRequested, menu,
-                [menu, owner](const QPoint &at) { menu->popup(owner->mapToGlobal(at)); });
-        return menu;
-    };
-    QMenu *address = popup(m_view->addressBox(), "mnuAddress");
+    QMenu *address = contextMenuOf(m_view->addressBox(), "mnuAddress");
     item(address, "&Address Font", "AddressFont2", [this] { chooseFont(false); });
     item(address, "Add &Prefix", "AddPrefix2", [this] {
         if (m_prefixes->isVisible())
@@ -159,17 +152,17 @@ void TNewLabelForm::buildPopupMenus(const std::function<QAction *(QMenu *, const
             m_prefixes->showAt(QRect(m_view->geometry().bottomLeft(), QSize(200, 120)));
     });
     item(address, "&Move Address", "MoveAddress2", [this] { startMove(Element::Address); });
-    QMenu *ret = popup(m_view->returnBox(), "mnuReturn");
+    QMenu *ret = contextMenuOf(m_view->returnBox(), "mnuReturn");
     item(ret, "&Change/Add Return Address", "ChangeAddReturnAddress2", [this] { ChooseReturnClick(); });
     item(ret, "&Return Address Font", "ReturnAddressFont2", [this] { chooseFont(true); });
     item(ret, "&Move Return Address", "MoveReturnAddress2", [this] { startMove(Element::ReturnAddress); });
-    QMenu *logo = popup(m_view->logo(), "mnuLogo");
+    QMenu *logo = contextMenuOf(m_view->logo(), "mnuLogo");
     item(logo, "&Change / Add Logo Logo...", "ChangeAddLogo2", [this] { ChooseLogoClick(); });
     item(logo, "&Resize Logo", "ResizeLogo2", [this] { startResizeLogo(); });
     item(logo, "&Move Logo", "MoveLogo2", [this] { startMove(Element::Logo); });
-    QMenu *barcode = popup(m_view->barcode(), "mnuBarcode");
+    QMenu *barcode = contextMenuOf(m_view->barcode(), "mnuBarcode");
     item(barcode, "&Move Barcode", "MoveBarcode2", [this] { startMove(Element::Barcode); });
-    QMenu *label = popup(m_view, "mnuLabel");
+    QMenu *label = contextMenuOf(m_view, "mnuLabel");
     item(label, "Revert to &Default Positions", "RevertToDefaultPositions1", [this] { RestoreDefaultPositionsClick(); });
 }
 
