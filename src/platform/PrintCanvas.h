@@ -9,7 +9,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRectF>
 #include <QString>
+#include <memory>
+
+class QTextDocument;
 
 namespace envelopia {
 
@@ -78,6 +82,12 @@ public:
     virtual int textWidth(const QString &text) const = 0;
     virtual CanvasTextMetrics textMetrics() const = 0;
     virtual void stretchDraw(const QRect &target, const QImage &picture) = 0;
+    // Draws the part `source` of a rich-text document with its top-left
+    // corner at `origin`. The document is laid out for the canvas's
+    // resolution (its layout's paint device has the canvas's dots per inch)
+    // and is kept until the page is out.
+    virtual void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
+                              const QRectF &source) = 0;
 };
 
 } // namespace envelopia

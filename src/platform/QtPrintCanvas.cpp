@@ -2,11 +2,13 @@
 
 #include "common/FontSpec.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextDocument>
 
 namespace envelopia {
 
@@ -177,6 +179,21 @@ CanvasTextMetrics QtPrintCanvas::textMetrics() const
 void QtPrintCanvas::stretchDraw(const QRect &target, const QImage &picture)
 {
     add([target, picture](QPainter &p) { p.drawImage(target, picture); });
+}
+
+void QtPrintCanvas::drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
+                                 const QRectF &source)
+{
+    add([origin, document, source](QPainter &p) {
+        p.save();
+        p.translate(QPointF(origin) - source.topLeft());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = source;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        p.setClipRect(source);
+        document->documentLayout()->draw(&p, context);
+        p.restore();
+    });
 }
 
 PdfPrintCanvas::PdfPrintCanvas(const QString &fileName, int dpi, QPageLayout::Unit marginUnit, QMarginsF margins)

@@ -48,6 +48,8 @@ public:
     int textWidth(const QString &text) const override;
     CanvasTextMetrics textMetrics() const override;
     void stretchDraw(const QRect &target, const QImage &picture) override;
+    void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
+                      const QRectF &source) override;
 
     // The font the canvas draws for a font description.
     static QFont qtFont(const CanvasFont &font);

@@ -71,6 +71,14 @@ void RecordingCanvas::stretchDraw(const QRect &target, const QImage &picture)
     calls.append(call);
 }
 
+void RecordingCanvas::drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
+                                   const QRectF &source)
+{
+    CanvasCall call{CanvasCall::DrawDocument, origin, source.toAlignedRect(), {}, m_font, {}, {}};
+    call.document = document;
+    calls.append(call);
+}
+
 QList<CanvasCall> RecordingCanvas::callsOf(CanvasCall::Kind kind) const
 {
     QList<CanvasCall> out;

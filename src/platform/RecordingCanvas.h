@@ -8,7 +8,7 @@
 namespace envelopia {
 
 struct CanvasCall {
-    enum Kind { BeginDoc, EndDoc, AbortDoc, NewPage, MoveTo, LineTo, Rectangle, FillRect, SetFont, TextOut, StretchDraw };
+    enum Kind { BeginDoc, EndDoc, AbortDoc, NewPage, MoveTo, LineTo, Rectangle, FillRect, SetFont, TextOut, StretchDraw, DrawDocument };
     Kind kind;
     QPoint point;
     QRect rect;
@@ -17,6 +17,7 @@ struct CanvasCall {
     QSize pictureSize;    // StretchDraw
     QImage picture;       // StretchDraw
     PageOrientation orientation = PageOrientation::Portrait; // in force
+    std::shared_ptr<const QTextDocument> document = {}; // DrawDocument, with `rect` the part drawn
 };
 
 class RecordingCanvas : public PrintCanvas {
@@ -51,6 +52,8 @@ public:
     int textWidth(const QString &text) const override;
     CanvasTextMetrics textMetrics() const override;
     void stretchDraw(const QRect &target, const QImage &picture) override;
+    void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
+                      const QRectF &source) override;
 
     // Test controls.
     void setPrinting(bool printing) { m_printing = printing; }

@@ -1,0 +1,76 @@
+#include "letterwriter/LetterFiles.h"
+
+#include "common/AtomicFile.h"
+#include "common/Cp1252.h"
+#include "letterwriter/RtfReader.h"
+#include "letterwriter/RtfWriter.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextDocument>
+
+namespace envelopia {
+
+LoadedLetter loadLetter(const QString &path, QTextDocument &document)
+{
+    LoadedLetter result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.error = QStringLiteral("File not found: %1").arg(path);
+        return result;
+    }
+    if (info.isDir()) {
+        result.error = QStringLiteral("%1 is a folder, not a document").arg(path);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Error Opening %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    if (file.size() > kMaxLetterFile) {
+        result.error = QStringLiteral("%1 is too large to open as a letter").arg(path);
+        return result;
+    }
+    const QByteArray data = file.readAll();
+    if (looksLikeRtf(data)) {
+        result.page = readRtf(data, document);
+        result.richText = true;
+    } else {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(data);
+        if (utf8.hasError())
+            text = fromCp1252(data);
+        if (text.startsWith(QChar::ByteOrderMark))
+            text.remove(0, 1);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        document.setPlainText(text);
+    }
+    document.setModified(false);
+    result.ok = true;
+    return result;
+}
+
+bool savesAsPlainText(const QString &path)
+{
+    return path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive);
+}
+
+void saveLetter(const QString &path, const QTextDocument &document, const LetterPage &page)
+{
+    QByteArray bytes;
+    if (savesAsPlainText(path)) {
+        QString text = document.toPlainText();
+        text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        text.remove(QChar::ObjectReplacementCharacter);
+        bytes = text.toUtf8();
+    } else {
+        bytes = writeRtf(document, page);
+    }
+    writeFileOrThrow(path, bytes);
+}
+
+} // namespace envelopia

@@ -1,0 +1,29 @@
+#pragma once
+// Opening and saving letters. A file is read as rich text when its content
+// starts as rich text does, else as plain text (UTF-8, or Windows-1252 when
+// it is not valid UTF-8). A letter is saved as plain text when its name ends
+// in ".txt" (any case), else as rich text.
+#include "letterwriter/LetterPage.h"
+
+#include <QString>
+
+class QTextDocument;
+
+namespace envelopia {
+
+inline constexpr qint64 kMaxLetterFile = 512LL * 1024 * 1024;
+
+struct LoadedLetter {
+    bool ok = false;
+    QString error; // shown to the user
+    LetterPage page;
+    bool richText = false;
+};
+
+// On failure the document is left as it was.
+LoadedLetter loadLetter(const QString &path, QTextDocument &document);
+// Throws FileError naming the file.
+void saveLetter(const QString &path, const QTextDocument &document, const LetterPage &page);
+bool savesAsPlainText(const QString &path);
+
+} // namespace envelopia

@@ -1,0 +1,88 @@
+#include "letterwriter/LetterPrinting.h"
+
+#include "platform/PrintCanvas.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace envelopia {
+
+namespace {
+
+// The copy and the device it is measured on live and die together.
+struct LaidOutLetter {
+    QImage device;
+    std::unique_ptr<QTextDocument> document;
+};
+
+int toDots(int twips, int dotsPerInch)
+{
+    return int(qint64(twips) * dotsPerInch / kTwipsPerInch);
+}
+
+} // namespace
+
+std::shared_ptr<const QTextDocument> layOutLetter(const QTextDocument &document, const LetterPage &page,
+                                                  int dotsPerInch)
+{
+    auto holder = std::make_shared<LaidOutLetter>();
+    // Fonts, pictures and indents are measured for the printer's resolution
+    // by laying the copy out on a device that has it.
+    holder->device = QImage(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+    holder->device.setDotsPerMeterX(dotsPerMetre);
+    holder->device.setDotsPerMeterY(dotsPerMetre);
+    holder->document.reset(document.clone());
+    QTextDocument &copy = *holder->document;
+    copy.documentLayout()->setPaintDevice(&holder->device);
+    QTextFrameFormat root = copy.rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setPadding(0);
+    copy.rootFrame()->setFrameFormat(root);
+    const LetterPage sane = page.sane();
+    copy.setPageSize(QSizeF(toDots(sane.textWidth(), dotsPerInch), toDots(sane.textHeight(), dotsPerInch)));
+    return std::shared_ptr<const QTextDocument>(holder, holder->document.get());
+}
+
+QRect footerArea(const LetterPage &page, int dotsPerInch)
+{
+    const LetterPage p = page.sane();
+    const int top = toDots(p.height - p.bottom, dotsPerInch);
+    const int bottom = toDots(p.height - p.footer, dotsPerInch);
+    const int left = toDots(p.left, dotsPerInch);
+    const int right = toDots(p.width - p.right, dotsPerInch);
+    return QRect(QPoint(left, top), QPoint(right - 1, std::max(top, bottom) - 1));
+}
+
+int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanvas &canvas, const QString &title)
+{
+    const int dpi = canvas.logPixelsY();
+    const std::shared_ptr<const QTextDocument> laidOut = layOutLetter(document, page, dpi);
+    const int pages = std::max(1, laidOut->pageCount());
+    const QSizeF pageSize = laidOut->pageSize();
+    const LetterPage p = page.sane();
+    const QPoint offset = canvas.printingOffset();
+    const QPoint textOrigin = QPoint(toDots(p.left, dpi), toDots(p.top, dpi)) - offset;
+    canvas.setTitle(title);
+    canvas.beginDoc();
+    for (int n = 1; n <= pages; ++n) {
+        if (n > 1)
+            canvas.newPage();
+        const QRectF source(0, (n - 1) * pageSize.height(), pageSize.width(), pageSize.height());
+        canvas.drawDocument(textOrigin, laidOut, source);
+        if (n >= 2) {
+            canvas.setFont(CanvasFont{QStringLiteral("Arial"), 10, 0, Qt::black});
+            const QString number = QStringLiteral("page %1").arg(n);
+            const QRect footer = footerArea(page, dpi).translated(-offset);
+            const int height = canvas.textMetrics().height;
+            const int x = footer.left() + (footer.width() - canvas.textWidth(number)) / 2;
+            canvas.textOut(QPoint(x, footer.top() + height), number);
+        }
+    }
+    canvas.endDoc();
+    return pages;
+}
+
+} // namespace envelopia

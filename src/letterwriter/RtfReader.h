@@ -1,0 +1,29 @@
+#pragma once
+// Reads rich text (RTF) into a text document: paragraphs with alignment,
+// indents and tab stops, character attributes from the font and colour
+// tables, tables, pictures (PNG, JPEG and device-independent bitmaps),
+// Unicode and code-page characters, page size and margins. Unknown control
+// words and groups are passed over. Damaged input never crashes or hangs:
+// nesting, pictures and tables are bounded, and whatever was read before the
+// damage is kept.
+#include "letterwriter/LetterPage.h"
+
+#include <QByteArrayView>
+
+class QTextDocument;
+
+namespace envelopia {
+
+struct RtfLimits {
+    int maxDepth = 512;                 // deeper groups are passed over whole
+    qsizetype maxPictureBytes = 32 << 20;
+    int maxColumns = 63;
+};
+
+// Replaces the document's content; the page is the file's, or the defaults.
+LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits = {});
+
+// True when the data starts as rich text does ("{\rtf", after white space).
+bool looksLikeRtf(QByteArrayView data);
+
+} // namespace envelopia

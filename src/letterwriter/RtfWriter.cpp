@@ -1,0 +1,284 @@
+#include "letterwriter/RtfWriter.h"
+
+#include "common/Cp1252.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace envelopia {
+
+namespace {
+
+// Collects the fonts and colours a document uses, in order of first use.
+class Tables {
+public:
+    int font(const QString &family)
+    {
+        const qsizetype i = m_fonts.indexOf(family);
+        if (i >= 0)
+            return int(i);
+        m_fonts.append(family);
+        return int(m_fonts.size() - 1);
+    }
+    // Index 0 is the automatic colour.
+    int colour(const QColor &colour)
+    {
+        const QRgb rgb = colour.rgb() & 0xFFFFFF;
+        const qsizetype i = m_colours.indexOf(rgb);
+        if (i >= 0)
+            return int(i) + 1;
+        m_colours.append(rgb);
+        return int(m_colours.size());
+    }
+    QByteArray header() const;
+
+private:
+    QStringList m_fonts;
+    QList<QRgb> m_colours;
+};
+
+QByteArray escaped(QStringView text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (u == '\\' || u == '{' || u == '}') {
+            out += '\\';
+            out += char(u);
+        } else if (u == '\t') {
+            out += "\\tab ";
+        } else if (u == QChar::LineSeparator || u == '\n') {
+            out += "\\line ";
+        } else if (u == QChar::Nbsp) {
+            out += "\\~";
+        } else if (u >= 0x20 && u < 0x80) {
+            out += char(u);
+        } else if (u < 0x20) {
+            continue; // control characters have no place in a letter
+        } else if (nonCp1252Characters(QStringView(&c, 1)).isEmpty()) {
+            out += "\\'" + toCp1252(QStringView(&c, 1)).toHex();
+        } else {
+            // \uN takes a signed 16-bit number; '?' is what an old reader shows.
+            out += "\\u" + QByteArray::number(qint16(u)) + '?';
+        }
+    }
+    return out;
+}
+
+QByteArray Tables::header() const
+{
+    QByteArray out = "{\\fonttbl";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i)
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
+    out += "}\r\n{\\colortbl;";
+    for (QRgb rgb : m_colours)
+        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+               + QByteArray::number(qBlue(rgb)) + ';';
+    out += "}\r\n";
+    return out;
+}
+
+QByteArray twips(const char *word, double units)
+{
+    return QByteArray(word) + QByteArray::number(unitsToTwips(units));
+}
+
+class Writer {
+public:
+    Writer(const QTextDocument &document) : m_document(document) {}
+    QByteArray body() const { return m_body; }
+    Tables &tables() { return m_tables; }
+    void frame(const QTextFrame *frame, bool inTable);
+
+private:
+    void block(const QTextBlock &block, bool inTable, bool last);
+    void paragraphFormat(const QTextBlockFormat &format, bool inTable);
+    void fragment(const QTextFragment &fragment);
+    QByteArray characterAttributes(const QTextCharFormat &format);
+    void picture(const QTextImageFormat &format);
+    void table(const QTextTable *table);
+
+    const QTextDocument &m_document;
+    Tables m_tables;
+    QByteArray m_body;
+};
+
+void Writer::frame(const QTextFrame *frame, bool inTable)
+{
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *t = qobject_cast<const QTextTable *>(child))
+                table(t);
+            else
+                this->frame(child, inTable);
+        } else {
+            auto next = it;
+            ++next;
+            block(it.currentBlock(), inTable, next.atEnd() && (inTable || frame == m_document.rootFrame()));
+        }
+    }
+}
+
+void Writer::paragraphFormat(const QTextBlockFormat &format, bool inTable)
+{
+    m_body += "\\pard";
+    if (inTable)
+        m_body += "\\intbl";
+    switch (format.alignment() & Qt::AlignHorizontal_Mask) {
+    case Qt::AlignHCenter: m_body += "\\qc"; break;
+    case Qt::AlignRight: m_body += "\\qr"; break;
+    case Qt::AlignJustify: m_body += "\\qj"; break;
+    default: m_body += "\\ql"; break;
+    }
+    if (format.leftMargin() != 0)
+        m_body += twips("\\li", format.leftMargin());
+    if (format.rightMargin() != 0)
+        m_body += twips("\\ri", format.rightMargin());
+    if (format.textIndent() != 0)
+        m_body += twips("\\fi", format.textIndent());
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            m_body += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            m_body += "\\tqc";
+        m_body += twips("\\tx", tab.position);
+    }
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        m_body += "\\pagebb";
+    m_body += ' ';
+}
+
+void Writer::block(const QTextBlock &block, bool inTable, bool last)
+{
+    paragraphFormat(block.blockFormat(), inTable);
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        fragment(it.fragment());
+    // An empty paragraph keeps its character attributes (its line height)
+    // by carrying them to its paragraph mark.
+    if (block.text().isEmpty())
+        m_body += "\\plain" + characterAttributes(block.charFormat()) + ' ';
+    // A cell mark ends a cell's last paragraph; the document's last
+    // paragraph has no mark.
+    if (!last)
+        m_body += "\\par";
+    m_body += "\r\n";
+}
+
+QByteArray Writer::characterAttributes(const QTextCharFormat &format)
+{
+    const QFont font = format.font().resolve(m_document.defaultFont());
+    QByteArray out = "\\f" + QByteArray::number(m_tables.font(font.family()));
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
+    out += "\\fs" + QByteArray::number(qRound(size * 2));
+    if (font.bold())
+        out += "\\b";
+    if (font.italic())
+        out += "\\i";
+    if (font.underline())
+        out += "\\ul";
+    if (font.strikeOut())
+        out += "\\strike";
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        out += "\\cf" + QByteArray::number(m_tables.colour(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        out += "\\chcbpat" + QByteArray::number(m_tables.colour(format.background().color()));
+    return out;
+}
+
+void Writer::fragment(const QTextFragment &fragment)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    if (format.isImageFormat()) {
+        for (int i = 0; i < fragment.length(); ++i)
+            picture(format.toImageFormat());
+        return;
+    }
+    m_body += "{\\plain" + characterAttributes(format) + ' ' + escaped(fragment.text()) + '}';
+}
+
+void Writer::picture(const QTextImageFormat &format)
+{
+    const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image = resource.value<QImage>();
+    if (image.isNull())
+        image = QImage(format.name());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
+    m_body += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
+              + QByteArray::number(image.height()) + twips("\\picwgoal", width) + twips("\\pichgoal", height)
+              + "\r\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        m_body += hex.mid(i, 128) + "\r\n";
+    m_body += '}';
+}
+
+void Writer::table(const QTextTable *table)
+{
+    const QTextTableFormat format = table->format();
+    const QList<QTextLength> widths = format.columnWidthConstraints();
+    const double textWidth = m_document.textWidth() > 0 ? m_document.textWidth() : 624;
+    QByteArray rowDefinition = "\\trowd\\trgaph108";
+    double right = 0;
+    for (int c = 0; c < table->columns(); ++c) {
+        double w = textWidth / table->columns();
+        if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
+            w = widths[c].rawValue();
+        else if (c < widths.size() && widths[c].type() == QTextLength::PercentageLength)
+            w = textWidth * widths[c].rawValue() / 100;
+        right += w;
+        rowDefinition += twips("\\cellx", right);
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+        m_body += rowDefinition + "\r\n";
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c) {
+                for (auto it = cell.begin(); !it.atEnd(); ++it) {
+                    auto next = it;
+                    ++next;
+                    if (it.currentFrame())
+                        continue; // nested tables are flattened away
+                    block(it.currentBlock(), true, next.atEnd());
+                }
+            } else {
+                m_body += "\\pard\\intbl ";
+            }
+            m_body += "\\cell ";
+        }
+        m_body += "\\row\r\n";
+    }
+    m_body += "\\pard\r\n";
+}
+
+} // namespace
+
+QByteArray writeRtf(const QTextDocument &document, const LetterPage &page)
+{
+    Writer writer(document);
+    writer.tables().font(document.defaultFont().family());
+    writer.frame(document.rootFrame(), false);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n";
+    out += writer.tables().header();
+    out += "\\paperw" + QByteArray::number(page.width) + "\\paperh" + QByteArray::number(page.height) + "\\margl"
+           + QByteArray::number(page.left) + "\\margr" + QByteArray::number(page.right) + "\\margt"
+           + QByteArray::number(page.top) + "\\margb" + QByteArray::number(page.bottom) + "\\headery"
+           + QByteArray::number(page.header) + "\\footery" + QByteArray::number(page.footer) + "\r\n";
+    out += writer.body();
+    out += "}\r\n";
+    return out;
+}
+
+} // namespace envelopia
