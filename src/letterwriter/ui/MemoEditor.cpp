@@ -57,7 +57,13 @@ void MemoEditor::applyLayout()
 
 void MemoEditor::insertTextAtCaret(const QString &text)
 {
-    textCursor().insertText(text);
+    // An edit block of its own, so it is undone apart from the typing
+    // around it.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(text, currentCharFormat());
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 } // namespace envelopia

@@ -18,7 +18,7 @@ public:
     void setPageTextWidth(double units);
     void setWrapToWindow(bool on);
     bool wrapToWindow() const { return m_wrapToWindow; }
-    // Inserts a plain-text date or the like with the attributes in force.
+    // Inserts a date or the like with the attributes in force, as one change.
     void insertTextAtCaret(const QString &text);
 
 private:

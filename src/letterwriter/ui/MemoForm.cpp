@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QTextBlock>
 #include <QVBoxLayout>
@@ -93,7 +94,7 @@ void MemoForm::tell(const QString &text)
 QAction *MemoForm::action(const QString &caption) const
 {
     for (QAction *a : findChildren<QAction *>()) {
-        if (a->text() == caption)
+        if (a->text() == caption && !a->menu())
             return a;
     }
     return nullptr;

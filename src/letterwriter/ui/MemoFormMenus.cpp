@@ -296,7 +296,11 @@ bool MemoForm::insertPictureFile(const QString &path)
     format.setWidth(twipsToUnits(twips.width()));
     format.setHeight(twipsToUnits(twips.height()));
     m_undoNames->nameNextChange(QStringLiteral("Insert Picture"));
-    m_editor->textCursor().insertImage(format);
+    QTextCursor cursor = m_editor->textCursor();
+    cursor.beginEditBlock();
+    cursor.insertImage(format);
+    cursor.endEditBlock();
+    m_editor->setTextCursor(cursor);
     return true;
 }
 

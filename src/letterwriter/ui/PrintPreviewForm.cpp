@@ -62,7 +62,7 @@ void PrintPreviewForm::render()
 {
     m_pages = m_source.render ? m_source.render(kScreenDpi * m_zoom / 100) : QList<QImage>();
     m_zoomLabel->setText(QString::number(m_zoom) + QLatin1Char('%'));
-    show(std::clamp(m_page, 1, std::max(1, pageCount())));
+    showPage(std::clamp(m_page, 1, std::max(1, pageCount())));
 }
 
 QImage PrintPreviewForm::shownPage() const
@@ -80,7 +80,7 @@ QImage PrintPreviewForm::shownPage() const
     return page;
 }
 
-void PrintPreviewForm::show(int page)
+void PrintPreviewForm::showPage(int page)
 {
     m_page = page;
     m_pageLabel->setText(QString::number(m_page));
@@ -113,13 +113,13 @@ void PrintPreviewForm::zoomOut()
 void PrintPreviewForm::nextPage()
 {
     if (m_page < pageCount())
-        show(m_page + 1);
+        showPage(m_page + 1);
 }
 
 void PrintPreviewForm::priorPage()
 {
     if (m_page > 1)
-        show(m_page - 1);
+        showPage(m_page - 1);
 }
 
 } // namespace envelopia

@@ -36,7 +36,7 @@ public:
 
 private:
     void render();
-    void show(int page);
+    void showPage(int page);
 
     PreviewSource m_source;
     QList<QImage> m_pages;

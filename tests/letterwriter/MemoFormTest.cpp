@@ -1,0 +1,196 @@
+#include "letterwriter/MemoSettings.h"
+#include "letterwriter/ui/MemoRuler.h"
+#include "letterwriter/MemoFixture.h"
+#include "platform/ProfileFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+#include <QTextBlock>
+
+namespace envelopia::test {
+namespace {
+
+using MemoForm_ = MemoFixture;
+
+TEST_F(MemoForm_, WithoutASettingsFileTheDefaultsHold)
+{
+    const MemoSettings s = form().settings();
+    EXPECT_EQ(s.font, (StartupFont{QStringLiteral("Times New Roman"), 11, false, false}));
+    EXPECT_FALSE(s.pageNumbering);
+    EXPECT_FALSE(s.wrapToWindow);
+    EXPECT_FALSE(s.metric);
+    EXPECT_TRUE(s.faxDriver.isEmpty());
+    EXPECT_FALSE(form().ruler().metric());
+    EXPECT_TRUE(form().action(QStringLiteral("&USA Mode"))->isChecked());
+    // New text takes the start-up font.
+    const QTextCharFormat typing = form().editor().currentCharFormat();
+    EXPECT_EQ(typing.fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman"));
+    EXPECT_EQ(typing.fontPointSize(), 11);
+    EXPECT_EQ(form().page(), LetterPage{});
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("        Envelopia Penwright"));
+    EXPECT_LE(form().width(), 725);
+}
+
+TEST_F(MemoForm_, SettingsAreReadFromTheFileAndEachOptionIsStored)
+{
+    data.write(QStringLiteral("PenwrightMemo.Ini"),
+               "[STARTING FONT]\r\nFont Name=Courier New\r\nFont Size=14\r\nBold=1\r\nItalic=0\r\n"
+               "[FORMATTING]\r\nWrap Text to Window=1\r\n[FAX DRIVER]\r\nFax Driver Name=Office Fax\r\n");
+    EXPECT_EQ(form().settings().font, (StartupFont{QStringLiteral("Courier New"), 14, true, false}));
+    EXPECT_TRUE(form().settings().wrapToWindow);
+    EXPECT_TRUE(form().editor().wrapToWindow());
+    EXPECT_EQ(form().settings().faxDriver, QStringLiteral("Office Fax"));
+
+    form().action(QStringLiteral("&Metric Mode"))->trigger();
+    form().action(QStringLiteral("&Page Numbering"))->trigger();
+    form().action(QStringLiteral("&Wrap Text Within Window"))->trigger();
+    EXPECT_TRUE(form().ruler().metric());
+    EXPECT_TRUE(form().action(QStringLiteral("&Metric Mode"))->isChecked());
+    EXPECT_FALSE(form().action(QStringLiteral("&USA Mode"))->isChecked());
+    EXPECT_FALSE(form().editor().wrapToWindow());
+    const ProfileData stored = ProfileData::load(form().settingsPath());
+    EXPECT_EQ(stored.value(QStringLiteral("FORMATTING"), QStringLiteral("Metric Mode")), QStringLiteral("1"));
+    EXPECT_EQ(stored.value(QStringLiteral("FORMATTING"), QStringLiteral("PageNumbering")), QStringLiteral("1"));
+    EXPECT_EQ(stored.value(QStringLiteral("FORMATTING"), QStringLiteral("Wrap Text to Window")), QStringLiteral("0"));
+    // Lines the program does not write are kept.
+    EXPECT_EQ(stored.value(QStringLiteral("FAX DRIVER"), QStringLiteral("Fax Driver Name")), QStringLiteral("Office Fax"));
+
+    form().action(QStringLiteral("&USA Mode"))->trigger();
+    EXPECT_FALSE(form().ruler().metric());
+    EXPECT_EQ(MemoSettings::load(form().settingsPath()).metric, false);
+}
+
+TEST_F(MemoForm_, TheStartUpFontIsChosenStoredAndUsedForNewText)
+{
+    TFontSpec chosen;
+    chosen.Name = QStringLiteral("Liberation Sans");
+    chosen.Size = 16;
+    chosen.Style = TFontSpec::Italic;
+    dialogs.fontAnswer = chosen;
+    form().action(QStringLiteral("&Set Start-up Font"))->trigger();
+    ASSERT_EQ(dialogs.fontsAsked.size(), 1);
+    EXPECT_EQ(dialogs.fontsAsked[0].Name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(MemoSettings::load(form().settingsPath()).font,
+              (StartupFont{QStringLiteral("Liberation Sans"), 16, false, true}));
+    EXPECT_EQ(form().editor().currentCharFormat().fontPointSize(), 16);
+    EXPECT_TRUE(form().editor().currentCharFormat().fontItalic());
+}
+
+TEST_F(MemoForm_, ClosingAnUntouchedLetterAsksNothingAndATouchedOneAsksToSave)
+{
+    form().show();
+    form().close();
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    MemoForm *second = new MemoForm(context());
+    second->setAttribute(Qt::WA_DeleteOnClose, false);
+    second->show();
+    QTest::keyClick(&second->editor(), Qt::Key_X);
+    dialogs.answerWith({DialogAnswer::No});
+    second->close();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Save Un-named File first?"));
+    EXPECT_EQ(dialogs.requests[0].icon, DialogIcon::Warning);
+    EXPECT_EQ(dialogs.requests[0].buttons, DialogButtons::YesNo);
+    EXPECT_TRUE(dialogs.filesAsked.isEmpty());
+    delete second;
+}
+
+TEST_F(MemoForm_, YesSavesUnderTheChosenNameAndTheQuestionNamesTheFileWithoutItsFolder)
+{
+    form().editor().insertPlainText(QStringLiteral("Dear Ann"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    dialogs.files = {data.path(QStringLiteral("ann.rtf"))};
+    EXPECT_TRUE(form().askToSave());
+    EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Save Un-named File first?"));
+    EXPECT_TRUE(QFileInfo::exists(data.path(QStringLiteral("ann.rtf"))));
+    EXPECT_FALSE(document().isModified());
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Envelopia for Windows 95 and NT          ") + data.path(QStringLiteral("ann.rtf")));
+
+    form().editor().insertPlainText(QStringLiteral(", hello"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    form().askToSave();
+    EXPECT_EQ(dialogs.requests[1].text, QStringLiteral("Save ann.rtf first?"));
+    EXPECT_EQ(dialogs.filesAsked.size(), 1); // the name is known now
+    EXPECT_TRUE(data.read(QStringLiteral("ann.rtf")).contains("Dear Ann, hello"));
+}
+
+TEST_F(MemoForm_, UndoNamesTheChangeItWouldTakeBack)
+{
+    QAction *undo = form().action(QStringLiteral("&Undo"));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    QTest::keyClicks(&form().editor(), QStringLiteral("abc"));
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Typing"));
+    form().insertDate(false);
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Insert Date"));
+    undo->trigger();
+    EXPECT_EQ(form().editor().toPlainText(), QStringLiteral("abc"));
+    EXPECT_EQ(undo->text(), QStringLiteral("Undo: Typing"));
+    undo->trigger();
+    EXPECT_TRUE(form().editor().toPlainText().isEmpty());
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), QStringLiteral("&Undo"));
+}
+
+TEST_F(MemoForm_, DatesGoInAtTheCaretInTheSystemsFormats)
+{
+    form().insertDate(true);
+    form().editor().insertPlainText(QStringLiteral(" / "));
+    form().insertDate(false);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(form().editor().toPlainText(), QLocale::system().toString(today, QLocale::LongFormat) + QStringLiteral(" / ")
+                                                 + QLocale::system().toString(today, QLocale::ShortFormat));
+}
+
+TEST_F(MemoForm_, TheStatusBarFollowsTheCaret)
+{
+    form().resize(725, 500);
+    form().show();
+    form().editor().setPlainText(QStringLiteral("first line\nsecond"));
+    QTextCursor cursor = form().editor().textCursor();
+    cursor.setPosition(15); // "sec|ond"
+    form().editor().setTextCursor(cursor);
+    EXPECT_EQ(form().statusText(), QStringLiteral("PAG:1 LINE:2 CP:5"));
+}
+
+TEST_F(MemoForm_, TheZoomListIsFilledOnceOnTheFirstActivation)
+{
+    EXPECT_EQ(form().zoomList().count(), 0);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&form(), &activate);
+    QApplication::sendEvent(&form(), &activate);
+    ASSERT_EQ(form().zoomList().count(), 7);
+    EXPECT_EQ(form().zoomList().itemText(0), QStringLiteral("25"));
+    EXPECT_EQ(form().zoomList().itemText(6), QStringLiteral("200"));
+    EXPECT_EQ(form().zoomList().currentText(), QStringLiteral("100"));
+    EXPECT_EQ(form().zoomList().toolTip(), QStringLiteral("zoom"));
+    form().zoomList().setCurrentIndex(6);
+    emit form().zoomList().textActivated(QStringLiteral("200"));
+    EXPECT_EQ(form().editor().zoom(), 200);
+}
+
+TEST_F(MemoForm_, HelpAndTheCommandsThatComeLater)
+{
+    form().action(QStringLiteral("&Help"))->trigger();
+    EXPECT_EQ(help.topics, QList<int>{26});
+    EXPECT_FALSE(form().action(QStringLiteral("Print to &Fax"))->isEnabled());
+    EXPECT_FALSE(form().action(QStringLiteral("&E- Mail"))->isEnabled());
+}
+
+TEST_F(MemoForm_, TheToolBarsNewAsksTheSaveQuestionThenClears)
+{
+    form().editor().insertPlainText(QStringLiteral("draft"));
+    dialogs.answerWith({DialogAnswer::No});
+    form().newDocument();
+    EXPECT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(form().editor().toPlainText().isEmpty());
+    EXPECT_TRUE(form().fileName().isEmpty());
+    EXPECT_FALSE(document().isModified());
+}
+
+} // namespace
+} // namespace envelopia::test
