@@ -5,11 +5,13 @@
 
 #include <QHash>
 #include <QImage>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace envelopia {
@@ -64,16 +66,67 @@ struct Picture {
     int pendingNibble = -1;
 };
 
-bool isDestinationToSkip(QByteArrayView word)
+// The control words the reader acts on; every other word is passed over.
+enum class Word {
+    Unknown, SkipDestination, FontTable, ColourTable, Picture, Bin, ShapePicture,
+    // characters
+    Par, Line, Tab, Unicode, UnicodeSkip, EmDash, EnDash, Bullet, LeftQuote, RightQuote, LeftDoubleQuote,
+    RightDoubleQuote, Space,
+    // character attributes
+    Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Foreground, Background, DefaultFont,
+    // paragraph attributes
+    ParagraphDefault, AlignLeft, AlignCentre, AlignRight, Justify, LeftIndent, RightIndent, FirstIndent,
+    RightTab, CentreTab, TabStop, PageBreakBefore, InTable,
+    // tables
+    RowDefault, CellRight, Cell, Row,
+    // the page
+    PaperWidth, PaperHeight, MarginLeft, MarginRight, MarginTop, MarginBottom, HeaderY, FooterY,
+    // colour table and pictures
+    Red, Green, Blue, PngBlip, JpegBlip, Dib, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
+    ScaleX, ScaleY, FontAlternative,
+};
+
+Word wordOf(QByteArrayView word)
 {
-    static const QList<QByteArrayView> words = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-        "footerf", "footnote", "nonshppict", "fldinst", "themedata", "colorschememapping", "latentstyles",
-        "datastore", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl", "objdata",
-        "annotation", "atnid", "atnauthor", "xmlnstbl", "filetbl", "pntxta", "pntxtb", "template", "author",
-        "operator", "title", "subject", "keywords", "comment", "doccomm", "company", "userprops", "bkmkstart",
-        "bkmkend", "field_inst"};
-    return words.contains(word);
+    static const QHash<QByteArray, Word> table = [] {
+        QHash<QByteArray, Word> t;
+        for (const char *skip :
+             {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
+              "footerf", "footnote", "nonshppict", "fldinst", "themedata", "colorschememapping", "latentstyles",
+              "datastore", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl", "objdata",
+              "annotation", "atnid", "atnauthor", "xmlnstbl", "filetbl", "pntxta", "pntxtb", "template", "author",
+              "operator", "title", "subject", "keywords", "comment", "doccomm", "company", "userprops", "bkmkstart",
+              "bkmkend", "panose"})
+            t.insert(skip, Word::SkipDestination);
+        const std::pair<const char *, Word> words[] = {
+            {"fonttbl", Word::FontTable}, {"colortbl", Word::ColourTable}, {"pict", Word::Picture},
+            {"bin", Word::Bin}, {"shppict", Word::ShapePicture}, {"par", Word::Par}, {"line", Word::Line},
+            {"tab", Word::Tab}, {"u", Word::Unicode}, {"uc", Word::UnicodeSkip}, {"emdash", Word::EmDash},
+            {"endash", Word::EnDash}, {"bullet", Word::Bullet}, {"lquote", Word::LeftQuote},
+            {"rquote", Word::RightQuote}, {"ldblquote", Word::LeftDoubleQuote}, {"rdblquote", Word::RightDoubleQuote},
+            {"emspace", Word::Space}, {"enspace", Word::Space}, {"qmspace", Word::Space}, {"plain", Word::Plain},
+            {"f", Word::Font}, {"fs", Word::FontSize}, {"b", Word::Bold}, {"i", Word::Italic},
+            {"ul", Word::Underline}, {"ulnone", Word::UnderlineNone}, {"strike", Word::Strike},
+            {"cf", Word::Foreground}, {"cb", Word::Background}, {"chcbpat", Word::Background},
+            {"highlight", Word::Background}, {"deff", Word::DefaultFont}, {"pard", Word::ParagraphDefault},
+            {"ql", Word::AlignLeft}, {"qc", Word::AlignCentre}, {"qr", Word::AlignRight}, {"qj", Word::Justify},
+            {"li", Word::LeftIndent}, {"ri", Word::RightIndent}, {"fi", Word::FirstIndent}, {"tqr", Word::RightTab},
+            {"tqc", Word::CentreTab}, {"tx", Word::TabStop}, {"pagebb", Word::PageBreakBefore},
+            {"intbl", Word::InTable}, {"trowd", Word::RowDefault}, {"cellx", Word::CellRight}, {"cell", Word::Cell},
+            {"row", Word::Row}, {"paperw", Word::PaperWidth}, {"paperh", Word::PaperHeight},
+            {"margl", Word::MarginLeft}, {"margr", Word::MarginRight}, {"margt", Word::MarginTop},
+            {"margb", Word::MarginBottom}, {"headery", Word::HeaderY}, {"footery", Word::FooterY},
+            {"red", Word::Red}, {"green", Word::Green}, {"blue", Word::Blue}, {"pngblip", Word::PngBlip},
+            {"jpegblip", Word::JpegBlip}, {"dibitmap", Word::Dib}, {"wmetafile", Word::Unsupported},
+            {"emfblip", Word::Unsupported}, {"macpict", Word::Unsupported}, {"wbitmap", Word::Unsupported},
+            {"picw", Word::PictureWidth}, {"pich", Word::PictureHeight}, {"picwgoal", Word::GoalWidth},
+            {"pichgoal", Word::GoalHeight}, {"picscalex", Word::ScaleX}, {"picscaley", Word::ScaleY},
+            {"falt", Word::FontAlternative}};
+        for (const auto &[name, id] : words)
+            t.insert(name, id);
+        return t;
+    }();
+    return table.value(QByteArray::fromRawData(word.data(), word.size()), Word::Unknown);
 }
 
 class Reader {
@@ -88,20 +141,24 @@ private:
     Group &group() { return m_groups.back(); }
     void openGroup();
     void closeGroup();
-    void controlWord(QByteArrayView word, bool hasParam, long long param);
+    void controlWord(QByteArrayView name, bool hasParam, long long param);
+    void colourWord(Word word, int value);
+    void pictureWord(Word word, int value, long long param);
     void controlSymbol(char symbol);
     void text(QChar c);
     void byteCharacter(uchar byte);
     void flush();
     void endParagraph();
     void applyParagraph();
+    void applyParagraph(const ParaState &para, const CharState &chars);
     void enterTableCell();
     void leaveTable();
     void nextCell();
     void endRow();
     void finishPicture();
-    QTextCharFormat charFormat() const;
-    QTextBlockFormat blockFormat() const;
+    QTextCharFormat charFormat() const { return charFormat(m_groups.back().chars); }
+    QTextCharFormat charFormat(const CharState &chars) const;
+    QTextBlockFormat blockFormat(const ParaState &para) const;
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;
@@ -121,6 +178,9 @@ private:
     LetterPage m_page;
     Picture m_picture;
     int m_pictures = 0;
+    // The attributes in force when the open paragraph got its last text:
+    // the document's last paragraph has no mark to carry them.
+    std::optional<Group> m_textGroup;
 
     // The table being read.
     QTextTable *m_table = nullptr;
@@ -181,7 +241,10 @@ LetterPage Reader::run()
     }
     flush();
     leaveTable();
-    applyParagraph();
+    if (m_textGroup)
+        applyParagraph(m_textGroup->para, m_textGroup->chars);
+    else
+        applyParagraph();
     m_document.setModified(false);
     return m_page.sane();
 }
@@ -196,9 +259,6 @@ void Reader::openGroup()
     Group g = group();
     g.starred = false;
     g.firstWord = true;
-    if (g.destination == Destination::FontTable) {
-        m_fontName.clear();
-    }
     m_groups.push_back(g);
 }
 
@@ -313,14 +373,15 @@ void Reader::text(QChar c)
     }
 }
 
-void Reader::controlWord(QByteArrayView word, bool hasParam, long long param)
+void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
 {
     Group &g = group();
     const bool first = g.firstWord;
     g.firstWord = false;
     if (g.destination == Destination::Skip)
         return;
-    if (g.starred && first && word != "shppict") {
+    const Word word = wordOf(name);
+    if (g.starred && first && word != Word::ShapePicture) {
         flush();
         g.destination = Destination::Skip;
         return;
@@ -329,220 +390,164 @@ void Reader::controlWord(QByteArrayView word, bool hasParam, long long param)
     const int value = int(std::clamp<long long>(param, -2000000000LL, 2000000000LL));
     const bool on = !hasParam || param != 0;
 
-    if (g.destination == Destination::ColourTable) {
-        const int level = std::clamp(value, 0, 255);
-        if (!m_colour.isValid())
-            m_colour = QColor(0, 0, 0);
-        if (word == "red")
-            m_colour.setRed(level);
-        else if (word == "green")
-            m_colour.setGreen(level);
-        else if (word == "blue")
-            m_colour.setBlue(level);
+    switch (g.destination) {
+    case Destination::ColourTable:
+        colourWord(word, value);
         return;
-    }
-    if (g.destination == Destination::FontTable) {
-        if (word == "f") {
+    case Destination::FontTable:
+        if (word == Word::Font) {
             m_fontEntry = value;
             m_fontName.clear();
-        } else if (isDestinationToSkip(word) || word == "panose" || word == "falt") {
+        } else if (word == Word::SkipDestination || word == Word::FontAlternative) {
             g.destination = Destination::Skip;
         }
         return;
-    }
-    if (g.destination == Destination::Picture) {
-        if (word == "pngblip")
-            m_picture.type = PictureType::Png;
-        else if (word == "jpegblip")
-            m_picture.type = PictureType::Jpeg;
-        else if (word == "dibitmap")
-            m_picture.type = PictureType::Dib;
-        else if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "wbitmap")
-            m_picture.type = PictureType::Unsupported;
-        else if (word == "picw")
-            m_picture.pixelWidth = value;
-        else if (word == "pich")
-            m_picture.pixelHeight = value;
-        else if (word == "picwgoal")
-            m_picture.goalWidth = value;
-        else if (word == "pichgoal")
-            m_picture.goalHeight = value;
-        else if (word == "picscalex")
-            m_picture.scaleX = value;
-        else if (word == "picscaley")
-            m_picture.scaleY = value;
-        else if (word == "bin") {
-            const qsizetype count = std::clamp<long long>(param, 0, m_data.size() - m_pos);
-            if (!m_picture.tooLarge && m_picture.data.size() + count <= m_limits.maxPictureBytes)
-                m_picture.data.append(m_data.sliced(m_pos, count).toByteArray());
-            else
-                m_picture.tooLarge = true;
-            m_pos += count;
-        }
+    case Destination::Picture:
+        pictureWord(word, value, param);
         return;
+    default:
+        break;
     }
 
+    switch (word) {
     // Destinations.
-    if (word == "fonttbl") {
+    case Word::FontTable:
         flush();
         g.destination = Destination::FontTable;
-        return;
-    }
-    if (word == "colortbl") {
+        break;
+    case Word::ColourTable:
         flush();
         g.destination = Destination::ColourTable;
         m_colours.clear();
         m_colour = QColor();
-        return;
-    }
-    if (word == "pict") {
+        break;
+    case Word::Picture:
         flush();
         g.destination = Destination::Picture;
         m_picture = Picture{};
-        return;
-    }
-    if (isDestinationToSkip(word)) {
+        break;
+    case Word::SkipDestination:
         flush();
         g.destination = Destination::Skip;
-        return;
-    }
-    if (word == "bin") {
+        break;
+    case Word::Bin:
         m_pos += std::clamp<long long>(param, 0, m_data.size() - m_pos);
-        return;
-    }
-
+        break;
     // Characters.
-    if (word == "par") {
-        endParagraph();
-    } else if (word == "line") {
-        text(QChar::LineSeparator);
-    } else if (word == "tab") {
-        text(QLatin1Char('\t'));
-    } else if (word == "u") {
-        int code = value;
-        if (code < 0)
-            code += 65536;
+    case Word::Par: endParagraph(); break;
+    case Word::Line: text(QChar::LineSeparator); break;
+    case Word::Tab: text(QLatin1Char('\t')); break;
+    case Word::Unicode: {
+        const int code = value < 0 ? value + 65536 : value;
         text(QChar(char16_t(std::clamp(code, 0, 0xFFFF))));
         m_skipFallback = g.unicodeSkip;
-    } else if (word == "uc") {
-        g.unicodeSkip = std::clamp(value, 0, 10);
-    } else if (word == "emdash") {
-        text(QChar(0x2014));
-    } else if (word == "endash") {
-        text(QChar(0x2013));
-    } else if (word == "bullet") {
-        text(QChar(0x2022));
-    } else if (word == "lquote") {
-        text(QChar(0x2018));
-    } else if (word == "rquote") {
-        text(QChar(0x2019));
-    } else if (word == "ldblquote") {
-        text(QChar(0x201C));
-    } else if (word == "rdblquote") {
-        text(QChar(0x201D));
-    } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
-        text(QLatin1Char(' '));
+        break;
     }
+    case Word::UnicodeSkip: g.unicodeSkip = std::clamp(value, 0, 10); break;
+    case Word::EmDash: text(QChar(0x2014)); break;
+    case Word::EnDash: text(QChar(0x2013)); break;
+    case Word::Bullet: text(QChar(0x2022)); break;
+    case Word::LeftQuote: text(QChar(0x2018)); break;
+    case Word::RightQuote: text(QChar(0x2019)); break;
+    case Word::LeftDoubleQuote: text(QChar(0x201C)); break;
+    case Word::RightDoubleQuote: text(QChar(0x201D)); break;
+    case Word::Space: text(QLatin1Char(' ')); break;
     // Character attributes.
-    else if (word == "plain") {
-        flush();
-        g.chars = CharState{};
-    } else if (word == "f") {
-        flush();
-        g.chars.font = value;
-    } else if (word == "fs") {
-        flush();
-        g.chars.size = value > 0 ? std::clamp(value, 2, 3276) / 2.0 : 12;
-    } else if (word == "b") {
-        flush();
-        g.chars.bold = on;
-    } else if (word == "i") {
-        flush();
-        g.chars.italic = on;
-    } else if (word == "ul") {
-        flush();
-        g.chars.underline = on;
-    } else if (word == "ulnone") {
-        flush();
-        g.chars.underline = false;
-    } else if (word == "strike") {
-        flush();
-        g.chars.strike = on;
-    } else if (word == "cf") {
-        flush();
-        g.chars.foreground = value;
-    } else if (word == "cb" || word == "chcbpat" || word == "highlight") {
-        flush();
-        g.chars.background = value;
-    } else if (word == "deff") {
-        m_defaultFont = value;
-    }
+    case Word::Plain: flush(); g.chars = CharState{}; break;
+    case Word::Font: flush(); g.chars.font = value; break;
+    case Word::FontSize: flush(); g.chars.size = value > 0 ? std::clamp(value, 2, 3276) / 2.0 : 12; break;
+    case Word::Bold: flush(); g.chars.bold = on; break;
+    case Word::Italic: flush(); g.chars.italic = on; break;
+    case Word::Underline: flush(); g.chars.underline = on; break;
+    case Word::UnderlineNone: flush(); g.chars.underline = false; break;
+    case Word::Strike: flush(); g.chars.strike = on; break;
+    case Word::Foreground: flush(); g.chars.foreground = value; break;
+    case Word::Background: flush(); g.chars.background = value; break;
+    case Word::DefaultFont: m_defaultFont = value; break;
     // Paragraph attributes.
-    else if (word == "pard") {
-        flush();
-        g.para = ParaState{};
-    } else if (word == "ql") {
-        g.para.alignment = Qt::AlignLeft;
-    } else if (word == "qc") {
-        g.para.alignment = Qt::AlignHCenter;
-    } else if (word == "qr") {
-        g.para.alignment = Qt::AlignRight;
-    } else if (word == "qj") {
-        g.para.alignment = Qt::AlignJustify;
-    } else if (word == "li") {
-        g.para.left = value;
-    } else if (word == "ri") {
-        g.para.right = value;
-    } else if (word == "fi") {
-        g.para.first = value;
-    } else if (word == "tqr") {
-        g.para.nextTab = QTextOption::RightTab;
-    } else if (word == "tqc") {
-        g.para.nextTab = QTextOption::CenterTab;
-    } else if (word == "tx") {
+    case Word::ParagraphDefault: flush(); g.para = ParaState{}; break;
+    case Word::AlignLeft: g.para.alignment = Qt::AlignLeft; break;
+    case Word::AlignCentre: g.para.alignment = Qt::AlignHCenter; break;
+    case Word::AlignRight: g.para.alignment = Qt::AlignRight; break;
+    case Word::Justify: g.para.alignment = Qt::AlignJustify; break;
+    case Word::LeftIndent: g.para.left = value; break;
+    case Word::RightIndent: g.para.right = value; break;
+    case Word::FirstIndent: g.para.first = value; break;
+    case Word::RightTab: g.para.nextTab = QTextOption::RightTab; break;
+    case Word::CentreTab: g.para.nextTab = QTextOption::CenterTab; break;
+    case Word::TabStop:
         if (g.para.tabs.size() < 64)
             g.para.tabs.append(QTextOption::Tab(twipsToUnits(std::clamp(value, 0, 31680)), g.para.nextTab));
         g.para.nextTab = QTextOption::LeftTab;
-    } else if (word == "pagebb") {
-        g.para.pageBreakBefore = true;
-    } else if (word == "intbl") {
-        g.para.inTable = true;
-    }
+        break;
+    case Word::PageBreakBefore: g.para.pageBreakBefore = true; break;
+    case Word::InTable: g.para.inTable = true; break;
     // Tables.
-    else if (word == "trowd") {
-        flush();
-        m_cellRights.clear();
-    } else if (word == "cellx") {
+    case Word::RowDefault: flush(); m_cellRights.clear(); break;
+    case Word::CellRight:
         if (m_cellRights.size() < m_limits.maxColumns)
             m_cellRights.append(std::clamp(value, 0, 31680));
-    } else if (word == "cell") {
-        nextCell();
-    } else if (word == "row") {
-        endRow();
-    }
+        break;
+    case Word::Cell: nextCell(); break;
+    case Word::Row: endRow(); break;
     // The page.
-    else if (word == "paperw") {
-        m_page.width = value;
-    } else if (word == "paperh") {
-        m_page.height = value;
-    } else if (word == "margl") {
-        m_page.left = value;
-    } else if (word == "margr") {
-        m_page.right = value;
-    } else if (word == "margt") {
-        m_page.top = value;
-    } else if (word == "margb") {
-        m_page.bottom = value;
-    } else if (word == "headery") {
-        m_page.header = value;
-    } else if (word == "footery") {
-        m_page.footer = value;
+    case Word::PaperWidth: m_page.width = value; break;
+    case Word::PaperHeight: m_page.height = value; break;
+    case Word::MarginLeft: m_page.left = value; break;
+    case Word::MarginRight: m_page.right = value; break;
+    case Word::MarginTop: m_page.top = value; break;
+    case Word::MarginBottom: m_page.bottom = value; break;
+    case Word::HeaderY: m_page.header = value; break;
+    case Word::FooterY: m_page.footer = value; break;
+    default: break;
     }
 }
 
-QTextCharFormat Reader::charFormat() const
+void Reader::colourWord(Word word, int value)
 {
-    const CharState &s = m_groups.back().chars;
+    if (word != Word::Red && word != Word::Green && word != Word::Blue)
+        return;
+    if (!m_colour.isValid())
+        m_colour = QColor(0, 0, 0);
+    const int level = std::clamp(value, 0, 255);
+    if (word == Word::Red)
+        m_colour.setRed(level);
+    else if (word == Word::Green)
+        m_colour.setGreen(level);
+    else
+        m_colour.setBlue(level);
+}
+
+void Reader::pictureWord(Word word, int value, long long param)
+{
+    switch (word) {
+    case Word::PngBlip: m_picture.type = PictureType::Png; break;
+    case Word::JpegBlip: m_picture.type = PictureType::Jpeg; break;
+    case Word::Dib: m_picture.type = PictureType::Dib; break;
+    case Word::Unsupported: m_picture.type = PictureType::Unsupported; break;
+    case Word::PictureWidth: m_picture.pixelWidth = value; break;
+    case Word::PictureHeight: m_picture.pixelHeight = value; break;
+    case Word::GoalWidth: m_picture.goalWidth = value; break;
+    case Word::GoalHeight: m_picture.goalHeight = value; break;
+    case Word::ScaleX: m_picture.scaleX = value; break;
+    case Word::ScaleY: m_picture.scaleY = value; break;
+    case Word::Bin: {
+        // Raw bytes instead of hexadecimal digits.
+        const qsizetype count = std::clamp<long long>(param, 0, m_data.size() - m_pos);
+        if (!m_picture.tooLarge && m_picture.data.size() + count <= m_limits.maxPictureBytes)
+            m_picture.data.append(m_data.sliced(m_pos, count).toByteArray());
+        else
+            m_picture.tooLarge = true;
+        m_pos += count;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+QTextCharFormat Reader::charFormat(const CharState &s) const
+{
     QTextCharFormat f;
     const QString family = m_fonts.value(s.font < 0 ? m_defaultFont : s.font);
     if (!family.isEmpty())
@@ -559,9 +564,8 @@ QTextCharFormat Reader::charFormat() const
     return f;
 }
 
-QTextBlockFormat Reader::blockFormat() const
+QTextBlockFormat Reader::blockFormat(const ParaState &p) const
 {
-    const ParaState &p = m_groups.back().para;
     QTextBlockFormat f;
     f.setAlignment(p.alignment);
     f.setLeftMargin(twipsToUnits(std::clamp(p.left, 0, 31680)));
@@ -584,13 +588,19 @@ void Reader::flush()
         leaveTable();
     m_cursor.insertText(m_pending, charFormat());
     m_pending.clear();
+    m_textGroup = group();
 }
 
 void Reader::applyParagraph()
 {
-    m_cursor.setBlockFormat(blockFormat());
+    applyParagraph(group().para, group().chars);
+}
+
+void Reader::applyParagraph(const ParaState &para, const CharState &chars)
+{
+    m_cursor.setBlockFormat(blockFormat(para));
     if (m_cursor.block().text().isEmpty())
-        m_cursor.setBlockCharFormat(charFormat());
+        m_cursor.setBlockCharFormat(charFormat(chars));
 }
 
 void Reader::endParagraph()
@@ -602,6 +612,7 @@ void Reader::endParagraph()
         leaveTable();
     applyParagraph();
     m_cursor.insertBlock();
+    m_textGroup.reset();
 }
 
 void Reader::enterTableCell()
@@ -621,6 +632,12 @@ void Reader::enterTableCell()
             format.setColumnWidthConstraints(widths);
         format.setCellPadding(2);
         format.setBorder(1);
+        // The paragraph mark before a table ends the paragraph the table
+        // follows; Qt puts a table after the caret's paragraph, so the
+        // empty paragraph the mark opened is given back first.
+        const QTextBlock previous = m_cursor.block().previous();
+        if (m_cursor.block().text().isEmpty() && previous.isValid() && !QTextCursor(previous).currentTable())
+            m_cursor.deletePreviousChar();
         m_table = m_cursor.insertTable(1, columns, format);
         m_row = 0;
     } else {
@@ -698,6 +715,7 @@ void Reader::finishPicture()
     format.setWidth(goal(picture.goalWidth, image.width(), picture.scaleX));
     format.setHeight(goal(picture.goalHeight, image.height(), picture.scaleY));
     m_cursor.insertImage(format);
+    m_textGroup = group();
 }
 
 } // namespace

@@ -189,8 +189,10 @@ QByteArray deepNesting(int depth)
 QByteArray manyColumns(int columns)
 {
     QByteArray row = "{\\rtf1 before\\par\\trowd";
+    row.reserve(row.size() + qsizetype(columns) * 16);
+    char word[32];
     for (int i = 1; i <= columns; ++i)
-        row += "\\cellx" + QByteArray::number(i * 10);
+        row.append(word, std::snprintf(word, sizeof word, "\\cellx%d", i * 10));
     row += "\\pard\\intbl a\\cell b\\cell\\row\\pard after}";
     return row;
 }
