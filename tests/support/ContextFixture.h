@@ -2,6 +2,7 @@
 // The program context the windows are made with, over a temporary documents
 // folder, with questions and help answered by the test.
 #include "core/AppContext.h"
+#include "support/ProgramFolder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFolder.h"
 
@@ -12,7 +13,7 @@ namespace envelopia::test {
 class ContextFixture : public ::testing::Test {
 protected:
     ContextFixture()
-        : folders(AppFolders::compute(QStringLiteral(ENVELOPIA_PROGRAM_DIR), dir.path(), QStringLiteral("envelopia"))),
+        : folders(AppFolders::compute(windowTestProgramFolder(), dir.path(), QStringLiteral("envelopia"))),
           context(folders, dialogs, help)
     {
     }

@@ -35,8 +35,9 @@ void MemoRuler::paintEvent(QPaintEvent *)
     p.fillRect(rect(), palette().window());
     const double scale = m_editor.zoom() / 100.0;
     const double margin = m_editor.document()->documentMargin() * scale;
-    const double left = m_editor.viewport()->mapTo(this, QPoint(0, 0)).x() + margin
-                        - m_editor.horizontalScrollBar()->value();
+    // The ruler and the editor are siblings: both are placed in the window.
+    const int viewportX = m_editor.viewport()->mapTo(window(), QPoint(0, 0)).x() - mapTo(window(), QPoint(0, 0)).x();
+    const double left = viewportX + margin - m_editor.horizontalScrollBar()->value();
     const double width = m_textWidth * scale;
     p.fillRect(QRectF(left, 3, width, height() - 6), Qt::white);
     // Ticks: eighths of an inch with numbers at the inches, or half
