@@ -3,6 +3,7 @@
 #include "letterwriter/ui/MemoEditor.h"
 #include "letterwriter/ui/MemoForm.h"
 #include "letterwriter/MemoFixture.h"
+#include "support/Screenshots.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -124,6 +125,32 @@ TEST_F(LetterEntry, ModeZeroComposesTheLetterAndKeepsTheEMailAddress)
     EXPECT_FALSE(text.contains(QStringLiteral("1234567890123456789012345678901234567890123")));
     EXPECT_FALSE(form->editor().document()->isModified());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("        Envelopia Penwright"));
+}
+
+TEST_F(LetterEntry, TheWindowShowsTheComposedLetterAndAnInsertedPicture)
+{
+    Record r;
+    r.record.returnLines[0] = r.keep(QStringLiteral("Ann Sender"));
+    r.record.returnLines[1] = r.keep(QStringLiteral("1 Main Street"));
+    r.record.returnLines[2] = r.keep(QStringLiteral("Springfield, IL 62704"));
+    r.record.deliveryLines[0] = r.keep(QStringLiteral("Bob Receiver"));
+    r.record.deliveryLines[1] = r.keep(QStringLiteral("22 Side Road"));
+    r.record.deliveryLines[2] = r.keep(QStringLiteral("Shelbyville, IL 62565"));
+    MemoForm *form = run(r.record);
+    ASSERT_NE(form, nullptr);
+    form->resize(725, 560);
+    form->editor().insertPlainText(QStringLiteral("Dear Bob,\n\nThe logo for the club:  "));
+    QImage logo(120, 60, QImage::Format_RGB32);
+    logo.fill(qRgb(200, 30, 30));
+    ASSERT_TRUE(logo.save(data.path(QStringLiteral("logo.bmp"))));
+    ASSERT_TRUE(form->insertPictureFile(data.path(QStringLiteral("logo.bmp"))));
+    const QImage shot = form->grab().toImage();
+    keepScreenshot(shot, "letter-window.png");
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            red += shot.pixel(x, y) == qRgb(200, 30, 30);
+    EXPECT_GE(red, 120 * 60 * 9 / 10) << "the picture shows at its natural size";
 }
 
 TEST_F(LetterEntry, OtherModesOpenAnEmptyEditorOrTheNamedFile)

@@ -89,14 +89,20 @@ void PageSetupForm::paperChosen(int index)
 LetterPage PageSetupForm::page() const
 {
     const double unit = m_metric ? kTwipsPerCm : 1440.0;
-    const auto twips = [unit](const QDoubleSpinBox *box) { return int(std::lround(box->value() * unit)); };
+    // A field left as shown keeps its exact twips: the shown value is
+    // rounded, and OK without a change must not move the page.
+    const auto twips = [unit](const QDoubleSpinBox *box, int original) {
+        if (box->value() == box->valueFromText(box->textFromValue(original / unit)))
+            return original;
+        return int(std::lround(box->value() * unit));
+    };
     LetterPage p = m_page;
-    p.width = twips(m_width);
-    p.height = twips(m_height);
-    p.left = twips(m_left);
-    p.right = twips(m_right);
-    p.top = twips(m_top);
-    p.bottom = twips(m_bottom);
+    p.width = twips(m_width, m_page.width);
+    p.height = twips(m_height, m_page.height);
+    p.left = twips(m_left, m_page.left);
+    p.right = twips(m_right, m_page.right);
+    p.top = twips(m_top, m_page.top);
+    p.bottom = twips(m_bottom, m_page.bottom);
     return p.sane();
 }
 

@@ -1,0 +1,42 @@
+// libFuzzer target for what the letter writer reads from outside: rich
+// text and the picture formats. The first byte of an input chooses the
+// reader; rich text read is written again and read back.
+#include "letterwriter/MetafilePicture.h"
+#include "letterwriter/PictureDecoding.h"
+#include "letterwriter/RtfReader.h"
+#include "letterwriter/RtfWriter.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QGuiApplication app(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    using namespace envelopia;
+    if (size < 1)
+        return 0;
+    const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    switch (data[0] % 6) {
+    case 0: {
+        QTextDocument document;
+        const LetterPage page = readRtf(input, document);
+        QTextDocument again;
+        readRtf(writeRtf(document, page), again);
+        break;
+    }
+    case 1: decodeJpeg(input); break;
+    case 2: decodeGif(input); break;
+    case 3: decodeDib(input); break;
+    case 4: drawMetafile(input); break;
+    default: decodePicture(input, "BMP"); break;
+    }
+    return 0;
+}
