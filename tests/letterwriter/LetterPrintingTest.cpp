@@ -92,6 +92,8 @@ TEST_F(PrintedLetter, ThePreviewShowsThePrintedPagesAndFramesTheCaretsPage)
     };
     source.caretPage = form().caretPage();
     PrintPreviewForm preview(source);
+    preview.show();
+    keepScreenshot(preview.grab().toImage(), "letter-preview.png");
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("Print Preview"));
     EXPECT_EQ(preview.size(), QSize(440, 460));
     EXPECT_EQ(preview.pageCount(), 3);
@@ -104,8 +106,6 @@ TEST_F(PrintedLetter, ThePreviewShowsThePrintedPagesAndFramesTheCaretsPage)
     preview.zoomIn();
     EXPECT_EQ(preview.zoom(), 75);
     EXPECT_GT(preview.shownPage().width(), before.width());
-    preview.show();
-    keepScreenshot(preview.grab().toImage(), "letter-preview.png");
 }
 
 } // namespace

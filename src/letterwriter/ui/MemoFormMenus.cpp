@@ -163,6 +163,7 @@ void MemoForm::buildToolBar()
         m_editor->setFocus();
     });
 
+    addToolBarBreak();
     QToolBar *tools = addToolBar(QStringLiteral("Commands"));
     tools->setMovable(false);
     tools->addAction(QStringLiteral("New"), this, [this] { newDocument(); });

@@ -1,5 +1,6 @@
 #include "letterwriter/ui/PrintPreviewForm.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -23,6 +24,7 @@ PrintPreviewForm::PrintPreviewForm(PreviewSource source, QWidget *parent)
     auto *tools = new QToolBar(this);
     tools->setMovable(false);
     tools->setFloatable(false);
+    tools->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 1px; }"));
     tools->addAction(QStringLiteral("Exit"), this, &QDialog::accept);
     tools->addAction(QStringLiteral("Print"), this, [this] {
         if (m_source.print)
@@ -36,12 +38,18 @@ PrintPreviewForm::PrintPreviewForm(PreviewSource source, QWidget *parent)
     tools->addAction(QStringLiteral("Zoom Out"), this, &PrintPreviewForm::zoomOut);
     tools->addAction(QStringLiteral("Next Page"), this, &PrintPreviewForm::nextPage);
     tools->addAction(QStringLiteral("Prior Page"), this, &PrintPreviewForm::priorPage);
+    // The zoom and page labels sit on a line of their own below the pages:
+    // the window is too narrow for them beside seven buttons.
     m_zoomLabel = new QLabel(this);
     m_pageLabel = new QLabel(this);
-    tools->addSeparator();
-    tools->addWidget(m_zoomLabel);
-    tools->addSeparator();
-    tools->addWidget(m_pageLabel);
+    auto *labels = new QHBoxLayout;
+    labels->setContentsMargins(6, 2, 6, 2);
+    labels->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
+    labels->addWidget(m_zoomLabel);
+    labels->addSpacing(16);
+    labels->addWidget(new QLabel(QStringLiteral("Page:"), this));
+    labels->addWidget(m_pageLabel);
+    labels->addStretch();
 
     m_area = new QScrollArea(this);
     m_area->setAlignment(Qt::AlignCenter);
@@ -54,6 +62,7 @@ PrintPreviewForm::PrintPreviewForm(PreviewSource source, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setMenuBar(tools);
     layout->addWidget(m_area);
+    layout->addLayout(labels);
     m_page = std::max(1, m_source.caretPage);
     render();
 }
