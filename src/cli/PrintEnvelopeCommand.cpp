@@ -54,8 +54,8 @@ bool applyEnvelopePrinterSettings(PrintCanvas &canvas, const QString &settings, 
 
 QString printEnvelopeUsage()
 {
-    return QStringLiteral("usage: envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] "
-                          "ADDRESS-LINE...");
+    return QStringLiteral("usage: envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] ")
+           + QLatin1String(kBarcodeUsage) + QStringLiteral(" ADDRESS-LINE...");
 }
 
 std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QStringList &arguments)
@@ -64,7 +64,7 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         const bool takesValue = arg == QLatin1String("--slot") || arg == QLatin1String("--copies")
-            || arg == QLatin1String("--pdf") || arg == QLatin1String("--printer");
+            || arg == QLatin1String("--pdf") || arg == QLatin1String("--printer") || BarcodeOptions::takes(arg);
         if (!takesValue) {
             if (arg == QLatin1String("--")) {
                 request.addressLines += arguments.mid(i + 1);
@@ -78,6 +78,11 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
         if (i + 1 >= arguments.size())
             return QStringLiteral("%1 needs a value").arg(arg);
         const QString value = arguments[++i];
+        if (BarcodeOptions::takes(arg)) {
+            if (const QString problem = request.barcode.take(arg, value); !problem.isEmpty())
+                return problem;
+            continue;
+        }
         if (arg == QLatin1String("--slot") && !parseNumberOption(value, 1, 4, request.slot))
             return QStringLiteral("--slot takes an envelope slot from 1 to 4, not \"%1\"").arg(value);
         if (arg == QLatin1String("--copies") && !parseNumberOption(value, 1, kMaxCopies, request.copies))
@@ -103,9 +108,10 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
 int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folders, QTextStream &err)
 {
     ConsoleDialogs dialogs(err);
-    const std::optional<AppConfig> settings = commandSettings(folders, err);
+    std::optional<AppConfig> settings = commandSettings(folders, err);
     if (!settings)
         return 1;
+    request.barcode.applyTo(*settings);
     const AppConfig &config = *settings;
 
     EnvelopeData envelopes(folders.dataFolder, dialogs);
@@ -144,9 +150,16 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
     returns.load(dialogs);
     common.returnLines = returns.addressLinesFor(record.ReturnName);
     ConsoleOverflowWarning warning(err);
+    const ConfigFile configFile(folders.configPath);
     const EnvelopePrintServices services{config, folders.dataFolder, dialogs, envelopes, *canvas, warning, {},
                                          [&] { return loadLogoPicture(envelopeLogoFile(record, folders.dataFolder)); },
-                                         {}};
+                                         {}, [&](quint64 next) {
+                                             try {
+                                                 keepNextSerial(request.barcode, configFile, next);
+                                             } catch (const FileError &e) {
+                                                 err << "envelopia: " << e.message() << Qt::endl;
+                                             }
+                                         }};
     const QList<QStringList> copies(request.copies, request.addressLines);
     if (printEnvelopeBatch(services, copies, common, {}) != request.copies)
         return 1;

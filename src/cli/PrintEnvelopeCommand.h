@@ -1,6 +1,7 @@
 #pragma once
 // "envelopia --print-envelope": prints one envelope with the data folder's
 // current settings, for scripts and batch use, without a window.
+#include "cli/BarcodeOptions.h"
 #include "core/AppFolders.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct EnvelopeCommandLine {
     QString pdfFile;
     QString printer;
     QStringList addressLines;
+    BarcodeOptions barcode;
 };
 
 // The arguments after "--print-envelope"; an error text for bad ones.

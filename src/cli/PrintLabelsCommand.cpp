@@ -1,5 +1,7 @@
 #include "cli/PrintLabelsCommand.h"
 
+#include "core/ConfigFile.h"
+
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
@@ -39,7 +41,8 @@ std::variant<QList<QStringList>, QString> bookAddresses(const QString &path, con
 QString printLabelsUsage()
 {
     return QStringLiteral("usage: envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] "
-                          "[--pdf FILE | --printer NAME]");
+                          "[--pdf FILE | --printer NAME] ")
+           + QLatin1String(kBarcodeUsage);
 }
 
 std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QStringList &arguments)
@@ -48,12 +51,17 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         static const QStringList kOptions = {"--type", "--book", "--start", "--pdf", "--printer"};
-        if (!kOptions.contains(arg))
+        if (!kOptions.contains(arg) && !BarcodeOptions::takes(arg))
             return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
                                                        : QStringLiteral("unexpected argument \"%1\"").arg(arg);
         if (i + 1 >= arguments.size())
             return QStringLiteral("%1 needs a value").arg(arg);
         const QString value = arguments[++i];
+        if (BarcodeOptions::takes(arg)) {
+            if (const QString problem = request.barcode.take(arg, value); !problem.isEmpty())
+                return problem;
+            continue;
+        }
         if (arg == QLatin1String("--type") && !parseNumberOption(value, 0, kLabelTypeCount - 1, request.type))
             return QStringLiteral("--type takes a label type from 0 to %1, not \"%2\"").arg(kLabelTypeCount - 1).arg(value);
         if (arg == QLatin1String("--start") && !parseNumberOption(value, 1, kMaxLabelsPerSheet, request.start))
@@ -74,9 +82,10 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
 
 int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, QTextStream &err, bool showProgress)
 {
-    const std::optional<AppConfig> settings = commandSettings(folders, err);
+    std::optional<AppConfig> settings = commandSettings(folders, err);
     if (!settings)
         return 1;
+    request.barcode.applyTo(*settings);
     const AppConfig &config = *settings;
     const bool metric = config.flag(ConfigFlag::MetricMode);
     ConsoleDialogs dialogs(err);
@@ -108,6 +117,10 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     LabelSheetContent content;
     content.returnLines = labelReturnLines(folders.dataFolder, record.ReturnName, dialogs);
     LabelPrintOptions options = labelPrintOptions(request.type, config);
+    if (options.barcode == BarcodeKind::IntelligentMail && record.UseBarcode) {
+        if (const QString problem = imbSetupProblem(options.imb); !problem.isEmpty())
+            err << "envelopia: " << problem << " The labels print without a bar code." << Qt::endl;
+    }
     ConsoleOverflowWarning warning(err);
     try {
         if (record.UseLogo)
@@ -120,6 +133,8 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         PrintAddressList(job, list, LabelAlignment::Left, request.start, progress);
         if (showProgress)
             err << Qt::endl;
+        if (job.usedSerials())
+            keepNextSerial(request.barcode, ConfigFile(folders.configPath), job.nextSerial());
     } catch (const MessageError &failure) {
         err << "envelopia: " << failure.message() << Qt::endl;
         return 1;

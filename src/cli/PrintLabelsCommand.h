@@ -1,6 +1,7 @@
 #pragma once
 // "envelopia --print-labels": every address of a book on sheets of labels,
 // on a printer or into a PDF file, without a window.
+#include "cli/BarcodeOptions.h"
 #include "core/AppFolders.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ struct LabelsCommandLine {
     int start = 1;    // label position of the first sheet to start at
     QString pdfFile;
     QString printer;
+    BarcodeOptions barcode;
 };
 
 // The arguments after "--print-labels"; an error text for bad ones.

@@ -1,6 +1,8 @@
 #pragma once
 // The user's preferences kept in the configuration file, with the defaults a
 // first run starts from.
+#include "core/MailBarcode.h"
+
 #include <QString>
 #include <array>
 
@@ -44,6 +46,8 @@ struct AppConfig {
     std::array<bool, kConfigFlagCount> flags{};
     // Envelope captions by slot (0..3), USA then metric; empty means built-in.
     std::array<std::array<QString, 2>, 4> captions;
+    BarcodeKind barcode = BarcodeKind::Postnet;
+    ImbSettings imb;
 
     bool flag(ConfigFlag f) const { return flags[static_cast<int>(f)]; }
     void setFlag(ConfigFlag f, bool on) { flags[static_cast<int>(f)] = on; }

@@ -37,6 +37,8 @@ const QString kAddressFile = QStringLiteral("ADDRESS FILE");
 const QString kPrinter = QStringLiteral("PRINTER");
 const QString kCaptions = QStringLiteral("ENVELOPE CAPTIONS");
 
+const QString kBarcode = QStringLiteral("BAR CODE");
+
 } // namespace
 
 QString captionKey(int slot, bool metric)
@@ -86,6 +88,34 @@ void ConfigFile::read(AppConfig &c) const
             caption = readProfileText(p, kCaptions, captionKey(slot, metric), caption);
         }
     }
+    // An unknown bar code name keeps POSTNET; a serial number that is no
+    // number keeps the default.
+    c.barcode = parseBarcodeKind(text(kBarcode, "Bar Code", barcodeKindName(c.barcode))).value_or(c.barcode);
+    c.imb.barcodeId = text(kBarcode, "Barcode ID", c.imb.barcodeId);
+    c.imb.serviceType = text(kBarcode, "Service Type", c.imb.serviceType);
+    c.imb.mailerId = text(kBarcode, "Mailer ID", c.imb.mailerId);
+    bool ok = false;
+    const quint64 serial = text(kBarcode, "Next Serial Number", QString()).toULongLong(&ok);
+    if (ok)
+        c.imb.nextSerial = serial;
+}
+
+void ConfigFile::writeBarcodeKind(BarcodeKind kind) const
+{
+    write(kBarcode, QStringLiteral("Bar Code"), barcodeKindName(kind));
+}
+
+void ConfigFile::writeImbSettings(const ImbSettings &imb) const
+{
+    writeProfile(m_path, {{kBarcode, QStringLiteral("Barcode ID"), imb.barcodeId},
+                          {kBarcode, QStringLiteral("Service Type"), imb.serviceType},
+                          {kBarcode, QStringLiteral("Mailer ID"), imb.mailerId},
+                          {kBarcode, QStringLiteral("Next Serial Number"), QString::number(imb.nextSerial)}});
+}
+
+void ConfigFile::writeNextSerial(quint64 serial) const
+{
+    write(kBarcode, QStringLiteral("Next Serial Number"), QString::number(serial));
 }
 
 void ConfigFile::write(const QString &section, const QString &key, const QString &value) const

@@ -35,6 +35,11 @@ public:
     // slot 1 to 4.
     void writeCaption(int slot, bool metric, const QString &caption) const;
 
+    void writeBarcodeKind(BarcodeKind kind) const;
+    void writeImbSettings(const ImbSettings &imb) const;
+    // Written after every print job that used the Intelligent Mail barcode.
+    void writeNextSerial(quint64 serial) const;
+
     // Placement of a window, stored under the window's name. `currentSize`
     // is the default width and height.
     WindowPlacement readPlacement(const QString &windowName, QSize currentSize) const;

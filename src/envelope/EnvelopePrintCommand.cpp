@@ -66,6 +66,9 @@ EnvelopePrintOptions envelopePrintOptions(const AppConfig &settings, int feed, i
     options.warnForTextOverflow = settings.flag(ConfigFlag::WarnForTextOverflow);
     options.humanReadableBarcode = settings.flag(ConfigFlag::HumanReadableBarcode);
     options.useDeliveryPoint = settings.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    options.barcode = settings.barcode;
+    options.imb = settings.imb;
+    options.serial = settings.imb.nextSerial;
     options.slot = slot;
     return options;
 }
@@ -83,6 +86,13 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
     if (printerSettings)
         s.applyPrinterSettings(s.dataFolder + printerSettingsFile(s.envelopes.currentSlot()));
     int printed = 0;
+    const bool intelligentMail = options.barcode == BarcodeKind::IntelligentMail && record.UseBarcode;
+    if (intelligentMail) {
+        if (const QString problem = imbSetupProblem(options.imb); !problem.isEmpty())
+            s.dialogs.show({QStringLiteral("Intelligent Mail barcode"),
+                            problem + QStringLiteral("\n\nThe envelopes print without a bar code."),
+                            DialogIcon::Warning, DialogButtons::Ok});
+    }
     try {
         if (record.UseLogo && s.logo)
             content.logo = s.logo();
@@ -97,10 +107,13 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
             if (PrintEnvelope(s.canvas, s.dialogs, s.overflow, record, content, options) != EnvelopePrintResult::Printed)
                 break;
             ++printed;
+            ++options.serial; // each piece its own number
         }
     } catch (const MessageError &error) {
         s.dialogs.show({QStringLiteral("Printing stopped"), error.message(), DialogIcon::Warning, DialogButtons::Ok});
     }
+    if (intelligentMail && printed > 0 && s.storeNextSerial)
+        s.storeNextSerial(options.serial);
     // The start-up settings come back also when printing stopped early.
     if (printerSettings && QFile::exists(s.dataFolder + kStartupPrinterSettings))
         s.applyPrinterSettings(s.dataFolder + kStartupPrinterSettings);

@@ -34,6 +34,10 @@ struct EnvelopePrintServices {
     // Puts a printer settings file in force (the envelope's own settings of
     // the printer-settings feed, and the start-up settings afterwards).
     std::function<void(const QString &file)> applyPrinterSettings;
+    // Keeps the next serial number of the Intelligent Mail barcode after a
+    // job that printed it; without it (a serial given for one run) the
+    // stored number stays.
+    std::function<void(quint64 nextSerial)> storeNextSerial = {};
 };
 
 // The print options the user's settings give for a feed method and slot.

@@ -158,6 +158,10 @@ private:
         if (!m_r.UseBarcode)
             return;
         const QString code = BarcodeDigits(m_content.deliveryLines, m_options.useDeliveryPoint);
+        if (m_options.barcode == BarcodeKind::IntelligentMail) {
+            drawIntelligentMailBarcode(code);
+            return;
+        }
         TSSBarcode barcode;
         barcode.setData(code);
         barcode.setHumanReadable(m_options.humanReadableBarcode);
@@ -174,6 +178,25 @@ private:
             barcode.setOrientation(TSSBarcode::Orientation::LeftToRight);
             barcode.printAt(m_canvas, m_envelope.x() + m_r.BarcodeLeft + offsetXInches(),
                             m_envelope.y() + offsetYInches() + m_r.BarcodeTop, 0);
+        }
+    }
+
+    // Settings that make no code print none: the print command has said
+    // what is missing.
+    void drawIntelligentMailBarcode(const QString &code)
+    {
+        const ImbFields fields = imbFieldsFor(m_options.imb, m_options.serial, code);
+        if (!fields.problem().isEmpty())
+            return;
+        if (m_rotate) {
+            const double x = m_print.toInches(m_print.toDevice(m_envelope.x() + m_r.EnvLength + offsetXInches() -
+                                                               m_r.BarcodeLeft - kImbWidth));
+            const double y = m_print.toInches(m_print.toDevice(m_envelope.y() + offsetYInches() + m_r.EnvHeight -
+                                                               m_r.BarcodeTop));
+            printImb(m_canvas, fields, x, y, true, m_options.humanReadableBarcode);
+        } else {
+            printImb(m_canvas, fields, m_envelope.x() + m_r.BarcodeLeft + offsetXInches(),
+                     m_envelope.y() + offsetYInches() + m_r.BarcodeTop, false, m_options.humanReadableBarcode);
         }
     }
 

@@ -3,6 +3,7 @@
 // delivery address, note and POSTNET bar code, upright or turned by 180
 // degrees, placed on the page as the feed method and the shift setting say.
 #include "core/FileHelpers.h"
+#include "core/MailBarcode.h"
 #include "envelope/EnvelopeSettings.h"
 #include "printsetup/FeedMethods.h"
 
@@ -22,6 +23,9 @@ struct EnvelopePrintOptions {
     bool warnForTextOverflow = true;
     bool humanReadableBarcode = true;
     bool useDeliveryPoint = true;
+    BarcodeKind barcode = BarcodeKind::Postnet;
+    ImbSettings imb;
+    quint64 serial = 1; // of this piece, with the Intelligent Mail barcode
     int slot = 1; // shown on the measurement page
 };
 

@@ -16,6 +16,9 @@ LabelPrintOptions labelPrintOptions(int type, const AppConfig &config)
     options.humanReadableBarcode = config.flag(ConfigFlag::HumanReadableBarcode);
     options.smallBarcodes = config.flag(ConfigFlag::UseSmallBarcodesOnLabels);
     options.useDeliveryPoint = config.flag(ConfigFlag::UseDeliveryPointInBarcode);
+    options.barcode = config.barcode;
+    options.imb = config.imb;
+    options.serial = config.imb.nextSerial;
     return options;
 }
 

@@ -185,6 +185,17 @@ void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
     const QString code = BarcodeDigits(lines, m_options.useDeliveryPoint);
     if (code.isEmpty())
         return;
+    if (m_options.barcode == BarcodeKind::IntelligentMail) {
+        // Settings that make no code print none; the command says why.
+        const ImbFields fields = imbFieldsFor(m_options.imb, m_options.serial, code);
+        if (!fields.problem().isEmpty())
+            return;
+        printImb(m_canvas, fields, position.x() + m_r.BarcodeLeft, position.y() + m_r.BarcodeTop, false,
+                 m_options.humanReadableBarcode);
+        ++m_options.serial;
+        m_serialsUsed = true;
+        return;
+    }
     TSSBarcode barcode;
     barcode.setData(code);
     barcode.setHumanReadable(m_options.humanReadableBarcode);

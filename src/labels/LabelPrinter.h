@@ -2,6 +2,7 @@
 // The label print engine: where each label of a sheet lies, which address
 // goes on which label, and one sheet drawn as one page of a print job. A
 // job of many sheets puts each page out as it is finished.
+#include "core/MailBarcode.h"
 #include "core/FileHelpers.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/PrintHelpers.h"
@@ -41,6 +42,9 @@ struct LabelPrintOptions {
     bool humanReadableBarcode = true;
     bool smallBarcodes = false;
     bool useDeliveryPoint = true;
+    BarcodeKind barcode = BarcodeKind::Postnet;
+    ImbSettings imb;
+    quint64 serial = 1; // of the first label with the Intelligent Mail barcode
 };
 
 // What the label window shows besides the addresses.
@@ -68,6 +72,11 @@ public:
     EnvelopePrintResult PrintLabelPage(const SheetPlan &plan, const QList<QStringList> &addresses, bool first,
                                        bool last);
     int labelsPerSheet() const { return int(m_positions.size()); }
+    // The serial number the next Intelligent Mail barcode would take: one
+    // more for every label that printed one.
+    quint64 nextSerial() const { return m_options.serial; }
+    // True when the job prints Intelligent Mail barcodes and has printed one.
+    bool usedSerials() const { return m_serialsUsed; }
 
 private:
     void drawLabel(QPointF position, const QStringList &lines, LabelAlignment alignment);
@@ -88,6 +97,7 @@ private:
     int m_previousPaper = 0;
     bool m_outline = false;
     bool m_returnOverflow = false;
+    bool m_serialsUsed = false;
     QString m_overflowLine;
 };
 

@@ -3,7 +3,9 @@
 // back as the postal pattern of its ZIP code.
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/EnvelopeTypes.h"
+#include "platform/IntelligentMailBarcode.h"
 #include "platform/PostnetBarcode.h"
+#include "common/AddressText.h"
 #include "platform/QtPrintCanvas.h"
 #include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"
@@ -148,6 +150,54 @@ TEST_F(EnvelopePdf, barcodeReadsBackAsItsZipCode)
             if (rotate)
                 std::reverse(bars.begin(), bars.end());
             EXPECT_EQ(bars, postnetBars(QString::fromLatin1(c.digits))) << c.zipLine << (rotate ? " turned" : "");
+        }
+    }
+}
+
+TEST_F(EnvelopePdf, intelligentMailBarcodeReadsBackBarByBarUprightAndTurned)
+{
+    content.deliveryLines[2] = QStringLiteral("Springfield, IL 62704-1234");
+    options.barcode = BarcodeKind::IntelligentMail;
+    options.imb = ImbSettings{QStringLiteral("00"), QStringLiteral("700"), QStringLiteral("567094"), 1};
+    options.serial = 987654321;
+    const QString expected =
+        imbBars(imbFieldsFor(options.imb, options.serial, BarcodeDigits(content.deliveryLines, true)));
+    constexpr int kDpi = 400;
+    for (bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turned" : "upright");
+        const QImage page = pdfPage(print(6, rotate), kDpi);
+        ASSERT_FALSE(page.isNull());
+        const QPointF corner = envelopeCorner();
+        const double left = rotate ? corner.x() + record.EnvLength - record.BarcodeLeft - kImbWidth - 0.1
+                                   : corner.x() + record.BarcodeLeft - 0.1;
+        const double top = rotate ? corner.y() + record.EnvHeight - record.BarcodeTop - kImbFullHeight - 0.03
+                                  : corner.y() + record.BarcodeTop - 0.03;
+        const QRect region(int(left * kDpi), int(top * kDpi), int((kImbWidth + 0.2) * kDpi),
+                           int((kImbFullHeight + 0.06) * kDpi));
+        const FourStateBars bars = readFourStateBars(page, region);
+        QString states = bars.states;
+        if (rotate) {
+            // Read from the other side: the order reverses, ascenders become descenders.
+            std::reverse(states.begin(), states.end());
+            for (QChar &c : states)
+                c = c == u'A' ? u'D' : c == u'D' ? u'A' : c;
+        }
+        EXPECT_EQ(states, expected);
+        ASSERT_EQ(bars.centres.size(), 65);
+        // The specification's limits: 20 to 24 bars per inch, full bars 0.125
+        // to 0.165 inch, trackers 0.039 to 0.057 inch, ascenders and
+        // descenders 0.091 to 0.126 inch.
+        const double pitch = (bars.centres.last() - bars.centres.first()) / 64 / kDpi;
+        EXPECT_GE(pitch, 1.0 / 24);
+        EXPECT_LE(pitch, 1.0 / 20);
+        for (qsizetype i = 0; i < bars.states.size(); ++i) {
+            const double height = double(bars.bottoms[i] - bars.tops[i] + 1) / kDpi;
+            const QChar state = bars.states[i];
+            const auto [low, high] = state == u'F' ? std::pair{0.125, 0.165}
+                                   : state == u'T' ? std::pair{0.039, 0.057}
+                                                   : std::pair{0.091, 0.126};
+            EXPECT_GE(height, low) << i << " " << char(state.unicode());
+            EXPECT_LE(height, high) << i << " " << char(state.unicode());
         }
     }
 }

@@ -81,6 +81,60 @@ inline QList<bool> readBars(const QImage &page, QRect region)
     return bars;
 }
 
+// The bars of a four-state code crossing the picture's region: each bar's
+// horizontal centre and its top and bottom rows, and its state (F, A, D or
+// T) from whether it reaches the code's top and bottom.
+struct FourStateBars {
+    QString states;
+    QList<double> centres;
+    QList<int> tops;
+    QList<int> bottoms;
+};
+
+inline FourStateBars readFourStateBars(const QImage &page, QRect region)
+{
+    region &= page.rect();
+    FourStateBars bars;
+    int start = -1, top = 0, bottom = 0;
+    for (int x = region.left(); x <= region.right() + 1; ++x) {
+        int columnTop = -1, columnBottom = -1;
+        if (x <= region.right()) {
+            for (int y = region.top(); y <= region.bottom(); ++y) {
+                if (qGray(page.pixel(x, y)) < 128) {
+                    if (columnTop < 0)
+                        columnTop = y;
+                    columnBottom = y;
+                }
+            }
+        }
+        if (columnTop >= 0) {
+            if (start < 0) {
+                start = x;
+                top = columnTop;
+                bottom = columnBottom;
+            }
+            top = qMin(top, columnTop);
+            bottom = qMax(bottom, columnBottom);
+        } else if (start >= 0) {
+            bars.centres.append((start + x - 1) / 2.0);
+            bars.tops.append(top);
+            bars.bottoms.append(bottom);
+            start = -1;
+        }
+    }
+    if (bars.tops.isEmpty())
+        return bars;
+    const int codeTop = *std::min_element(bars.tops.begin(), bars.tops.end());
+    const int codeBottom = *std::max_element(bars.bottoms.begin(), bars.bottoms.end());
+    const int tolerance = qMax(2, (codeBottom - codeTop) / 10);
+    for (qsizetype i = 0; i < bars.tops.size(); ++i) {
+        const bool up = bars.tops[i] <= codeTop + tolerance;
+        const bool down = bars.bottoms[i] >= codeBottom - tolerance;
+        bars.states += up ? (down ? u'F' : u'A') : (down ? u'D' : u'T');
+    }
+    return bars;
+}
+
 // The first page's size as pdfinfo gives it: "612 x 792 pts (letter)".
 inline QString pdfPageSize(const QString &pdf)
 {

@@ -96,6 +96,10 @@ EnvelopePrintServices TMainForm::printServices(OverflowWarning &warning, std::fu
                                    *m_canvas, warning, std::move(openFeedWindow),
                                    [this] { return loadLogoPicture(logoFileOf(m_envelopes.current())); },
                                    {}};
+    services.storeNextSerial = [this](quint64 serial) {
+        m_context.settings.imb.nextSerial = serial;
+        reportFileErrors(m_context.dialogs, [&] { m_context.config.writeNextSerial(serial); });
+    };
     if (m_store) {
         services.applyPrinterSettings = [this](const QString &file) {
             QString problem;

@@ -113,6 +113,10 @@ private:
     void finishMove();
     LabelSheetContent sheetContent() const;
     LabelPrintOptions printOptions() const;
+    // With the Intelligent Mail barcode: says what its settings lack before
+    // a job, and keeps the next serial number after it.
+    void explainBarcode(const LabelPrintOptions &options);
+    void keepSerials(const LabelJob &job);
     bool confirmPrintAll(int entries, const QString &source, const QString &title);
     void syncControls();
     QString sizeCaption() const;

@@ -191,12 +191,33 @@ LabelPrintOptions TNewLabelForm::printOptions() const
     return options;
 }
 
+void TNewLabelForm::explainBarcode(const LabelPrintOptions &options)
+{
+    if (options.barcode != BarcodeKind::IntelligentMail || !m_working.UseBarcode)
+        return;
+    if (const QString problem = imbSetupProblem(options.imb); !problem.isEmpty())
+        m_context.dialogs.show({QStringLiteral("Intelligent Mail barcode"),
+                                problem + QStringLiteral("\n\nThe labels print without a bar code."),
+                                DialogIcon::Warning, DialogButtons::Ok});
+}
+
+void TNewLabelForm::keepSerials(const LabelJob &job)
+{
+    if (!job.usedSerials())
+        return;
+    m_context.settings.imb.nextSerial = job.nextSerial();
+    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeNextSerial(job.nextSerial()); });
+}
+
 void TNewLabelForm::PrintClick()
 {
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), printOptions());
+    const LabelPrintOptions options = printOptions();
+    explainBarcode(options);
+    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
     PrintSheet(job, m_services.canvas, m_context.dialogs, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint),
                m_sheet->plan(), m_sheet->addresses());
+    keepSerials(job);
 }
 
 bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
@@ -220,8 +241,11 @@ void TNewLabelForm::PrintAllClick()
     for (qsizetype i = 0; i < book.count(); ++i)
         addresses << book.record(i).addressText();
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), printOptions());
+    const LabelPrintOptions options = printOptions();
+    explainBarcode(options);
+    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
     PrintAddressList(job, addresses, m_addressAlignment);
+    keepSerials(job);
     ClearSheetClick();
 }
 
@@ -237,8 +261,11 @@ void TNewLabelForm::PrintEditedListClick()
         const QList<QStringList> addresses = picker.printList().addresses();
         if (confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all"))) {
             WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-            LabelJob job(m_services.canvas, warning, m_working, sheetContent(), printOptions());
+            const LabelPrintOptions options = printOptions();
+            explainBarcode(options);
+            LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
             PrintAddressList(job, addresses, m_addressAlignment);
+            keepSerials(job);
         }
     }
     ClearSheetClick();
