@@ -100,3 +100,81 @@ TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)
         EXPECT_TRUE(run.err.contains(QStringLiteral("no printer envelope settings are stored"))) << qPrintable(run.err);
     }
 }
+
+TEST(PrintEnvelopeCommand, barcodeOptionsAreCheckedAndGiveOneRunItsFields)
+{
+    const auto ok = parsePrintEnvelopeArguments({"--barcode", "IMB", "--imb-barcode-id", "01", "--imb-service-type",
+                                                 "234", "--imb-mailer-id", "901234567", "--imb-serial", "42", "x"});
+    ASSERT_TRUE(std::holds_alternative<EnvelopeCommandLine>(ok));
+    const BarcodeOptions &b = std::get<EnvelopeCommandLine>(ok).barcode;
+    EXPECT_EQ(b.kind, BarcodeKind::IntelligentMail);
+    EXPECT_EQ(b.barcodeId, QStringLiteral("01"));
+    EXPECT_EQ(b.serviceType, QStringLiteral("234"));
+    EXPECT_EQ(b.mailerId, QStringLiteral("901234567"));
+    EXPECT_EQ(b.serial, 42u);
+    EXPECT_FALSE(b.keepsSerial());
+
+    const struct {
+        QStringList args;
+        const char *error;
+    } bad[] = {
+        {{"--barcode", "qr", "x"}, "--barcode takes postnet or imb, not \"qr\""},
+        {{"--imb-barcode-id", "05", "x"}, "--imb-barcode-id takes two digits, the second 0 to 4, not \"05\""},
+        {{"--imb-service-type", "70", "x"}, "--imb-service-type takes three digits, not \"70\""},
+        {{"--imb-mailer-id", "12345", "x"}, "--imb-mailer-id takes six digits, or nine beginning with 9, not \"12345\""},
+        {{"--imb-mailer-id", "123456789", "x"}, "--imb-mailer-id takes six digits, or nine beginning with 9, not \"123456789\""},
+        {{"--imb-serial", "-1", "x"}, "--imb-serial takes a number of up to nine digits, not \"-1\""},
+        {{"--imb-serial", "1234567890", "x"}, "--imb-serial takes a number of up to nine digits, not \"1234567890\""},
+    };
+    for (const auto &c : bad) {
+        const auto parsed = parsePrintEnvelopeArguments(c.args);
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << qPrintable(c.args.join(' '));
+        EXPECT_EQ(std::get<QString>(parsed), QString::fromUtf8(c.error));
+    }
+}
+
+TEST(PrintEnvelopeCommand, theIntelligentMailSerialAdvancesPerPieceUnlessGivenForTheRun)
+{
+    TempFolder home;
+    const QString ini = QStringLiteral("Documents/Envelopia/envelopia.ini");
+    home.write(ini, "[ENVELOPE FEED]\nEnvelopeFeed=6\n[WHICH ENVELOPE]\nWHICH ENVELOPE=1\n"
+                    "[BAR CODE]\nBar Code=Intelligent Mail\nMailer ID=567094\nNext Serial Number=41\n");
+    const QString pdf = home.path(QStringLiteral("out.pdf"));
+    const QStringList address = {"Mary Smith", "1212 Elm St", "Springfield, IL 62704"};
+    test::ProgramRun run = runProgram(home.path(), QStringList{"--copies", "2", "--pdf", pdf} + address);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(home.read(ini).contains("Next Serial Number=43")) << home.read(ini).constData();
+    // The digits under the bars carry the serial of each piece.
+    QStringList serials;
+    for (const test::PdfWord &w : test::pdfWords(pdf)) {
+        if (w.text.startsWith(QStringLiteral("0000000")))
+            serials << w.text;
+    }
+    EXPECT_EQ(serials, (QStringList{"000000041", "000000042"}));
+
+    run = runProgram(home.path(), QStringList{"--imb-serial", "7", "--pdf", pdf} + address);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(home.read(ini).contains("Next Serial Number=43"));
+
+    // POSTNET for one run leaves the serial alone and prints its own bars.
+    run = runProgram(home.path(), QStringList{"--barcode", "postnet", "--pdf", pdf} + address);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(home.read(ini).contains("Next Serial Number=43"));
+}
+
+TEST(PrintEnvelopeCommand, withoutAMailerIdTheIntelligentMailChoiceSaysWhatItNeeds)
+{
+    TempFolder home;
+    home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"),
+               "[ENVELOPE FEED]\nEnvelopeFeed=6\n[WHICH ENVELOPE]\nWHICH ENVELOPE=1\n");
+    const QString pdf = home.path(QStringLiteral("out.pdf"));
+    const test::ProgramRun run =
+        runProgram(home.path(), {"--barcode", "imb", "--pdf", pdf, "Mary Smith", "Springfield, IL 62704"});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("needs the mailer ID"))) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("print without a bar code"))) << qPrintable(run.err);
+    // The envelope printed, without the digits that go under the bars.
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const test::PdfWord &w) { return w.text == u"Mary"; }));
+    EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](const test::PdfWord &w) { return w.text == u"700"; }));
+}

@@ -329,3 +329,37 @@ TEST(LabelPrinter, theSheetPrintsAfterThePrintDialogAndOnlyWithALabelFilledIn)
         EXPECT_EQ(canvas.documentsEnded(), answer ? 1 : 0);
     }
 }
+
+TEST(LabelPrinter, eachLabelsIntelligentMailBarcodeTakesTheNextSerial)
+{
+    TLabelSettings r = usaType(1);
+    r.UseBarcode = 1;
+    LabelPrintOptions options;
+    options.barcode = BarcodeKind::IntelligentMail;
+    options.imb = ImbSettings{QStringLiteral("00"), QStringLiteral("700"), QStringLiteral("567094"), 1};
+    options.serial = 999999999; // the largest nine-digit serial: the next wraps round to 0
+    options.humanReadableBarcode = true;
+    const QList<QStringList> addresses = {{QStringLiteral("Ann"), QStringLiteral("Springfield, IL 62704")},
+                                          {QStringLiteral("Bob"), QStringLiteral("Austin, TX 78701-1234")},
+                                          {QStringLiteral("No zip at all")}};
+    RecordingCanvas canvas;
+    Answer goOn(true);
+    LabelJob job(canvas, goOn, r, {}, options);
+    PrintAddressList(job, addresses, LabelAlignment::Left);
+    EXPECT_TRUE(job.usedSerials());
+    EXPECT_EQ(job.nextSerial(), 1000000001u) << "two labels had a ZIP code";
+    QStringList readable;
+    for (const CanvasCall &c : canvas.callsOf(CanvasCall::TextOut)) {
+        if (c.text.startsWith(QStringLiteral("00 700 ")))
+            readable << c.text;
+    }
+    EXPECT_EQ(readable, (QStringList{QStringLiteral("00 700 567094 999999999 62704"),
+                                     QStringLiteral("00 700 567094 000000000 787011234")}));
+    EXPECT_EQ(canvas.callsOf(CanvasCall::FillRect).size(), 2 * 65);
+
+    // POSTNET, the default, uses no serial numbers.
+    RecordingCanvas postnet;
+    LabelJob plain(postnet, goOn, r, {}, {});
+    PrintAddressList(plain, addresses, LabelAlignment::Left);
+    EXPECT_FALSE(plain.usedSerials());
+}
