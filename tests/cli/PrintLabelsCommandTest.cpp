@@ -88,3 +88,19 @@ TEST(PrintLabelsCommand, reportsWhatCannotBeDone)
     env.insert(QStringLiteral("HOME"), home.path());
     EXPECT_EQ(test::runProgram({QStringLiteral("--frobnicate")}, env).exitCode, 2);
 }
+
+TEST(PrintLabelsCommand, takesTheBarcodeOptionsForOneRun)
+{
+    const auto ok = parsePrintLabelsArguments({"--type", "2", "--barcode", "imb", "--imb-mailer-id", "567094",
+                                               "--imb-serial", "5"});
+    ASSERT_TRUE(std::holds_alternative<LabelsCommandLine>(ok));
+    const LabelsCommandLine &r = std::get<LabelsCommandLine>(ok);
+    EXPECT_EQ(r.type, 2);
+    EXPECT_EQ(r.barcode.kind, BarcodeKind::IntelligentMail);
+    EXPECT_EQ(r.barcode.mailerId, QStringLiteral("567094"));
+    EXPECT_EQ(r.barcode.serial, 5u);
+    const auto bad = parsePrintLabelsArguments({"--barcode", "planet"});
+    ASSERT_TRUE(std::holds_alternative<QString>(bad));
+    EXPECT_EQ(std::get<QString>(bad), QStringLiteral("--barcode takes postnet or imb, not \"planet\""));
+    EXPECT_TRUE(printLabelsUsage().contains(QStringLiteral("--imb-mailer-id")));
+}

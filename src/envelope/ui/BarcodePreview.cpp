@@ -22,6 +22,22 @@ void BarcodePreview::setData(const QString &data)
     update();
 }
 
+void BarcodePreview::showIntelligentMail(const ImbFields &fields)
+{
+    m_imb = fields;
+    m_imbBars = fields.problem().isEmpty() ? imbBars(fields) : QString();
+    resizeToCode();
+    update();
+}
+
+void BarcodePreview::showPostnet()
+{
+    m_imb.reset();
+    m_imbBars.clear();
+    resizeToCode();
+    update();
+}
+
 void BarcodePreview::setHumanReadable(bool on)
 {
     m_humanReadable = on;
@@ -37,15 +53,23 @@ void BarcodePreview::setScale(int pixelsPerInch)
 
 void BarcodePreview::resizeToCode()
 {
+    const double textHeight = m_humanReadable ? 0.12 : 0.0;
+    if (m_imb) {
+        resize(int(std::ceil(kImbWidth * m_scale)) + 1, int(std::ceil((kImbFullHeight + textHeight) * m_scale)) + 2);
+        return;
+    }
     TSSBarcode code;
     code.setData(m_data);
-    const double textHeight = m_humanReadable ? 0.12 : 0.0;
     resize(qMax(1, int(std::ceil(code.codeWidth() * m_scale)) + 1),
            int(std::ceil((kPostnetFullBarHeight + textHeight) * m_scale)) + 2);
 }
 
 void BarcodePreview::paintEvent(QPaintEvent *)
 {
+    if (m_imb) {
+        paintIntelligentMail();
+        return;
+    }
     TSSBarcode code;
     code.setData(m_data);
     const QList<bool> bars = postnetBars(code.digits());
@@ -64,6 +88,30 @@ void BarcodePreview::paintEvent(QPaintEvent *)
         p.setFont(font);
         p.drawText(QRectF(0, full + 1, width + code.codeWidth() * m_scale, height() - full), Qt::AlignHCenter,
                    m_data);
+    }
+}
+
+void BarcodePreview::paintIntelligentMail()
+{
+    if (m_imbBars.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double full = kImbFullHeight * m_scale;
+    const double extender = kImbExtenderHeight * m_scale;
+    const double width = qMax(1.0, kImbBarWidth * m_scale);
+    for (qsizetype i = 0; i < m_imbBars.size(); ++i) {
+        const QChar state = m_imbBars[i];
+        const double top = (state == u'F' || state == u'A') ? 0 : extender;
+        const double bottom = (state == u'F' || state == u'D') ? full : full - extender;
+        p.fillRect(QRectF(i * kImbPitch * m_scale, top, width, bottom - top), Qt::black);
+    }
+    if (m_humanReadable) {
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(qMax(6, int(0.09 * m_scale)));
+        p.setFont(font);
+        p.drawText(QRectF(0, full + 1, kImbWidth * m_scale, height() - full), Qt::AlignHCenter,
+                   m_imb->humanReadable());
     }
 }
 

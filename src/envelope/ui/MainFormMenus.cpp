@@ -16,6 +16,7 @@
 #include "core/AppContext.h"
 #include "common/AddressText.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/BarcodeSettingsForm.h"
 #include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "platform/Dialogs.h"
@@ -141,6 +142,11 @@ void TMainForm::buildFileMenu()
                 ConfigFlag::HumanReadableBarcode);
     addFlagItem(preferences, QStringLiteral("Use &Delivery Point Barcode"), QStringLiteral("UseDeliveryPointInBarcode1"),
                 ConfigFlag::UseDeliveryPointInBarcode);
+    addCommand(preferences, QStringLiteral("Bar C&ode..."), QStringLiteral("BarcodeSettings1"), [this] {
+        BarcodeSettingsForm form(m_context, this);
+        if (form.exec() == QDialog::Accepted)
+            refreshBarcode();
+    });
     addFlagItem(preferences, QStringLiteral("&Warn for Text Overflow"), QStringLiteral("WarnforTextOverflow1"),
                 ConfigFlag::WarnForTextOverflow);
     addFlagItem(preferences, QStringLiteral("&Confirm Before Printing"), QStringLiteral("ConfirmEnvelopePrinting1"),

@@ -135,6 +135,11 @@ void TMainForm::refreshBarcode()
     const QString digits = BarcodeDigits(m_view->deliveryLines(),
                                          m_context.settings.flag(ConfigFlag::UseDeliveryPointInBarcode));
     m_view->barcode()->setData(digits);
+    if (m_context.settings.barcode == BarcodeKind::IntelligentMail)
+        m_view->barcode()->showIntelligentMail(
+            imbFieldsFor(m_context.settings.imb, m_context.settings.imb.nextSerial, digits));
+    else
+        m_view->barcode()->showPostnet();
 }
 
 void TMainForm::saveSlotChange(const std::function<void(TEnvelopeSettings &)> &change)
