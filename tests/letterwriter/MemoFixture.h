@@ -25,11 +25,12 @@ protected:
     MemoContext context()
     {
         return MemoContext{dialogs, help, data.path(),
-                           [this](const QString &) -> std::unique_ptr<PrintCanvas> {
+                           [this](const QString &printer) -> std::unique_ptr<PrintCanvas> {
                                printed = data.path(QStringLiteral("printed-%1.pdf").arg(++printJobs));
+                               printersUsed << printer;
                                return std::make_unique<PdfPrintCanvas>(printed, 300);
                            },
-                           96};
+                           96, [this] { return installedPrinters; }};
     }
 
     MemoForm &form()
@@ -46,6 +47,8 @@ protected:
     RecordingHelp help;
     QString printed;
     int printJobs = 0;
+    QStringList printersUsed; // the printer each job was opened for; empty is the default
+    QStringList installedPrinters = {QStringLiteral("Office Laser"), QStringLiteral("Fax Modem")};
 
 private:
     QPointer<MemoForm> m_form;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QScreen>
 #include <dlfcn.h>
 
@@ -116,7 +117,8 @@ extern "C" void RunPenwright(const TInterFaceRec *record)
                             [](const QString &printer) -> std::unique_ptr<PrintCanvas> {
                                 return std::make_unique<PrinterPrintCanvas>(printer);
                             },
-                            screen ? qRound(screen->logicalDotsPerInch()) : 96};
+                            screen ? qRound(screen->logicalDotsPerInch()) : 96,
+                            [] { return QPrinterInfo::availablePrinterNames(); }};
         auto *form = new MemoForm(std::move(context));
         dialogs->setOwner(form);
         return form;

@@ -11,6 +11,7 @@
 #include "platform/HelpService.h"
 #include "platform/ImagePrintCanvas.h"
 #include "platform/PrintCanvas.h"
+#include "letterwriter/ui/FaxPrinterForm.h"
 #include "letterwriter/ui/PrintPreviewForm.h"
 
 #include <QCloseEvent>
@@ -226,6 +227,38 @@ void MemoForm::printerSetup()
     std::unique_ptr<PrintCanvas> canvas = m_context.openPrinter(m_printerName);
     if (canvas && m_context.dialogs.confirmPrint(*canvas))
         m_printerName = canvas->printerName();
+}
+
+bool MemoForm::selectFaxDriver()
+{
+    const QStringList printers = m_context.printerNames ? m_context.printerNames() : QStringList();
+    FaxPrinterForm chooser(m_settings.faxDriver, printers, m_context.dialogs, m_context.help, this);
+    if (chooser.exec() != QDialog::Accepted)
+        return false;
+    m_settings.faxDriver = chooser.chosen();
+    try {
+        storeFaxDriver(settingsPath(), m_settings.faxDriver);
+    } catch (const FileError &e) {
+        tell(e.message());
+    }
+    return true;
+}
+
+void MemoForm::printToFax()
+{
+    if (m_settings.faxDriver.isEmpty())
+        selectFaxDriver();
+    if (m_settings.faxDriver.isEmpty()) {
+        tell(QStringLiteral("no fax driver selected"));
+        return;
+    }
+    // The fax driver is the letter's printer for this one print; a driver
+    // that is no longer installed leaves the system's default printer.
+    const QString remembered = m_printerName;
+    const QStringList printers = m_context.printerNames ? m_context.printerNames() : QStringList();
+    m_printerName = printers.contains(m_settings.faxDriver) ? m_settings.faxDriver : QString();
+    print();
+    m_printerName = remembered;
 }
 
 int MemoForm::caretPage() const

@@ -32,6 +32,8 @@ struct MemoContext {
     // A canvas for a printer by name (empty: the default printer).
     std::function<std::unique_ptr<PrintCanvas>(const QString &printer)> openPrinter;
     int screenDpi = 96; // pictures are sized at it
+    // The installed printers, for the fax driver.
+    std::function<QStringList()> printerNames = {};
 };
 
 inline constexpr char kMemoCaption[] = "        Envelopia Penwright";
@@ -69,6 +71,11 @@ public:
     bool saveAs();
     void print();
     void printerSetup();
+    // The fax driver chosen anew; false when none was.
+    bool selectFaxDriver();
+    void printToFax();
+    // The printer the letter prints on; empty is the system's default.
+    QString printerName() const { return m_printerName; }
     void showPrintPreview();
     void undo();
     void pageSetup();

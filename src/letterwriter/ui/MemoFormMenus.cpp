@@ -48,11 +48,11 @@ void MemoForm::buildMenus()
     item(file, QStringLiteral("Save &As"), [this] { saveAs(); });
     file->addSeparator();
     item(file, QStringLiteral("&Print"), [this] { print(); });
-    // Faxing and e-mail are the next steps of the letter writer; their
-    // commands show where they will be.
-    item(file, QStringLiteral("Print to &Fax"), [] {})->setEnabled(false);
+    item(file, QStringLiteral("Print to &Fax"), [this] { printToFax(); });
     item(file, QStringLiteral("Printer &Dialog"), [this] { printerSetup(); });
     item(file, QStringLiteral("Print Pre&view"), [this] { showPrintPreview(); });
+    // E-mail is the next step of the letter writer; its command shows
+    // where it will be.
     item(file, QStringLiteral("&E- Mail"), [] {})->setEnabled(false);
     file->addSeparator();
     item(file, QStringLiteral("E&Xit"), [this] { close(); });
@@ -92,7 +92,7 @@ void MemoForm::buildMenus()
     m_usa->setCheckable(true);
     m_metricMode->setCheckable(true);
     options->addSeparator();
-    item(options, QStringLiteral("Select Fax &Driver"), [] {})->setEnabled(false);
+    item(options, QStringLiteral("Select Fax &Driver"), [this] { selectFaxDriver(); });
     item(options, QStringLiteral("&Set Start-up Font"), [this] { chooseStartupFont(); });
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
