@@ -1,0 +1,17 @@
+#pragma once
+// The mail exchangers of a domain from DNS, best first (lowest preference);
+// the domain itself when it has none, as mail delivery does. The DNS server
+// is the system's unless one is given ("address" or "address:port").
+#include <QString>
+#include <QStringList>
+
+namespace envelopia {
+
+struct ExchangerLookup {
+    QStringList hosts;
+    QString error; // set when the lookup itself failed
+};
+
+ExchangerLookup mailExchangers(const QString &domain, const QString &dnsServer = {}, int timeoutSeconds = 5);
+
+} // namespace envelopia

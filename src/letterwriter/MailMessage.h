@@ -1,0 +1,46 @@
+#pragma once
+// A letter to send by e-mail and the server that takes it. The message
+// keeps the letter as plain text and HTML and names its attachments by path.
+#include <QString>
+#include <QStringList>
+
+namespace envelopia {
+
+struct MailMessage {
+    QString senderName;
+    QString senderAddress; // also the envelope sender
+    QString recipient;
+    QString subject;
+    QString plainBody;
+    QString htmlBody;
+    QStringList attachments; // paths
+};
+
+enum class MailHostType { DynamicDns = 0, IspHost = 1 };
+
+struct MailServerSettings {
+    MailHostType hostType = MailHostType::DynamicDns;
+    QString host;          // "host" or "host:port"; 587 with STARTTLS unless told, 465 is TLS from the start
+    QString username;
+    QString password;      // used only over an encrypted connection
+    QString dnsServer;     // for the mail exchanger lookup: "address" or "address:port"; empty: the system's
+    int directPort = 25;   // the mail exchangers' port (tests use another)
+    QString caFile;        // certificates to trust besides the system's (tests only)
+    int connectSeconds = 15;
+    int stallSeconds = 30; // a transfer that moves nothing this long is given up
+};
+
+// The mailer identification header's text.
+inline constexpr char kMailerIdentification[] = "Envelopia Penwright letter writer";
+
+// What makes a message unsendable, as the log and status show it; empty
+// when it can go. Recipient and subject may not carry line breaks (they
+// would add headers), the recipient needs one "@" and no spaces or angle
+// brackets; attachments must be readable files.
+QString mailProblem(const MailMessage &message);
+
+// The header value of a text: as it is when plain ASCII, else an encoded
+// word ("=?UTF-8?B?...?=").
+QByteArray headerText(const QString &text);
+
+} // namespace envelopia

@@ -1,0 +1,325 @@
+#include "letterwriter/MailSender.h"
+
+#include "letterwriter/MailExchangers.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QLocale>
+#include <QMetaObject>
+#include <QMimeDatabase>
+#include <QPointer>
+#include <curl/curl.h>
+
+namespace envelopia {
+
+namespace {
+
+// curl's global set-up, once for the program.
+void initialiseCurl()
+{
+    static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
+    Q_UNUSED(done)
+}
+
+// The SMTP dialogue as the log shows it: what goes after AUTH (the user
+// name and password, however encoded) is never shown.
+class Transcript {
+public:
+    QString out(QString line)
+    {
+        line = line.trimmed();
+        if (m_hiding)
+            return QStringLiteral("> (login details hidden)");
+        if (line.startsWith(QStringLiteral("AUTH "), Qt::CaseInsensitive)) {
+            m_hiding = true;
+            return QStringLiteral("> ") + line.section(u' ', 0, 1) + QStringLiteral(" (login details hidden)");
+        }
+        m_lastCommand = line.section(u':', 0, 0).toUpper();
+        return QStringLiteral("> ") + line;
+    }
+    QString in(QString line)
+    {
+        line = line.trimmed();
+        if (m_hiding && (line.startsWith(u'2') || line.startsWith(u'5') || line.startsWith(u'4')))
+            m_hiding = false;
+        m_lastReply = line;
+        return QStringLiteral("< ") + line;
+    }
+    const QString &lastCommand() const { return m_lastCommand; }
+    const QString &lastReply() const { return m_lastReply; }
+
+private:
+    bool m_hiding = false;
+    QString m_lastCommand;
+    QString m_lastReply;
+};
+
+struct Connection {
+    QString url;
+    bool requireTls;
+    bool logIn;
+};
+
+} // namespace
+
+struct MailSender::Job {
+    MailMessage message;
+    MailServerSettings settings;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    Transcript transcript;
+    bool connected = false;
+    bool addressValid = false;
+};
+
+MailSender::MailSender(QObject *parent) : QObject(parent)
+{
+    initialiseCurl();
+}
+
+MailSender::~MailSender()
+{
+    cancel();
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void MailSender::cancel()
+{
+    if (m_cancel)
+        *m_cancel = true;
+}
+
+bool MailSender::send(const MailMessage &message, const MailServerSettings &settings, QString *problem)
+{
+    QString why = m_sending ? QStringLiteral("A message is being sent") : mailProblem(message);
+    if (why.isEmpty() && settings.hostType == MailHostType::IspHost && settings.host.trimmed().isEmpty())
+        why = QStringLiteral("No host name");
+    if (!why.isEmpty()) {
+        if (problem)
+            *problem = why;
+        return false;
+    }
+    if (m_worker.joinable())
+        m_worker.join();
+    auto job = std::make_shared<Job>();
+    job->message = message;
+    job->message.recipient = message.recipient.trimmed();
+    job->settings = settings;
+    m_cancel = std::make_shared<std::atomic<bool>>(false);
+    job->cancel = m_cancel;
+    m_sending = true;
+    m_worker = std::thread([this, job] { run(job); });
+    return true;
+}
+
+void MailSender::post(std::function<void()> event)
+{
+    QMetaObject::invokeMethod(this, std::move(event), Qt::QueuedConnection);
+}
+
+namespace {
+
+struct CurlContext {
+    MailSender::Job *job;
+    std::function<void(std::function<void()>)> post;
+    MailSender *sender;
+};
+
+QList<Connection> connectionsFor(const MailMessage &message, const MailServerSettings &s, QString *error)
+{
+    const QString localName = QHostInfo::localHostName().isEmpty() ? QStringLiteral("localhost")
+                                                                    : QHostInfo::localHostName();
+    QList<Connection> out;
+    if (s.hostType == MailHostType::IspHost) {
+        QString host = s.host.trimmed();
+        int port = 587;
+        if (const qsizetype colon = host.lastIndexOf(u':'); colon > 0 && !host.contains(u']')) {
+            port = host.mid(colon + 1).toInt();
+            host = host.left(colon);
+        }
+        const bool implicitTls = port == 465;
+        out.append({QStringLiteral("%1://%2:%3/%4").arg(implicitTls ? "smtps" : "smtp", host).arg(port).arg(localName),
+                    true, !s.password.isEmpty()});
+        return out;
+    }
+    const QString domain = message.recipient.section(u'@', 1);
+    const ExchangerLookup lookup = mailExchangers(domain, s.dnsServer);
+    if (!lookup.error.isEmpty()) {
+        *error = lookup.error;
+        return out;
+    }
+    for (const QString &host : lookup.hosts)
+        out.append({QStringLiteral("smtp://%1:%2/%3").arg(host).arg(s.directPort).arg(localName), false, false});
+    return out;
+}
+
+} // namespace
+
+void MailSender::run(std::shared_ptr<Job> job)
+{
+    const MailMessage &m = job->message;
+    const MailServerSettings &s = job->settings;
+    QString lookupError;
+    const QList<Connection> connections = connectionsFor(m, s, &lookupError);
+    if (connections.isEmpty()) {
+        const QString text = lookupError.isEmpty() ? QStringLiteral("no mail server") : lookupError;
+        post([this, text] {
+            emit progress(text);
+            emit messageProcessed(0, int(CURLE_COULDNT_RESOLVE_HOST), text);
+        });
+    }
+    for (qsizetype index = 0; index < connections.size(); ++index) {
+        if (*job->cancel)
+            break;
+        const Connection &c = connections[index];
+        job->transcript = Transcript();
+        CURL *curl = curl_easy_init();
+        if (!curl)
+            break;
+        post([this, url = c.url] { emit progress(QStringLiteral("Connecting to ") + url.section(u'/', 0, 2)); });
+
+        curl_easy_setopt(curl, CURLOPT_URL, c.url.toUtf8().constData());
+        curl_easy_setopt(curl, CURLOPT_USE_SSL, long(c.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s.connectSeconds));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(s.stallSeconds));
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        if (!s.caFile.isEmpty())
+            curl_easy_setopt(curl, CURLOPT_CAINFO, s.caFile.toLocal8Bit().constData());
+        const QByteArray user = s.username.toUtf8();
+        const QByteArray password = s.password.toUtf8();
+        if (c.logIn) {
+            curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+            curl_easy_setopt(curl, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
+        }
+        const QByteArray from = "<" + m.senderAddress.toUtf8() + ">";
+        curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+        const QByteArray to = "<" + m.recipient.toUtf8() + ">";
+        curl_slist *recipients = curl_slist_append(nullptr, to.constData());
+        curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
+
+        // Headers: the sender as "Name<address>".
+        QList<QByteArray> headerLines = {
+            "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1(),
+            "From: " + headerText(m.senderName) + "<" + m.senderAddress.toUtf8() + ">",
+            "To: <" + m.recipient.toUtf8() + ">",
+            "Subject: " + headerText(m.subject),
+            QByteArray("X-Mailer: ") + kMailerIdentification,
+        };
+        curl_slist *headers = nullptr;
+        for (const QByteArray &line : headerLines)
+            headers = curl_slist_append(headers, line.constData());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+        // The body: the letter as plain text and as HTML, then the files.
+        curl_mime *mime = curl_mime_init(curl);
+        curl_mime *alternative = curl_mime_init(curl);
+        const QByteArray plain = m.plainBody.toUtf8();
+        const QByteArray html = m.htmlBody.toUtf8();
+        curl_mimepart *part = curl_mime_addpart(alternative);
+        curl_mime_data(part, plain.constData(), size_t(plain.size()));
+        curl_mime_type(part, "text/plain; charset=UTF-8");
+        curl_mime_encoder(part, "quoted-printable");
+        if (!html.isEmpty()) {
+            part = curl_mime_addpart(alternative);
+            curl_mime_data(part, html.constData(), size_t(html.size()));
+            curl_mime_type(part, "text/html; charset=UTF-8");
+            curl_mime_encoder(part, "quoted-printable");
+        }
+        part = curl_mime_addpart(mime);
+        curl_mime_subparts(part, alternative);
+        curl_mime_type(part, "multipart/alternative");
+        curl_slist *inline_ = curl_slist_append(nullptr, "Content-Disposition: inline");
+        curl_mime_headers(part, inline_, 1);
+        QMimeDatabase types;
+        QList<QByteArray> kept; // the strings curl points to
+        for (const QString &path : m.attachments) {
+            part = curl_mime_addpart(mime);
+            kept << path.toLocal8Bit() << types.mimeTypeForFile(path).name().toLatin1()
+                 << QFileInfo(path).fileName().toUtf8();
+            curl_mime_filedata(part, kept[kept.size() - 3].constData());
+            curl_mime_type(part, kept[kept.size() - 2].constData());
+            curl_mime_filename(part, kept.last().constData());
+            curl_mime_encoder(part, "base64");
+        }
+        curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+
+        // The dialogue, for the log and the events.
+        CurlContext context{job.get(), [this](std::function<void()> e) { post(std::move(e)); }, this};
+        curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &context);
+        curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
+                         +[](CURL *, curl_infotype type, char *data, size_t size, void *user) -> int {
+                             auto *ctx = static_cast<CurlContext *>(user);
+                             MailSender *sender = ctx->sender;
+                             Job &j = *ctx->job;
+                             const QString text = QString::fromUtf8(data, qsizetype(size));
+                             for (const QString &line : text.split(u'\n', Qt::SkipEmptyParts)) {
+                                 QString shown;
+                                 if (type == CURLINFO_HEADER_OUT) {
+                                     shown = j.transcript.out(line);
+                                 } else if (type == CURLINFO_HEADER_IN) {
+                                     shown = j.transcript.in(line);
+                                     if (!j.connected && line.startsWith(QStringLiteral("220"))) {
+                                         j.connected = true;
+                                         ctx->post([sender] { emit sender->connected(); });
+                                     }
+                                     if (!j.addressValid && j.transcript.lastCommand().startsWith(QStringLiteral("RCPT TO"))
+                                         && line.startsWith(QStringLiteral("25"))) {
+                                         j.addressValid = true;
+                                         ctx->post([sender] { emit sender->addressValid(); });
+                                     }
+                                 } else if (type == CURLINFO_TEXT) {
+                                     shown = QStringLiteral("* ") + line.trimmed();
+                                 } else {
+                                     continue; // the message itself is not logged
+                                 }
+                                 ctx->post([sender, shown] { emit sender->progress(shown); });
+                             }
+                             return 0;
+                         });
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job->cancel.get());
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION,
+                         +[](void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+                             return static_cast<std::atomic<bool> *>(cancel)->load() ? 1 : 0;
+                         });
+        char errorBuffer[CURL_ERROR_SIZE] = {};
+        curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+
+        const CURLcode result = curl_easy_perform(curl);
+        QString errorText;
+        if (result != CURLE_OK) {
+            errorText = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
+            if (result == CURLE_USE_SSL_FAILED)
+                errorText = QStringLiteral("the server offers no encryption (STARTTLS); the message was not sent");
+            else if (result == CURLE_ABORTED_BY_CALLBACK)
+                errorText = QStringLiteral("sending was cancelled; the message was not sent");
+            else if (!job->transcript.lastReply().isEmpty() && !job->transcript.lastReply().startsWith(u'2'))
+                errorText += QStringLiteral(" (server: ") + job->transcript.lastReply() + u')';
+        }
+        curl_mime_free(mime);
+        curl_slist_free_all(headers);
+        curl_slist_free_all(recipients); // the part's own header list went with the parts
+        curl_easy_cleanup(curl);
+
+        const int code = int(result);
+        post([this, index, code, errorText] {
+            if (code == 0)
+                emit messageSent(0);
+            else
+                emit progress(QStringLiteral("Error: ") + errorText);
+            emit messageProcessed(int(index), code, errorText);
+        });
+        if (result == CURLE_OK)
+            break;
+    }
+    post([this] {
+        m_sending = false;
+        emit finished();
+    });
+}
+
+} // namespace envelopia

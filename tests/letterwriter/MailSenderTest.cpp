@@ -1,0 +1,232 @@
+#include "letterwriter/MailSender.h"
+#include "letterwriter/SmtpServer.h"
+
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace envelopia::test {
+namespace {
+
+MailMessage letter(const QString &recipient = QStringLiteral("bob@example.org"))
+{
+    MailMessage m;
+    m.senderName = QStringLiteral("Ann Sender");
+    m.senderAddress = QStringLiteral("ann@example.com");
+    m.recipient = recipient;
+    m.subject = QStringLiteral("The parcel \u2013 caf\u00e9");
+    m.plainBody = QStringLiteral("Dear Bob,\nthe parcel left on Monday.\n");
+    m.htmlBody = QStringLiteral("<p>Dear Bob,</p><p>the parcel left on <b>Monday</b>.</p>");
+    return m;
+}
+
+MailServerSettings relay(const SmtpServer &server, bool password)
+{
+    MailServerSettings s;
+    s.hostType = MailHostType::IspHost;
+    s.host = QStringLiteral("127.0.0.1:%1").arg(server.port);
+    s.caFile = server.certificate();
+    if (password) {
+        s.username = QStringLiteral("ann");
+        s.password = QStringLiteral("s3cret");
+    }
+    s.connectSeconds = 5;
+    s.stallSeconds = 10;
+    return s;
+}
+
+// Sends and waits for the finished event; the processed events' codes.
+struct Outcome {
+    QList<int> codes;
+    QStringList errors;
+    QStringList log;
+    int sent = 0;
+    int connected = 0;
+    int addressValid = 0;
+};
+
+Outcome sendAndWait(MailSender &sender, const MailMessage &m, const MailServerSettings &s)
+{
+    Outcome o;
+    QObject::connect(&sender, &MailSender::messageProcessed, [&](int, int code, const QString &text) {
+        o.codes << code;
+        o.errors << text;
+    });
+    QObject::connect(&sender, &MailSender::progress, [&](const QString &line) { o.log << line; });
+    QObject::connect(&sender, &MailSender::messageSent, [&](int) { ++o.sent; });
+    QObject::connect(&sender, &MailSender::connected, [&] { ++o.connected; });
+    QObject::connect(&sender, &MailSender::addressValid, [&] { ++o.addressValid; });
+    QSignalSpy finished(&sender, &MailSender::finished);
+    QString problem;
+    EXPECT_TRUE(sender.send(m, s, &problem)) << qPrintable(problem);
+    EXPECT_TRUE(finished.wait(60000));
+    return o;
+}
+
+class MailSending : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.start(SmtpServer::WithStartTls, &why))
+            GTEST_SKIP() << qPrintable(why);
+    }
+    SmtpServer server;
+};
+
+TEST_F(MailSending, ALetterWithAttachmentsGoesThroughTheRelayAfterStartTlsAndLogin)
+{
+    TempFolder files;
+    QByteArray binary(70000, '\0');
+    for (int i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919) % 256);
+    MailMessage m = letter();
+    m.attachments = {files.write(QStringLiteral("photo.jpg"), binary),
+                     files.write(QStringLiteral("notes \u00fc.txt"), "plain notes\n")};
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, m, relay(server, true));
+    EXPECT_EQ(o.codes, QList<int>{0});
+    EXPECT_EQ(o.sent, 1);
+    EXPECT_EQ(o.connected, 1);
+    EXPECT_EQ(o.addressValid, 1);
+    ASSERT_TRUE(server.hasMessage(1));
+    const QJsonObject got = server.message(1);
+    EXPECT_EQ(got.value(QStringLiteral("mail_from")).toString(), QStringLiteral("ann@example.com"));
+    EXPECT_EQ(got.value(QStringLiteral("rcpt_tos")).toArray().first().toString(), QStringLiteral("bob@example.org"));
+    EXPECT_TRUE(got.value(QStringLiteral("tls")).toBool());
+    const QJsonObject headers = got.value(QStringLiteral("headers")).toObject();
+    EXPECT_EQ(headers.value(QStringLiteral("From")).toString(), QStringLiteral("Ann Sender <ann@example.com>"));
+    EXPECT_EQ(headers.value(QStringLiteral("Subject")).toString(), QStringLiteral("The parcel \u2013 caf\u00e9"));
+    EXPECT_EQ(headers.value(QStringLiteral("X-Mailer")).toString(), QString::fromLatin1(kMailerIdentification));
+    EXPECT_EQ(got.value(QStringLiteral("text")).toString(), m.plainBody);
+    EXPECT_TRUE(got.value(QStringLiteral("html")).toString().contains(QStringLiteral("<b>Monday</b>")));
+    const QJsonArray attachments = got.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 2);
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("photo.jpg"));
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("type")).toString(), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("encoding")).toString(), QStringLiteral("base64"));
+    QFile first(attachments[0].toObject().value(QStringLiteral("file")).toString());
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), binary) << "byte for byte";
+    EXPECT_EQ(attachments[1].toObject().value(QStringLiteral("filename")).toString(), QStringLiteral("notes \u00fc.txt"));
+    // LOGIN, after STARTTLS; the log shows no login details.
+    EXPECT_EQ(server.authLog(), QStringLiteral("LOGIN tls=True ok=True\n"));
+    const QString log = o.log.join(u'\n');
+    EXPECT_TRUE(log.contains(QStringLiteral("> STARTTLS")));
+    EXPECT_FALSE(log.contains(QStringLiteral("YW5u"))) << "the user name, encoded";
+    EXPECT_FALSE(log.contains(QStringLiteral("czNjcmV0"))) << "the password, encoded";
+    EXPECT_FALSE(log.contains(QStringLiteral("s3cret")));
+}
+
+TEST_F(MailSending, WithoutAPasswordNoLoginIsTried)
+{
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(), relay(server, false));
+    EXPECT_EQ(o.codes, QList<int>{0});
+    EXPECT_TRUE(server.hasMessage(1));
+    EXPECT_FALSE(QFile::exists(server.folder.path(QStringLiteral("auth.log"))));
+}
+
+TEST_F(MailSending, WrongCredentialsAreReportedAndNothingIsSent)
+{
+    MailServerSettings s = relay(server, true);
+    s.password = QStringLiteral("wrong");
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(), s);
+    ASSERT_EQ(o.codes.size(), 1);
+    EXPECT_GT(o.codes[0], 0);
+    EXPECT_EQ(o.sent, 0);
+    EXPECT_FALSE(server.hasMessage(1));
+    EXPECT_FALSE(sender.sending());
+}
+
+TEST_F(MailSending, AnUnknownCertificateIsRefused)
+{
+    MailServerSettings s = relay(server, true);
+    s.caFile.clear(); // only the system's store: the test server's own certificate is not in it
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(), s);
+    ASSERT_EQ(o.codes.size(), 1);
+    EXPECT_GT(o.codes[0], 0);
+    EXPECT_FALSE(server.hasMessage(1));
+    EXPECT_FALSE(QFile::exists(server.folder.path(QStringLiteral("auth.log"))));
+}
+
+TEST(MailSendingWithoutTls, ThePasswordIsNeverSentOverAPlainConnection)
+{
+    SmtpServer plain;
+    QString why;
+    if (!plain.start(SmtpServer::WithoutTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(), relay(plain, true));
+    ASSERT_EQ(o.codes.size(), 1);
+    EXPECT_GT(o.codes[0], 0);
+    EXPECT_TRUE(o.errors[0].contains(QStringLiteral("offers no encryption"))) << qPrintable(o.errors[0]);
+    EXPECT_FALSE(plain.hasMessage(1));
+    EXPECT_FALSE(QFile::exists(plain.folder.path(QStringLiteral("auth.log"))));
+}
+
+TEST(MailSendingDropped, AServerThatDropsTheConnectionMidMessageIsAnError)
+{
+    SmtpServer dropping;
+    QString why;
+    if (!dropping.start(SmtpServer::WithStartTls, &why, true))
+        GTEST_SKIP() << qPrintable(why);
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(), relay(dropping, false));
+    ASSERT_EQ(o.codes.size(), 1);
+    EXPECT_GT(o.codes[0], 0);
+    EXPECT_EQ(o.sent, 0);
+}
+
+TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
+{
+    MailSender sender;
+    MailServerSettings s;
+    s.hostType = MailHostType::IspHost;
+    s.host = QStringLiteral("127.0.0.1:9");
+    const struct {
+        QString recipient;
+        QString subject;
+        QStringList attachments;
+        const char *problem;
+    } cases[] = {
+        {QStringLiteral("bob example.org"), {}, {}, "is not an e-mail address"},
+        {QStringLiteral("<bob@example.org>"), {}, {}, "is not an e-mail address"},
+        {QStringLiteral("bob@example.org\r\nBcc: eve@example.org"), {}, {}, "is not an e-mail address"},
+        {QStringLiteral("bob.example.org"), {}, {}, "is not an e-mail address"},
+        {QStringLiteral("bob@example.org"), QStringLiteral("Hi\r\nBcc: eve@example.org"), {}, "line breaks"},
+        {QStringLiteral("bob@example.org"), {}, {QStringLiteral("/no/such/file.pdf")}, "is gone"},
+        {QStringLiteral("bob@example.org"), {}, {QStringLiteral("/")}, "cannot be read"},
+    };
+    for (const auto &c : cases) {
+        MailMessage m = letter(c.recipient);
+        m.subject = c.subject;
+        m.attachments = c.attachments;
+        QString problem;
+        EXPECT_FALSE(sender.send(m, s, &problem)) << qPrintable(c.recipient);
+        EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << qPrintable(problem);
+    }
+    EXPECT_FALSE(sender.sending());
+}
+
+TEST(MailSender, AHostThatDoesNotAnswerGivesUpInSeconds)
+{
+    MailServerSettings s;
+    s.hostType = MailHostType::IspHost;
+    s.host = QStringLiteral("10.255.255.1:587"); // routed nowhere
+    s.connectSeconds = 2;
+    MailSender sender;
+    QElapsedTimer took;
+    took.start();
+    const Outcome o = sendAndWait(sender, letter(), s);
+    ASSERT_EQ(o.codes.size(), 1);
+    EXPECT_GT(o.codes[0], 0);
+    EXPECT_LT(took.elapsed(), 20000);
+}
+
+} // namespace
+} // namespace envelopia::test
