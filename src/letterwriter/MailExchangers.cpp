@@ -11,31 +11,67 @@
 
 namespace envelopia {
 
+namespace {
+
+// A resolver asking `dnsServer` ("address" or "address:port"), or the
+// system's servers when it is empty. False, with the reason, when it cannot.
+bool openResolver(struct __res_state &state, const QString &dnsServer, int timeoutSeconds, QString *error)
+{
+    if (res_ninit(&state) != 0) {
+        *error = QStringLiteral("the resolver cannot be started");
+        return false;
+    }
+    state.retrans = std::max(1, timeoutSeconds / 2);
+    state.retry = 2;
+    if (dnsServer.isEmpty())
+        return true;
+    const qsizetype colon = dnsServer.lastIndexOf(u':');
+    const QString address = colon > 0 ? dnsServer.left(colon) : dnsServer;
+    const int port = colon > 0 ? dnsServer.mid(colon + 1).toInt() : 53;
+    const QHostAddress host(address);
+    if (host.protocol() != QAbstractSocket::IPv4Protocol || port <= 0 || port > 65535) {
+        res_nclose(&state);
+        *error = QStringLiteral("the DNS server %1 is not an IPv4 address and port").arg(dnsServer);
+        return false;
+    }
+    state.nscount = 1;
+    state.nsaddr_list[0].sin_family = AF_INET;
+    state.nsaddr_list[0].sin_port = htons(quint16(port));
+    state.nsaddr_list[0].sin_addr.s_addr = htonl(host.toIPv4Address());
+    return true;
+}
+
+} // namespace
+
+QString hostAddress(const QString &host, const QString &dnsServer, int timeoutSeconds)
+{
+    struct __res_state state {};
+    QString error;
+    if (!openResolver(state, dnsServer, timeoutSeconds, &error))
+        return {};
+    std::vector<unsigned char> answer(NS_MAXMSG);
+    const QByteArray name = host.toUtf8();
+    const int length = res_nquery(&state, name.constData(), ns_c_in, ns_t_a, answer.data(), int(answer.size()));
+    res_nclose(&state);
+    ns_msg message;
+    if (length < 0 || ns_initparse(answer.data(), length, &message) != 0)
+        return {};
+    for (int i = 0; i < ns_msg_count(message, ns_s_an); ++i) {
+        ns_rr record;
+        if (ns_parserr(&message, ns_s_an, i, &record) == 0 && ns_rr_type(record) == ns_t_a && ns_rr_rdlen(record) == 4) {
+            const unsigned char *a = ns_rr_rdata(record);
+            return QStringLiteral("%1.%2.%3.%4").arg(a[0]).arg(a[1]).arg(a[2]).arg(a[3]);
+        }
+    }
+    return {};
+}
+
 ExchangerLookup mailExchangers(const QString &domain, const QString &dnsServer, int timeoutSeconds)
 {
     ExchangerLookup result;
     struct __res_state state {};
-    if (res_ninit(&state) != 0) {
-        result.error = QStringLiteral("the resolver cannot be started");
+    if (!openResolver(state, dnsServer, timeoutSeconds, &result.error))
         return result;
-    }
-    state.retrans = std::max(1, timeoutSeconds / 2);
-    state.retry = 2;
-    if (!dnsServer.isEmpty()) {
-        const qsizetype colon = dnsServer.lastIndexOf(u':');
-        const QString address = colon > 0 ? dnsServer.left(colon) : dnsServer;
-        const int port = colon > 0 ? dnsServer.mid(colon + 1).toInt() : 53;
-        const QHostAddress host(address);
-        if (host.protocol() != QAbstractSocket::IPv4Protocol || port <= 0 || port > 65535) {
-            res_nclose(&state);
-            result.error = QStringLiteral("the DNS server %1 is not an IPv4 address and port").arg(dnsServer);
-            return result;
-        }
-        state.nscount = 1;
-        state.nsaddr_list[0].sin_family = AF_INET;
-        state.nsaddr_list[0].sin_port = htons(quint16(port));
-        state.nsaddr_list[0].sin_addr.s_addr = htonl(host.toIPv4Address());
-    }
     std::vector<unsigned char> answer(NS_MAXMSG);
     const QByteArray name = domain.toUtf8();
     const int length = res_nquery(&state, name.constData(), ns_c_in, ns_t_mx, answer.data(), int(answer.size()));

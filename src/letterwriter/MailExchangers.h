@@ -14,4 +14,8 @@ struct ExchangerLookup {
 
 ExchangerLookup mailExchangers(const QString &domain, const QString &dnsServer = {}, int timeoutSeconds = 5);
 
+// The first IPv4 address of a host from the given DNS server; empty when it
+// has none. (Without a DNS server of its own the system resolves hosts.)
+QString hostAddress(const QString &host, const QString &dnsServer, int timeoutSeconds = 5);
+
 } // namespace envelopia

@@ -59,6 +59,7 @@ struct Connection {
     QString url;
     bool requireTls;
     bool logIn;
+    QByteArray resolve = {}; // "host:port:address" when our own DNS server named the address
 };
 
 } // namespace
@@ -149,8 +150,16 @@ QList<Connection> connectionsFor(const MailMessage &message, const MailServerSet
         *error = lookup.error;
         return out;
     }
-    for (const QString &host : lookup.hosts)
-        out.append({QStringLiteral("smtp://%1:%2/%3").arg(host).arg(s.directPort).arg(localName), false, false});
+    for (const QString &host : lookup.hosts) {
+        Connection c{QStringLiteral("smtp://%1:%2/%3").arg(host).arg(s.directPort).arg(localName), false, false};
+        // The exchanger's address comes from the same DNS server as its name.
+        if (!s.dnsServer.isEmpty()) {
+            const QString address = hostAddress(host, s.dnsServer);
+            if (!address.isEmpty())
+                c.resolve = QStringLiteral("%1:%2:%3").arg(host).arg(s.directPort).arg(address).toLatin1();
+        }
+        out.append(c);
+    }
     return out;
 }
 
@@ -180,6 +189,8 @@ void MailSender::run(std::shared_ptr<Job> job)
         post([this, url = c.url] { emit progress(QStringLiteral("Connecting to ") + url.section(u'/', 0, 2)); });
 
         curl_easy_setopt(curl, CURLOPT_URL, c.url.toUtf8().constData());
+        curl_slist *resolve = c.resolve.isEmpty() ? nullptr : curl_slist_append(nullptr, c.resolve.constData());
+        curl_easy_setopt(curl, CURLOPT_RESOLVE, resolve);
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(c.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(s.connectSeconds));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -303,6 +314,7 @@ void MailSender::run(std::shared_ptr<Job> job)
         curl_mime_free(mime);
         curl_slist_free_all(headers);
         curl_slist_free_all(recipients); // the part's own header list went with the parts
+        curl_slist_free_all(resolve);
         curl_easy_cleanup(curl);
 
         const int code = int(result);

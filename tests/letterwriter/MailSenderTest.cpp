@@ -1,4 +1,6 @@
 #include "letterwriter/MailSender.h"
+#include "letterwriter/DnsServer.h"
+#include "letterwriter/MailExchangers.h"
 #include "letterwriter/SmtpServer.h"
 
 #include <QCryptographicHash>
@@ -226,6 +228,52 @@ TEST(MailSender, AHostThatDoesNotAnswerGivesUpInSeconds)
     ASSERT_EQ(o.codes.size(), 1);
     EXPECT_GT(o.codes[0], 0);
     EXPECT_LT(took.elapsed(), 20000);
+}
+
+} // namespace
+} // namespace envelopia::test
+
+namespace envelopia::test {
+namespace {
+
+TEST(MailExchangers, AreFoundThroughTheGivenDnsServerBestFirst)
+{
+    DnsServer dns;
+    QString why;
+    if (!dns.start({QStringLiteral("--mx-host=example.test,backup.example.test,20"),
+                    QStringLiteral("--mx-host=example.test,mail.example.test,10"),
+                    QStringLiteral("--host-record=mail.example.test,127.0.0.1")},
+                   &why))
+        GTEST_SKIP() << qPrintable(why);
+    const ExchangerLookup found = mailExchangers(QStringLiteral("example.test"), dns.address());
+    EXPECT_TRUE(found.error.isEmpty()) << qPrintable(found.error);
+    EXPECT_EQ(found.hosts, (QStringList{QStringLiteral("mail.example.test"), QStringLiteral("backup.example.test")}));
+    EXPECT_EQ(hostAddress(QStringLiteral("mail.example.test"), dns.address()), QStringLiteral("127.0.0.1"));
+    EXPECT_FALSE(mailExchangers(QStringLiteral("nowhere.test"), dns.address()).error.isEmpty());
+    EXPECT_FALSE(mailExchangers(QStringLiteral("example.test"), QStringLiteral("not-an-address")).error.isEmpty());
+}
+
+TEST_F(MailSending, DirectDeliveryGoesToTheRecipientDomainsExchangerWithoutLogin)
+{
+    DnsServer dns;
+    QString why;
+    if (!dns.start({QStringLiteral("--mx-host=example.test,mail.example.test,10"),
+                    QStringLiteral("--host-record=mail.example.test,127.0.0.1")},
+                   &why))
+        GTEST_SKIP() << qPrintable(why);
+    MailServerSettings s;
+    s.hostType = MailHostType::DynamicDns;
+    s.dnsServer = dns.address();
+    s.directPort = server.port;
+    s.caFile = server.certificate();
+    s.username = QStringLiteral("ann");
+    s.password = QStringLiteral("s3cret"); // never used for direct delivery
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, letter(QStringLiteral("bob@example.test")), s);
+    EXPECT_EQ(o.codes, QList<int>{0}) << qPrintable(o.log.join(u'\n'));
+    ASSERT_TRUE(server.hasMessage(1));
+    EXPECT_TRUE(server.message(1).value(QStringLiteral("tls")).toBool()) << "STARTTLS when offered";
+    EXPECT_FALSE(QFile::exists(server.folder.path(QStringLiteral("auth.log"))));
 }
 
 } // namespace

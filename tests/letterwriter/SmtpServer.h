@@ -39,7 +39,7 @@ public:
                                key(), QStringLiteral("-out"), certificate(), QStringLiteral("-days"),
                                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
                                QStringLiteral("-addext"),
-                               QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1")});
+                               QStringLiteral("subjectAltName=DNS:localhost,DNS:mail.example.test,IP:127.0.0.1")});
             arguments << QStringLiteral("--tls") << certificate() << key();
         }
         if (dropMidMessage)
