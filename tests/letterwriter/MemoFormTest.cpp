@@ -178,7 +178,7 @@ TEST_F(MemoForm_, HelpAndTheCommandsThatComeLater)
     form().action(QStringLiteral("&Help"))->trigger();
     EXPECT_EQ(help.topics, QList<int>{26});
     EXPECT_TRUE(form().action(QStringLiteral("Print to &Fax"))->isEnabled());
-    EXPECT_FALSE(form().action(QStringLiteral("&E- Mail"))->isEnabled()) << "e-mail comes with its sender";
+    EXPECT_TRUE(form().action(QStringLiteral("&E- Mail"))->isEnabled());
 }
 
 TEST_F(MemoForm_, TheToolBarsNewAsksTheSaveQuestionThenClears)

@@ -11,6 +11,7 @@
 #include "platform/HelpService.h"
 #include "platform/ImagePrintCanvas.h"
 #include "platform/PrintCanvas.h"
+#include "letterwriter/ui/EmailForm.h"
 #include "letterwriter/ui/FaxPrinterForm.h"
 #include "letterwriter/ui/PrintPreviewForm.h"
 
@@ -63,7 +64,11 @@ MemoForm::MemoForm(MemoContext context, QWidget *parent) : QMainWindow(parent), 
     updateUndo();
 }
 
-MemoForm::~MemoForm() = default;
+MemoForm::~MemoForm()
+{
+    // The e-mail window shows this letter: it goes with it.
+    delete m_email.data();
+}
 
 void MemoForm::applySettings()
 {
@@ -259,6 +264,27 @@ void MemoForm::printToFax()
     m_printerName = printers.contains(m_settings.faxDriver) ? m_settings.faxDriver : QString();
     print();
     m_printerName = remembered;
+}
+
+EmailForm *MemoForm::openEmail()
+{
+    if (m_email) {
+        if (m_email->isMinimized())
+            m_email->setWindowState(m_email->windowState() & ~Qt::WindowMinimized);
+        m_email->show();
+        m_email->raise();
+        m_email->activateWindow();
+        return m_email;
+    }
+    QString config = m_context.mainConfigPath;
+    if (config.isEmpty())
+        config = m_context.settingsFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                 + QStringLiteral(".ini");
+    m_email = new EmailForm(EmailContext{m_context.dialogs, m_context.help, m_context.settingsFolder, config,
+                                         m_context.mailCaFile},
+                            *m_editor->document(), m_addresses.email);
+    m_email->show();
+    return m_email;
 }
 
 int MemoForm::caretPage() const

@@ -9,6 +9,7 @@
 #include "letterwriter/MemoSettings.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -24,6 +25,7 @@ class MemoEditor;
 class MemoRuler;
 class PrintCanvas;
 class UndoNames;
+class EmailForm;
 
 struct MemoContext {
     Dialogs &dialogs;
@@ -34,6 +36,10 @@ struct MemoContext {
     int screenDpi = 96; // pictures are sized at it
     // The installed printers, for the fax driver.
     std::function<QStringList()> printerNames = {};
+    // The main program's configuration file (its "EMAIL" keys); empty: the
+    // data folder's file named after the running program.
+    QString mainConfigPath = {};
+    QString mailCaFile = {}; // certificates the mail sender trusts besides the system's (tests only)
 };
 
 inline constexpr char kMemoCaption[] = "        Envelopia Penwright";
@@ -74,6 +80,9 @@ public:
     // The fax driver chosen anew; false when none was.
     bool selectFaxDriver();
     void printToFax();
+    // The e-mail window: brought forward when open, else made with the
+    // letter and the recipient the letter was started with.
+    EmailForm *openEmail();
     // The printer the letter prints on; empty is the system's default.
     QString printerName() const { return m_printerName; }
     void showPrintPreview();
@@ -134,6 +143,7 @@ private:
     QAction *m_usa = nullptr;
     QAction *m_metricMode = nullptr;
     bool m_activated = false;
+    QPointer<EmailForm> m_email;
 };
 
 // Items of the style list and what each gives the paragraph.

@@ -51,9 +51,7 @@ void MemoForm::buildMenus()
     item(file, QStringLiteral("Print to &Fax"), [this] { printToFax(); });
     item(file, QStringLiteral("Printer &Dialog"), [this] { printerSetup(); });
     item(file, QStringLiteral("Print Pre&view"), [this] { showPrintPreview(); });
-    // E-mail is the next step of the letter writer; its command shows
-    // where it will be.
-    item(file, QStringLiteral("&E- Mail"), [] {})->setEnabled(false);
+    item(file, QStringLiteral("&E- Mail"), [this] { openEmail(); });
     file->addSeparator();
     item(file, QStringLiteral("E&Xit"), [this] { close(); });
 
@@ -185,7 +183,7 @@ void MemoForm::buildToolBar()
     m_zoomList->setToolTip(QStringLiteral("zoom"));
     tools->addWidget(m_zoomList);
     connect(m_zoomList, &QComboBox::textActivated, this, [this](const QString &text) { setZoom(text.toInt()); });
-    tools->addAction(QStringLiteral("E-Mail"))->setEnabled(false);
+    tools->addAction(QStringLiteral("E-Mail"), this, [this] { openEmail(); });
 }
 
 void MemoForm::buildStatusBar()

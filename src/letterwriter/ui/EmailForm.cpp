@@ -1,0 +1,318 @@
+#include "letterwriter/ui/EmailForm.h"
+
+#include "common/FileError.h"
+#include "letterwriter/ui/AuthenticationForm.h"
+#include "platform/Dialogs.h"
+#include "platform/HelpService.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace envelopia {
+
+EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QString &recipient, QWidget *parent)
+    : QMainWindow(parent), m_context(std::move(context)), m_letter(letter)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromLatin1(kEmailCaption));
+    resize(620, 560);
+    buildControls();
+    connectSender();
+    m_settings = EmailSettings::load(m_context.configPath);
+    m_senderName->setText(m_settings.senderName);
+    m_senderAddress->setText(m_settings.senderAddress);
+    (m_settings.hostType == MailHostType::IspHost ? m_ispHost : m_dynamicDns)->setChecked(true);
+    m_status->setText(QStringLiteral("Server Ready"));
+    m_recipient->addItems(loadRecipients(m_context.dataFolder + QLatin1String(kRecipientListFile)));
+    if (!recipient.isEmpty())
+        m_recipient->setEditText(recipient);
+    else if (m_recipient->count() > 0)
+        m_recipient->setCurrentIndex(0);
+    else
+        m_recipient->setEditText(QString());
+    takeLetter();
+    m_creating = false;
+}
+
+EmailForm::~EmailForm() = default;
+
+void EmailForm::buildControls()
+{
+    auto *centre = new QWidget(this);
+    auto *layout = new QVBoxLayout(centre);
+    auto *form = new QFormLayout;
+    m_recipient = new QComboBox(centre);
+    m_recipient->setEditable(true);
+    m_recipient->setInsertPolicy(QComboBox::NoInsert);
+    m_subject = new QLineEdit(centre);
+    m_senderName = new QLineEdit(centre);
+    m_senderAddress = new QLineEdit(centre);
+    form->addRow(QStringLiteral("Recipient Email:"), m_recipient);
+    form->addRow(QStringLiteral("Subject:"), m_subject);
+    form->addRow(QStringLiteral("Your Name:"), m_senderName);
+    form->addRow(QStringLiteral("Your Email Address:"), m_senderAddress);
+    layout->addLayout(form);
+
+    auto *hosts = new QHBoxLayout;
+    m_dynamicDns = new QRadioButton(QStringLiteral("Use Dynamic DNS"), centre);
+    m_ispHost = new QRadioButton(QStringLiteral("Use ISP Host Name"), centre);
+    hosts->addWidget(m_dynamicDns);
+    hosts->addWidget(m_ispHost);
+    hosts->addStretch();
+    layout->addLayout(hosts);
+    connect(m_ispHost, &QRadioButton::toggled, this, [this](bool on) {
+        m_settings.hostType = on ? MailHostType::IspHost : MailHostType::DynamicDns;
+        if (on && !m_creating)
+            enterHostName();
+    });
+
+    auto *pages = new QTabWidget(centre);
+    auto *messagePage = new QWidget(pages);
+    auto *messageLayout = new QVBoxLayout(messagePage);
+    messageLayout->addWidget(new QLabel(QStringLiteral("Edit Message Here"), messagePage));
+    m_message = new QTextEdit(messagePage);
+    messageLayout->addWidget(m_message);
+    auto *clear = new QPushButton(QStringLiteral("&Clear Message"), messagePage);
+    connect(clear, &QPushButton::clicked, m_message, &QTextEdit::clear);
+    messageLayout->addWidget(clear, 0, Qt::AlignLeft);
+    pages->addTab(messagePage, QStringLiteral("Message"));
+    auto *filesPage = new QWidget(pages);
+    auto *filesLayout = new QVBoxLayout(filesPage);
+    m_attachments = new QListWidget(filesPage);
+    filesLayout->addWidget(m_attachments);
+    auto *fileButtons = new QHBoxLayout;
+    auto *attach = new QPushButton(QStringLiteral("&Attach New  File"), filesPage);
+    auto *remove = new QPushButton(QStringLiteral("&Remove Selected File"), filesPage);
+    connect(attach, &QPushButton::clicked, this, &EmailForm::attachFile);
+    connect(remove, &QPushButton::clicked, this, &EmailForm::removeSelectedFile);
+    fileButtons->addWidget(attach);
+    fileButtons->addWidget(remove);
+    fileButtons->addStretch();
+    filesLayout->addLayout(fileButtons);
+    pages->addTab(filesPage, QStringLiteral("Attach Files"));
+    layout->addWidget(pages, 1);
+
+    auto *buttons = new QHBoxLayout;
+    m_send = new QPushButton(QStringLiteral("&Send Message"), centre);
+    m_cancel = new QPushButton(QStringLiteral("Cancel &Send"), centre);
+    m_cancel->setEnabled(false);
+    auto *exit = new QPushButton(QStringLiteral(" E&xit "), centre);
+    connect(m_send, &QPushButton::clicked, this, &EmailForm::send);
+    connect(m_cancel, &QPushButton::clicked, this, &EmailForm::cancelSend);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(m_send);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    m_status = new QLabel(centre);
+    m_status->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(m_status);
+    m_log = new QPlainTextEdit(centre);
+    m_log->setReadOnly(true);
+    m_log->setMaximumHeight(110);
+    layout->addWidget(m_log);
+    setCentralWidget(centre);
+
+    QMenu *configure = menuBar()->addMenu(QStringLiteral("&Configure"));
+    connect(configure->addAction(QStringLiteral("&Enter Host Name")), &QAction::triggered, this, &EmailForm::enterHostName);
+    connect(menuBar()->addAction(QStringLiteral("&Authentication")), &QAction::triggered, this, &EmailForm::authenticate);
+    connect(menuBar()->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            [this] { m_context.help.showTopic(kEmailHelpTopic); });
+}
+
+void EmailForm::connectSender()
+{
+    connect(&m_sender, &MailSender::progress, this, [this](const QString &line) { m_log->appendPlainText(line); });
+    connect(&m_sender, &MailSender::connected, this, [this] { m_status->setText(QStringLiteral("Connected")); });
+    connect(&m_sender, &MailSender::addressValid, this, [this] { m_status->setText(QStringLiteral("Email Valid")); });
+    connect(&m_sender, &MailSender::messageSent, this, [this](int) {
+        const int files = m_attachments->count();
+        const QString what = files == 0 ? QStringLiteral("Email sent to: ")
+                             : files == 1 ? QStringLiteral("Email & file sent to: ")
+                                          : QStringLiteral("Email & files sent to: ");
+        m_status->setText(what + m_sendingTo);
+    });
+    connect(&m_sender, &MailSender::messageProcessed, this, [this](int, int code, const QString &text) {
+        m_lastCode = code;
+        m_lastError = text;
+    });
+    connect(&m_sender, &MailSender::finished, this, [this] {
+        // Only the last connection's failure is told.
+        if (m_lastCode > 0)
+            tell(QStringLiteral("Error : %1 [%2]").arg(m_lastCode).arg(m_lastError));
+        m_status->setText(m_status->text() + QStringLiteral("   ...Server is Ready"));
+        m_send->setEnabled(true);
+        m_cancel->setEnabled(false);
+    });
+}
+
+QString EmailForm::status() const
+{
+    return m_status->text();
+}
+
+QString EmailForm::log() const
+{
+    return m_log->toPlainText();
+}
+
+void EmailForm::tell(const QString &text)
+{
+    m_context.dialogs.show({QString(), text, DialogIcon::Warning, DialogButtons::Ok, DialogStyle::Plain});
+}
+
+void EmailForm::takeLetter()
+{
+    m_message->setHtml(m_letter.toHtml());
+}
+
+bool EmailForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_creating)
+        takeLetter();
+    return QMainWindow::event(event);
+}
+
+void EmailForm::enterHostName()
+{
+    const std::optional<QString> answer =
+        m_context.dialogs.askText(QStringLiteral("Host Name"), QStringLiteral("Enter a Host Name   (smtp.example.net)"),
+                                  m_settings.hostName);
+    m_settings.hostName = answer.value_or(QString()).trimmed();
+}
+
+void EmailForm::authenticate()
+{
+    AuthenticationForm form(m_context.dialogs, m_settings.username, m_password, this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    m_settings.username = form.username();
+    m_password = form.password();
+    // The password lives for this session only: no file keeps it.
+    m_log->appendPlainText(QStringLiteral("The password is kept for this session only."));
+    storeSettings();
+}
+
+void EmailForm::attachFile()
+{
+    FileChoice choice{QStringLiteral("Select a file to attach"), QStringLiteral("All files (*)"),
+                      m_context.dataFolder, QString(), QStringLiteral("pln"), false};
+    const QString path = m_context.dialogs.chooseFile(choice);
+    if (!path.isEmpty())
+        m_attachments->insertItem(0, path);
+}
+
+void EmailForm::removeSelectedFile()
+{
+    QListWidgetItem *item = m_attachments->currentItem();
+    if (!item || !item->isSelected()) {
+        tell(QStringLiteral("no filename selected"));
+        return;
+    }
+    delete item;
+}
+
+void EmailForm::send()
+{
+    const QString recipient = m_recipient->currentText().trimmed();
+    if (recipient.isEmpty()) {
+        tell(QStringLiteral("enter an address"));
+        m_recipient->setFocus();
+        return;
+    }
+    if (m_subject->text().isEmpty()
+        && !isAgreement(m_context.dialogs.show({QString(), QStringLiteral("No subject entered. Continue?"),
+                                                DialogIcon::Warning, DialogButtons::YesNo, DialogStyle::Plain}))) {
+        m_subject->setFocus();
+        return;
+    }
+    if (m_senderAddress->text().isEmpty()
+        && !isAgreement(m_context.dialogs.show({QString(), QStringLiteral("No return address entered. Continue?"),
+                                                DialogIcon::Question, DialogButtons::YesNo, DialogStyle::Plain}))) {
+        m_senderAddress->setFocus();
+        return;
+    }
+    if (m_settings.hostType == MailHostType::IspHost && m_settings.hostName.isEmpty()) {
+        tell(QStringLiteral("You have selected the option to use your ISP host name instead of a dynamic DNS,there "
+                            "is no host name on file.\n\r\n\rClick the Configure menu and enter your ISP Host Name."));
+        return;
+    }
+    MailMessage message;
+    message.senderName = m_senderName->text();
+    message.senderAddress = m_senderAddress->text();
+    message.recipient = recipient;
+    message.subject = m_subject->text();
+    message.plainBody = m_message->toPlainText();
+    message.htmlBody = m_message->toHtml();
+    for (int i = 0; i < m_attachments->count(); ++i)
+        message.attachments << m_attachments->item(i)->text();
+    MailServerSettings server;
+    server.hostType = m_settings.hostType;
+    server.host = m_settings.hostName;
+    server.username = m_settings.username;
+    server.password = m_password;
+    server.caFile = m_context.caFile;
+    m_send->setEnabled(false);
+    m_cancel->setEnabled(true);
+    m_lastCode = 0;
+    m_lastError.clear();
+    m_sendingTo = recipient;
+    QString problem;
+    if (!m_sender.send(message, server, &problem)) {
+        // Nothing started: the reason, then back to idle as after a send.
+        m_log->appendPlainText(problem);
+        tell(problem);
+        m_status->setText(m_status->text() + QStringLiteral("   ...Server is Ready"));
+        m_send->setEnabled(true);
+        m_cancel->setEnabled(false);
+        return;
+    }
+    if (m_recipient->findText(recipient) < 0)
+        m_recipient->insertItem(0, recipient);
+}
+
+void EmailForm::cancelSend()
+{
+    m_sender.cancel();
+    m_log->appendPlainText(QStringLiteral("Cancelling..."));
+}
+
+void EmailForm::storeSettings()
+{
+    m_settings.senderName = m_senderName->text();
+    m_settings.senderAddress = m_senderAddress->text();
+    try {
+        m_settings.store(m_context.configPath);
+    } catch (const FileError &e) {
+        tell(e.message());
+    }
+}
+
+void EmailForm::closeEvent(QCloseEvent *event)
+{
+    QStringList recipients;
+    for (int i = 0; i < m_recipient->count(); ++i)
+        recipients << m_recipient->itemText(i);
+    try {
+        storeRecipients(m_context.dataFolder + QLatin1String(kRecipientListFile), recipients);
+    } catch (const FileError &e) {
+        tell(e.message());
+    }
+    storeSettings();
+    event->accept();
+}
+
+} // namespace envelopia

@@ -1,0 +1,208 @@
+#include "letterwriter/EmailSettings.h"
+#include "letterwriter/MemoFixture.h"
+#include "letterwriter/SmtpServer.h"
+#include "letterwriter/ui/AuthenticationForm.h"
+#include "letterwriter/ui/EmailForm.h"
+#include "support/Screenshots.h"
+#include "support/WhenModal.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace envelopia::test {
+namespace {
+
+class EmailWindow : public ::testing::Test {
+protected:
+    EmailForm &open(const QString &recipient = {})
+    {
+        if (!m_form) {
+            m_form = new EmailForm(EmailContext{dialogs, help, data.path(), config(), caFile}, letter, recipient);
+            m_form->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        return *m_form;
+    }
+    void TearDown() override { delete m_form.data(); }
+    QString config() const { return data.path(QStringLiteral("envelopia.ini")); }
+    bool sendAndWait(EmailForm &form)
+    {
+        QSignalSpy finished(&form.sender(), &MailSender::finished);
+        form.send();
+        return form.sender().sending() ? finished.wait(60000) : true;
+    }
+
+    TempFolder data;
+    ScriptedDialogs dialogs;
+    RecordingHelp help;
+    QTextDocument letter{QStringLiteral("Dear Bob,\nthe parcel left on Monday.")};
+    QString caFile;
+
+private:
+    QPointer<EmailForm> m_form;
+};
+
+TEST_F(EmailWindow, OpensWithTheSettingsTheRecentRecipientsAndTheLetter)
+{
+    data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nSender Name=Ann Sender\r\nSender Email=ann@example.com\r\n"
+                                                "Host Name=smtp.example.net\r\nHost Type=1\r\nUsername=ann\r\n");
+    EmailForm &form = open();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("      Envelopia_Email"));
+    EXPECT_EQ(form.senderNameBox().text(), QStringLiteral("Ann Sender"));
+    EXPECT_EQ(form.senderAddressBox().text(), QStringLiteral("ann@example.com"));
+    EXPECT_TRUE(form.ispHostButton().isChecked());
+    EXPECT_TRUE(dialogs.textsAsked.isEmpty()) << "the host type set at creation asks nothing";
+    EXPECT_EQ(form.status(), QStringLiteral("Server Ready"));
+    // A new list starts with the support address, which fills an empty recipient box.
+    EXPECT_EQ(form.recipientBox().currentText(), QString::fromLatin1(kPresetRecipient));
+    EXPECT_TRUE(form.messageBox().toPlainText().startsWith(QStringLiteral("Dear Bob,")));
+    EXPECT_FALSE(form.cancelButton().isEnabled());
+
+    // The letter's recipient comes first; every activation takes the letter afresh.
+    EmailForm second(EmailContext{dialogs, help, data.path(), config()}, letter, QStringLiteral("bob@example.org"));
+    EXPECT_EQ(second.recipientBox().currentText(), QStringLiteral("bob@example.org"));
+    letter.setPlainText(QStringLiteral("Dear Bob, changed."));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&second, &activate);
+    EXPECT_EQ(second.messageBox().toPlainText(), QStringLiteral("Dear Bob, changed."));
+}
+
+TEST_F(EmailWindow, MissingPartsStopTheSendWithTheirMessages)
+{
+    EmailForm &form = open();
+    form.recipientBox().setEditText(QString());
+    form.send();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("enter an address"));
+
+    form.recipientBox().setEditText(QStringLiteral("bob@example.org"));
+    dialogs.answerWith({DialogAnswer::No});
+    form.send();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("No subject entered. Continue?"));
+    EXPECT_EQ(dialogs.requests.last().icon, DialogIcon::Warning);
+
+    form.subjectBox().setText(QStringLiteral("Parcel"));
+    dialogs.answerWith({DialogAnswer::No});
+    form.send();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("No return address entered. Continue?"));
+
+    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    dialogs.textAnswers = {QString()};
+    form.ispHostButton().setChecked(true); // asks for the host name: cancelled
+    EXPECT_EQ(dialogs.textsAsked.last(), QStringLiteral("Enter a Host Name   (smtp.example.net)"));
+    form.send();
+    EXPECT_EQ(dialogs.requests.last().text,
+              QStringLiteral("You have selected the option to use your ISP host name instead of a dynamic DNS,there is no "
+                             "host name on file.\n\r\n\rClick the Configure menu and enter your ISP Host Name."));
+    EXPECT_FALSE(form.sender().sending());
+    EXPECT_TRUE(form.sendButton().isEnabled());
+}
+
+TEST_F(EmailWindow, TheAuthenticationDialogNeedsBothFields)
+{
+    AuthenticationForm form(dialogs, QString(), QString());
+    form.accept();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("enter a username"));
+    form.usernameBox().setText(QStringLiteral("ann"));
+    form.accept();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("enter a password"));
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    form.passwordBox().setText(QStringLiteral("s3cret"));
+    form.accept();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysOutOfFiles)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    caFile = server.certificate();
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+    EmailForm &form = open(QStringLiteral("bob@example.org"));
+    form.subjectBox().setText(QStringLiteral("The parcel"));
+    form.senderNameBox().setText(QStringLiteral("Ann Sender"));
+    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    dialogs.files = {data.write(QStringLiteral("invoice.pdf"), "%PDF-1.4 pretend")};
+    form.attachFile();
+    ASSERT_EQ(form.attachmentList().count(), 1);
+    whenModal<AuthenticationForm>([](AuthenticationForm *auth) {
+        auth->usernameBox().setText(QStringLiteral("ann"));
+        auth->passwordBox().setText(QStringLiteral("s3cret"));
+        auth->accept();
+    });
+    form.authenticate();
+    ASSERT_TRUE(sendAndWait(form));
+    EXPECT_EQ(form.status(), QStringLiteral("Email & file sent to: bob@example.org   ...Server is Ready"));
+    EXPECT_TRUE(form.sendButton().isEnabled());
+    EXPECT_FALSE(form.cancelButton().isEnabled());
+    ASSERT_TRUE(server.hasMessage(1));
+    EXPECT_EQ(server.message(1).value(QStringLiteral("attachments")).toArray().size(), 1);
+    EXPECT_EQ(server.authLog(), QStringLiteral("LOGIN tls=True ok=True\n"));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("The password is kept for this session only.")));
+    EXPECT_FALSE(form.log().contains(QStringLiteral("s3cret")));
+    form.resize(620, 560);
+    form.show();
+    keepScreenshot(form.grab().toImage(), "email-sent.png");
+    form.close();
+    const QByteArray stored = data.read(QStringLiteral("envelopia.ini"));
+    EXPECT_TRUE(stored.contains("Username=ann"));
+    EXPECT_TRUE(stored.contains("Sender Email=ann@example.com"));
+    EXPECT_FALSE(stored.contains("s3cret"));
+    EXPECT_FALSE(stored.contains("Password"));
+}
+
+TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)
+{
+    data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nHost Name=127.0.0.1:9\r\nHost Type=1\r\n");
+    EmailForm &form = open(QStringLiteral("bob@example.org"));
+    form.subjectBox().setText(QStringLiteral("The parcel"));
+    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    ASSERT_TRUE(sendAndWait(form));
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("Error : 7 ["))) << qPrintable(dialogs.requests.last().text);
+    EXPECT_TRUE(form.status().endsWith(QStringLiteral("   ...Server is Ready")));
+    EXPECT_TRUE(form.sendButton().isEnabled());
+
+    // A recipient that would add headers is refused before anything starts.
+    form.recipientBox().setEditText(QStringLiteral("bob@example.org\nBcc: eve@example.org"));
+    form.send();
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("is not an e-mail address")));
+    EXPECT_TRUE(form.sendButton().isEnabled());
+}
+
+TEST_F(EmailWindow, TwentyFiveRecipientsLeaveTwentyInTheList)
+{
+    EmailForm &form = open();
+    for (int i = 1; i <= 25; ++i)
+        form.recipientBox().insertItem(0, QStringLiteral("friend%1@example.org").arg(i));
+    form.close();
+    const QStringList kept = loadRecipients(data.path(QStringLiteral("pwrecip.lst")));
+    ASSERT_EQ(kept.size(), 20);
+    EXPECT_EQ(kept.first(), QStringLiteral("friend25@example.org"));
+    EXPECT_EQ(kept.last(), QStringLiteral("friend6@example.org"));
+}
+
+TEST_F(EmailWindow, RemovingWithoutASelectionSaysSo)
+{
+    EmailForm &form = open();
+    form.removeSelectedFile();
+    EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("no filename selected"));
+    dialogs.files = {data.write(QStringLiteral("a.txt"), "a")};
+    form.attachFile();
+    EXPECT_EQ(dialogs.filesAsked.last().title, QStringLiteral("Select a file to attach"));
+    EXPECT_EQ(dialogs.filesAsked.last().folder, data.path());
+    form.attachmentList().setCurrentRow(0);
+    form.removeSelectedFile();
+    EXPECT_EQ(form.attachmentList().count(), 0);
+}
+
+} // namespace
+} // namespace envelopia::test
