@@ -33,6 +33,16 @@ void EmailSettings::store(const QString &configPath) const
                               {kSection, QStringLiteral("Username"), username}});
 }
 
+QString legacyPassword(const QString &configPath)
+{
+    return ProfileData::load(configPath).value(kSection, QStringLiteral("Password")).value_or(QString());
+}
+
+void forgetLegacyPassword(const QString &configPath)
+{
+    removeProfileKey(configPath, kSection, QStringLiteral("Password"));
+}
+
 QStringList loadRecipients(const QString &path)
 {
     QFile file(path);

@@ -21,6 +21,11 @@ struct EmailSettings {
     void store(const QString &configPath) const;
 };
 
+// A password an older program wrote into the file as typed; empty when none.
+QString legacyPassword(const QString &configPath);
+// Takes that key out of the file (throws FileError).
+void forgetLegacyPassword(const QString &configPath);
+
 inline constexpr char kRecipientListFile[] = "pwrecip.lst";
 inline constexpr int kRecipientListLength = 20;
 // A new list starts with the program's support address.

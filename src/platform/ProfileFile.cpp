@@ -122,6 +122,21 @@ void ProfileData::setValue(const QString &section, const QString &key, const QSt
     m_lines.insert(insertAt, newLine);
 }
 
+bool ProfileData::removeValue(const QString &section, const QString &key)
+{
+    const qsizetype start = findSection(section);
+    if (start < 0)
+        return false;
+    const qsizetype end = sectionEnd(start);
+    for (qsizetype i = start + 1; i < end; ++i) {
+        if (!m_lines[i].key.isEmpty() && sameName(m_lines[i].key, key)) {
+            m_lines.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 QByteArray ProfileData::serialize() const
 {
     QByteArray out;
@@ -172,10 +187,12 @@ QString profileBool(bool value)
     return value ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
+namespace {
+
+// A file that exists but cannot be read is never replaced by one that holds
+// only the changed keys.
+ProfileData readForChange(const QString &path)
 {
-    // A file that exists but cannot be read is never replaced by one that
-    // holds only the new keys.
     ProfileData profile;
     if (QFile file(path); file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
@@ -183,10 +200,24 @@ void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
                                 .arg(path, file.errorString()));
         profile = ProfileData::parse(file.readAll());
     }
+    return profile;
+}
+
+} // namespace
+
+void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
+{
+    ProfileData profile = readForChange(path);
     for (const ProfileEntry &entry : entries)
         profile.setValue(entry.section, entry.key, entry.value);
-
     writeFileOrThrow(path, profile.serialize(), QStringLiteral("the configuration file ") + path);
+}
+
+void removeProfileKey(const QString &path, const QString &section, const QString &key)
+{
+    ProfileData profile = readForChange(path);
+    if (profile.removeValue(section, key))
+        writeFileOrThrow(path, profile.serialize(), QStringLiteral("the configuration file ") + path);
 }
 
 } // namespace envelopia

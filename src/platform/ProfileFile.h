@@ -19,6 +19,8 @@ public:
     // The raw value text, trimmed, or nothing when section or key is missing.
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);
+    // False when there was no such key.
+    bool removeValue(const QString &section, const QString &key);
     QByteArray serialize() const;
 
 private:
@@ -62,5 +64,8 @@ QString profileBool(bool value);
 // old one, so a failed write never leaves a half-written file. A refused
 // write throws FileError naming the file.
 void writeProfile(const QString &path, const QList<ProfileEntry> &entries);
+// Takes one key out of the file the same way (nothing is written when the
+// key is not there).
+void removeProfileKey(const QString &path, const QString &section, const QString &key);
 
 } // namespace envelopia

@@ -1,5 +1,6 @@
 #include "letterwriter/EmailSettings.h"
 #include "letterwriter/MemoFixture.h"
+#include "letterwriter/SecretStore.h"
 #include "letterwriter/SmtpServer.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "letterwriter/ui/EmailForm.h"
@@ -19,12 +20,27 @@
 namespace envelopia::test {
 namespace {
 
+// The desktop's secret store as the tests see it: a map, or no store at all.
+class MemorySecrets : public SecretStore {
+public:
+    std::optional<QString> read(const QString &key) override
+    {
+        return secrets.contains(key) ? std::optional<QString>(secrets.value(key)) : std::nullopt;
+    }
+    bool write(const QString &key, const QString &secret) override
+    {
+        secrets.insert(key, secret);
+        return true;
+    }
+    QHash<QString, QString> secrets;
+};
+
 class EmailWindow : public ::testing::Test {
 protected:
     EmailForm &open(const QString &recipient = {})
     {
         if (!m_form) {
-            m_form = new EmailForm(EmailContext{dialogs, help, data.path(), config(), caFile}, letter, recipient);
+            m_form = new EmailForm(EmailContext{dialogs, help, data.path(), config(), caFile, secrets}, letter, recipient);
             m_form->setAttribute(Qt::WA_DeleteOnClose, false);
         }
         return *m_form;
@@ -43,6 +59,7 @@ protected:
     RecordingHelp help;
     QTextDocument letter{QStringLiteral("Dear Bob,\nthe parcel left on Monday.")};
     QString caFile;
+    SecretStore *secrets = nullptr;
 
 private:
     QPointer<EmailForm> m_form;
@@ -146,7 +163,7 @@ TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysO
     ASSERT_TRUE(server.hasMessage(1));
     EXPECT_EQ(server.message(1).value(QStringLiteral("attachments")).toArray().size(), 1);
     EXPECT_EQ(server.authLog(), QStringLiteral("LOGIN tls=True ok=True\n"));
-    EXPECT_TRUE(form.log().contains(QStringLiteral("The password is kept for this session only.")));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("No secret store answers: the password is kept for this session only.")));
     EXPECT_FALSE(form.log().contains(QStringLiteral("s3cret")));
     form.resize(620, 560);
     form.show();
@@ -157,6 +174,37 @@ TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysO
     EXPECT_TRUE(stored.contains("Sender Email=ann@example.com"));
     EXPECT_FALSE(stored.contains("s3cret"));
     EXPECT_FALSE(stored.contains("Password"));
+}
+
+TEST_F(EmailWindow, APasswordLeftInTheFileMovesIntoTheSecretStore)
+{
+    MemorySecrets store;
+    secrets = &store;
+    data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nUsername=ann\r\nPassword=s3cret\r\nHost Type=1\r\n");
+    EmailForm &form = open();
+    EXPECT_EQ(store.secrets.value(QString::fromLatin1(kMailPasswordKey)), QStringLiteral("s3cret"));
+    EXPECT_FALSE(data.read(QStringLiteral("envelopia.ini")).contains("Password"));
+    EXPECT_TRUE(data.read(QStringLiteral("envelopia.ini")).contains("Username=ann"));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("secret store")));
+
+    // A later window finds it there.
+    EmailForm later(EmailContext{dialogs, help, data.path(), config(), {}, &store}, letter, QString());
+    AuthenticationForm *shown = nullptr;
+    whenModal<AuthenticationForm>([&](AuthenticationForm *auth) {
+        shown = auth;
+        EXPECT_EQ(auth->passwordBox().text(), QStringLiteral("s3cret"));
+        auth->reject();
+    });
+    later.authenticate();
+    EXPECT_NE(shown, nullptr);
+}
+
+TEST_F(EmailWindow, WithoutASecretStoreAnOldPasswordIsKeptForTheSessionAndLeavesTheFile)
+{
+    data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nPassword=s3cret\r\n");
+    EmailForm &form = open();
+    EXPECT_FALSE(data.read(QStringLiteral("envelopia.ini")).contains("s3cret"));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("kept for this session only")));
 }
 
 TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)

@@ -1,6 +1,7 @@
 #include "letterwriter/ui/EmailForm.h"
 
 #include "common/FileError.h"
+#include "letterwriter/SecretStore.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
@@ -43,7 +44,35 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
     else
         m_recipient->setEditText(QString());
     takeLetter();
+    loadPassword();
     m_creating = false;
+}
+
+void EmailForm::loadPassword()
+{
+    // A password an older program left in the file as typed goes into the
+    // secret store (or this session) and out of the file.
+    const QString legacy = legacyPassword(m_context.configPath);
+    if (!legacy.isEmpty()) {
+        keepPassword(legacy);
+        try {
+            forgetLegacyPassword(m_context.configPath);
+        } catch (const FileError &e) {
+            tell(e.message());
+        }
+        return;
+    }
+    if (m_context.secrets)
+        m_password = m_context.secrets->read(QString::fromLatin1(kMailPasswordKey)).value_or(QString());
+}
+
+void EmailForm::keepPassword(const QString &password)
+{
+    m_password = password;
+    if (m_context.secrets && m_context.secrets->write(QString::fromLatin1(kMailPasswordKey), password))
+        m_log->appendPlainText(QStringLiteral("The password is kept in the desktop's secret store."));
+    else
+        m_log->appendPlainText(QStringLiteral("No secret store answers: the password is kept for this session only."));
 }
 
 EmailForm::~EmailForm() = default;
@@ -200,9 +229,7 @@ void EmailForm::authenticate()
     if (form.exec() != QDialog::Accepted)
         return;
     m_settings.username = form.username();
-    m_password = form.password();
-    // The password lives for this session only: no file keeps it.
-    m_log->appendPlainText(QStringLiteral("The password is kept for this session only."));
+    keepPassword(form.password());
     storeSettings();
 }
 

@@ -23,6 +23,7 @@ namespace envelopia {
 
 class Dialogs;
 class HelpService;
+class SecretStore;
 
 inline constexpr char kEmailCaption[] = "      Envelopia_Email";
 inline constexpr int kEmailHelpTopic = 35;
@@ -33,6 +34,7 @@ struct EmailContext {
     QString dataFolder;   // ends in a separator
     QString configPath;   // the main program's configuration file
     QString caFile = {};  // certificates trusted besides the system's (tests only)
+    SecretStore *secrets = nullptr; // none: the password is kept for the session only
 };
 
 class EmailForm : public QMainWindow {
@@ -72,6 +74,8 @@ private:
     void buildControls();
     void connectSender();
     void storeSettings();
+    void loadPassword();
+    void keepPassword(const QString &password);
     void tell(const QString &text);
 
     EmailContext m_context;

@@ -1,5 +1,6 @@
 #include "letterwriter/ui/LetterWriterEntry.h"
 
+#include "letterwriter/SecretStore.h"
 #include "letterwriter/ui/MemoForm.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
@@ -111,6 +112,7 @@ extern "C" void RunPenwright(const TInterFaceRec *record)
     // Made once for the life of the program; the letter window uses them.
     static HelpService *help = new HelpViewer(libraryFolder());
     static TaskDialogs *dialogs = new TaskDialogs(help);
+    static SecretStore *secrets = new KeychainSecretStore;
     runLetterWriter(record, [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         MemoContext context{*dialogs, *help, letterSettingsFolder(*dialogs),
@@ -119,6 +121,7 @@ extern "C" void RunPenwright(const TInterFaceRec *record)
                             },
                             screen ? qRound(screen->logicalDotsPerInch()) : 96,
                             [] { return QPrinterInfo::availablePrinterNames(); }};
+        context.secrets = secrets;
         auto *form = new MemoForm(std::move(context));
         dialogs->setOwner(form);
         return form;

@@ -281,7 +281,7 @@ EmailForm *MemoForm::openEmail()
         config = m_context.settingsFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
                  + QStringLiteral(".ini");
     m_email = new EmailForm(EmailContext{m_context.dialogs, m_context.help, m_context.settingsFolder, config,
-                                         m_context.mailCaFile},
+                                         m_context.mailCaFile, m_context.secrets},
                             *m_editor->document(), m_addresses.email);
     m_email->show();
     return m_email;

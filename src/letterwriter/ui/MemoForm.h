@@ -26,6 +26,7 @@ class MemoRuler;
 class PrintCanvas;
 class UndoNames;
 class EmailForm;
+class SecretStore;
 
 struct MemoContext {
     Dialogs &dialogs;
@@ -40,6 +41,7 @@ struct MemoContext {
     // data folder's file named after the running program.
     QString mainConfigPath = {};
     QString mailCaFile = {}; // certificates the mail sender trusts besides the system's (tests only)
+    SecretStore *secrets = nullptr; // where the mail password is kept
 };
 
 inline constexpr char kMemoCaption[] = "        Envelopia Penwright";

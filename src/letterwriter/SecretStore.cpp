@@ -1,0 +1,40 @@
+#include "letterwriter/SecretStore.h"
+
+#include <QEventLoop>
+#include <qt6keychain/keychain.h>
+
+namespace envelopia {
+
+namespace {
+
+// Runs a keychain job to its end; false when it failed.
+bool finish(QKeychain::Job &job)
+{
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+    job.setAutoDelete(false);
+    job.start();
+    loop.exec();
+    return job.error() == QKeychain::NoError;
+}
+
+} // namespace
+
+std::optional<QString> KeychainSecretStore::read(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(QString::fromLatin1(kSecretService));
+    job.setKey(key);
+    if (!finish(job))
+        return std::nullopt;
+    return job.textData();
+}
+
+bool KeychainSecretStore::write(const QString &key, const QString &secret)
+{
+    QKeychain::WritePasswordJob job(QString::fromLatin1(kSecretService));
+    job.setKey(key);
+    job.setTextData(secret);
+    return finish(job);
+}
+
+} // namespace envelopia
