@@ -187,23 +187,12 @@ void ConfigFile::writeCaption(int slot, bool metric, const QString &caption) con
 
 WindowPlacement ConfigFile::readPlacement(const QString &windowName, QSize currentSize) const
 {
-    const ProfileData p = ProfileData::load(m_path);
-    WindowPlacement placement;
-    placement.maximized = readProfileBool(p, windowName, QStringLiteral("Maximized"), false);
-    placement.left = readProfileInt(p, windowName, QStringLiteral("Left"), placement.left);
-    placement.top = readProfileInt(p, windowName, QStringLiteral("Top"), placement.top);
-    placement.width = readProfileInt(p, windowName, QStringLiteral("Width"), currentSize.width());
-    placement.height = readProfileInt(p, windowName, QStringLiteral("Height"), currentSize.height());
-    return placement;
+    return readWindowPlacement(m_path, windowName, currentSize);
 }
 
 void ConfigFile::writePlacement(const QString &windowName, const WindowPlacement &placement) const
 {
-    writeProfile(m_path, {{windowName, QStringLiteral("Maximized"), profileBool(placement.maximized)},
-                          {windowName, QStringLiteral("Left"), QString::number(placement.left)},
-                          {windowName, QStringLiteral("Top"), QString::number(placement.top)},
-                          {windowName, QStringLiteral("Width"), QString::number(placement.width)},
-                          {windowName, QStringLiteral("Height"), QString::number(placement.height)}});
+    writeWindowPlacement(m_path, windowName, placement);
 }
 
 } // namespace envelopia

@@ -7,6 +7,7 @@
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLineEdit>
@@ -236,6 +237,69 @@ TEST_F(EmailWindow, TwentyFiveRecipientsLeaveTwentyInTheList)
     ASSERT_EQ(kept.size(), 20);
     EXPECT_EQ(kept.first(), QStringLiteral("friend25@example.org"));
     EXPECT_EQ(kept.last(), QStringLiteral("friend6@example.org"));
+    // The window's place is kept in the same file.
+    EXPECT_TRUE(data.read(QStringLiteral("envelopia.ini")).contains("[EmailForm]"));
+}
+
+TEST_F(EmailWindow, HelpIsTopic35)
+{
+    EmailForm &form = open();
+    for (QAction *a : form.findChildren<QAction *>()) {
+        if (a->text() == u"&Help")
+            a->trigger();
+    }
+    EXPECT_EQ(help.topics, QList<int>{35});
+}
+
+TEST_F(EmailWindow, CancelSendStopsTheTransferAndNothingIsReportedSent)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    caFile = server.certificate();
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+    EmailForm &form = open(QStringLiteral("bob@example.org"));
+    form.subjectBox().setText(QStringLiteral("Big"));
+    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    dialogs.files = {data.write(QStringLiteral("big.bin"), QByteArray(20 * 1024 * 1024, 'x'))};
+    form.attachFile();
+    QSignalSpy finished(&form.sender(), &MailSender::finished);
+    form.send();
+    EXPECT_TRUE(form.cancelButton().isEnabled());
+    form.cancelSend();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(form.status().startsWith(QStringLiteral("Email")));
+    EXPECT_TRUE(form.sendButton().isEnabled());
+    EXPECT_FALSE(form.cancelButton().isEnabled());
+    EXPECT_FALSE(form.messageBox().toPlainText().isEmpty()) << "the message stays";
+    QTest::qWait(300);
+    EXPECT_FALSE(server.hasMessage(1));
+}
+
+TEST_F(EmailWindow, ATwentyMegabyteAttachmentArrivesWhole)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    caFile = server.certificate();
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+    EmailForm &form = open(QStringLiteral("bob@example.org"));
+    form.subjectBox().setText(QStringLiteral("Big"));
+    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    QByteArray big(20 * 1024 * 1024, '\0');
+    for (qsizetype i = 0; i < big.size(); ++i)
+        big[i] = char((i * 131) >> 3);
+    dialogs.files = {data.write(QStringLiteral("big.bin"), big)};
+    form.attachFile();
+    ASSERT_TRUE(sendAndWait(form));
+    ASSERT_TRUE(server.hasMessage(1)) << qPrintable(form.log().right(400));
+    QFile got(server.message(1).value(QStringLiteral("attachments")).toArray().first().toObject().value(QStringLiteral("file")).toString());
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(got.readAll() == big) << "byte for byte";
 }
 
 TEST_F(EmailWindow, RemovingWithoutASelectionSaysSo)

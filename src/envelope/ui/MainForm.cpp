@@ -1,4 +1,5 @@
 #include "envelope/ui/MainForm.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
@@ -51,12 +52,6 @@
 
 namespace envelopia {
 namespace {
-
-QSize screenSize(const QWidget *window)
-{
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : QSize(kMainWindowWidth, kMainWindowHeight);
-}
 
 } // namespace
 
@@ -207,7 +202,7 @@ void TMainForm::refreshCaption()
 
 void TMainForm::applyStartPlacement()
 {
-    const StartPlacement start = mainWindowStartPlacement(screenSize(this));
+    const StartPlacement start = mainWindowStartPlacement(screenSize(*this));
     if (start.maximize) {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
@@ -217,26 +212,12 @@ void TMainForm::applyStartPlacement()
 
 void TMainForm::restorePlacement()
 {
-    WindowPlacement placement = m_context.config.readPlacement(objectName(), size());
-    if (placement.maximized) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-        return;
-    }
-    setWindowState(windowState() & ~Qt::WindowMaximized);
-    placement = fitPlacementToScreen(placement, screenSize(this));
-    move(placement.left, placement.top);
-    resize(placement.width, placement.height);
+    restoreWindowPlacement(*this, m_context.config.path());
 }
 
 void TMainForm::savePlacement()
 {
-    WindowPlacement placement;
-    placement.maximized = isMaximized();
-    placement.left = x();
-    placement.top = y();
-    placement.width = width();
-    placement.height = height();
-    m_context.config.writePlacement(objectName(), placement);
+    saveWindowPlacement(*this, m_context.config.path());
 }
 
 void TMainForm::showEvent(QShowEvent *event)

@@ -5,6 +5,7 @@
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,6 +29,7 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kEmailCaption));
+    setObjectName(QStringLiteral("EmailForm"));
     resize(620, 560);
     buildControls();
     connectSender();
@@ -45,6 +47,7 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
         m_recipient->setEditText(QString());
     takeLetter();
     loadPassword();
+    restoreWindowPlacement(*this, m_context.configPath);
     m_creating = false;
 }
 
@@ -339,6 +342,11 @@ void EmailForm::closeEvent(QCloseEvent *event)
         tell(e.message());
     }
     storeSettings();
+    try {
+        saveWindowPlacement(*this, m_context.configPath);
+    } catch (const FileError &e) {
+        tell(e.message());
+    }
     event->accept();
 }
 
