@@ -49,6 +49,20 @@ TEST(WordProcessorFiles, ALetterOpensWithItsTextFormattingTableAndPicture)
     EXPECT_FALSE(document.toPlainText().contains(QStringLiteral("89504e47")));
 }
 
+TEST(WordProcessorFiles, ANoticeOpensWithItsAlignmentUnderlineAndCharacters)
+{
+    QTextDocument document;
+    ASSERT_TRUE(loadLetter(fixture("writer-notice.rtf"), document).ok);
+    const QStringList got = documentSignature(document);
+    ASSERT_GE(got.size(), 4);
+    EXPECT_TRUE(got[0].startsWith(QStringLiteral("paragraph align 4 | \"Club Notice\" Liberation Sans 16 bold"))) << qPrintable(got[0]);
+    EXPECT_TRUE(got[1].startsWith(QStringLiteral("paragraph align 2 | \"13 December 2026\""))) << qPrintable(got[1]);
+    EXPECT_TRUE(got[2].contains(QStringLiteral("\"Friday\" Liberation Serif 12 underline"))) << qPrintable(got[2]);
+    EXPECT_TRUE(got[2].contains(QStringLiteral("\"seven\" Liberation Serif 12 italic"))) << qPrintable(got[2]);
+    EXPECT_TRUE(document.toPlainText().contains(QStringLiteral("Bring: tea, cake & a chair \u2014 thank you!")))
+        << qPrintable(document.toPlainText());
+}
+
 TEST(WordProcessorFiles, OurRichTextConvertsBackToTheSameText)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
