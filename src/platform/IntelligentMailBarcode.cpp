@@ -18,7 +18,7 @@ bool allDigits(const QString &text)
     return true;
 }
 
-// The 13-bit characters with `bits` bits set, in the specification's order:
+// The 13-bit characters with `bits` bits set, in the postal standard's order:
 // each pair of a pattern and its mirror image from the front, patterns that
 // are their own mirror image from the back.
 template <int Length>
@@ -46,7 +46,7 @@ std::array<quint16, Length> characterTable(int bits)
 }
 
 // Each bar's descender and ascender: the character (A = 0 ... J = 9) and
-// the bit of it that sets them, bar 1 to bar 65, as the specification's
+// the bit of it that sets them, bar 1 to bar 65, as the postal standard's
 // bar-to-character table gives them.
 struct BarSource {
     quint8 descenderCharacter, descenderBit, ascenderCharacter, ascenderBit;

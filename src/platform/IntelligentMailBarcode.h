@@ -1,9 +1,10 @@
 #pragma once
 // The Intelligent Mail barcode of the US Postal Service: 65 bars of four
 // states (full, ascender, descender, tracker) that carry a 20-digit tracking
-// code and a routing code of 0, 5, 9 or 11 digits, made by the public
-// specification's steps (the fields as one binary number, an 11-bit frame
-// check sequence, ten codewords, ten 13-bit characters, the bars).
+// code and a routing code of 0, 5, 9 or 11 digits, made by the steps the
+// postal standard USPS-B-3200 lays down (the fields as one binary number,
+// an 11-bit frame check sequence, ten codewords, ten 13-bit characters,
+// the bars).
 #include "platform/PostnetBarcode.h"
 
 #include <QString>
@@ -27,7 +28,7 @@ struct ImbFields {
 // naming the problem for fields that make no bar code.
 QString imbBars(const ImbFields &fields);
 
-// Sizes in inches, inside the specification's limits (full bar 0.125 to
+// Sizes in inches, inside the postal standard's limits (full bar 0.125 to
 // 0.165, ascender and descender 0.091 to 0.126, tracker 0.039 to 0.057,
 // bar 0.015 to 0.025 wide, 20 to 24 bars per inch).
 inline constexpr double kImbFullHeight = 0.145;

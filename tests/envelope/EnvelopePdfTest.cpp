@@ -184,7 +184,7 @@ TEST_F(EnvelopePdf, intelligentMailBarcodeReadsBackBarByBarUprightAndTurned)
         }
         EXPECT_EQ(states, expected);
         ASSERT_EQ(bars.centres.size(), 65);
-        // The specification's limits: 20 to 24 bars per inch, full bars 0.125
+        // The postal standard's limits: 20 to 24 bars per inch, full bars 0.125
         // to 0.165 inch, trackers 0.039 to 0.057 inch, ascenders and
         // descenders 0.091 to 0.126 inch.
         const double pitch = (bars.centres.last() - bars.centres.first()) / 64 / kDpi;
