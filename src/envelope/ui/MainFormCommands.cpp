@@ -29,6 +29,7 @@
 #include "platform/ui/BlueGradient.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -75,10 +76,7 @@ void TMainForm::noteChosen(const QString &item)
 
 void TMainForm::AddressCMDClick()
 {
-    m_book->show();
-    m_book->setWindowState(m_book->windowState() & ~Qt::WindowMinimized);
-    m_book->raise();
-    m_book->activateWindow();
+    bringToFront(*m_book);
     refreshBarcode();
 }
 

@@ -11,6 +11,7 @@
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/NewLabelForm.h"
 #include "platform/PrintCanvas.h"
+#include "platform/ui/PlacedWindow.h"
 
 namespace envelopia {
 
@@ -31,10 +32,7 @@ LabelWindows::~LabelWindows()
 void LabelWindows::OpenLabelsClick()
 {
     if (m_window) {
-        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
-        m_window->show();
-        m_window->raise();
-        m_window->activateWindow();
+        bringToFront(*m_window);
         return;
     }
     TChoozLabelForm chooser(m_context, &m_main);

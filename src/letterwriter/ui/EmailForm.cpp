@@ -1,10 +1,10 @@
 #include "letterwriter/ui/EmailForm.h"
 
-#include "common/FileError.h"
 #include "letterwriter/SecretStore.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ReportErrors.h"
 #include "platform/ui/PlacedWindow.h"
 
 #include <QCloseEvent>
@@ -58,11 +58,7 @@ void EmailForm::loadPassword()
     const QString legacy = legacyPassword(m_context.configPath);
     if (!legacy.isEmpty()) {
         keepPassword(legacy);
-        try {
-            forgetLegacyPassword(m_context.configPath);
-        } catch (const FileError &e) {
-            tell(e.message());
-        }
+        reportFileErrors(m_context.dialogs, [&] { forgetLegacyPassword(m_context.configPath); });
         return;
     }
     if (m_context.secrets)
@@ -324,11 +320,7 @@ void EmailForm::storeSettings()
 {
     m_settings.senderName = m_senderName->text();
     m_settings.senderAddress = m_senderAddress->text();
-    try {
-        m_settings.store(m_context.configPath);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { m_settings.store(m_context.configPath); });
 }
 
 void EmailForm::closeEvent(QCloseEvent *event)
@@ -336,17 +328,10 @@ void EmailForm::closeEvent(QCloseEvent *event)
     QStringList recipients;
     for (int i = 0; i < m_recipient->count(); ++i)
         recipients << m_recipient->itemText(i);
-    try {
-        storeRecipients(m_context.dataFolder + QLatin1String(kRecipientListFile), recipients);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs,
+                     [&] { storeRecipients(m_context.dataFolder + QLatin1String(kRecipientListFile), recipients); });
     storeSettings();
-    try {
-        saveWindowPlacement(*this, m_context.configPath);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { saveWindowPlacement(*this, m_context.configPath); });
     event->accept();
 }
 

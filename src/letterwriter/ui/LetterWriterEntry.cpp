@@ -7,6 +7,7 @@
 #include "platform/DocumentsFolder.h"
 #include "platform/QtPrintCanvas.h"
 #include "platform/ui/HelpViewer.h"
+#include "platform/ui/PlacedWindow.h"
 #include "platform/ui/TaskDialog.h"
 
 #include <QDir>
@@ -37,11 +38,7 @@ MemoForm *letterWindow()
 MemoForm *runLetterWriter(const TInterFaceRec *record, const std::function<MemoForm *()> &create, Dialogs &dialogs)
 {
     if (MemoForm *open = window().data()) {
-        if (open->isMinimized())
-            open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
-        open->show();
-        open->raise();
-        open->activateWindow();
+        bringToFront(*open);
         return open;
     }
     if (!record)

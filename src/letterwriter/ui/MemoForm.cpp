@@ -9,6 +9,8 @@
 #include "letterwriter/ui/MemoRuler.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 #include "platform/ImagePrintCanvas.h"
 #include "platform/PrintCanvas.h"
 #include "letterwriter/ui/EmailForm.h"
@@ -174,12 +176,8 @@ void MemoForm::openWithDialog()
 
 bool MemoForm::saveTo(const QString &path)
 {
-    try {
-        saveLetter(path, *m_editor->document(), m_page);
-    } catch (const FileError &e) {
-        tell(e.message());
+    if (!reportFileErrors(m_context.dialogs, [&] { saveLetter(path, *m_editor->document(), m_page); }))
         return false;
-    }
     m_fileName = path;
     m_editor->document()->setModified(false);
     updateCaptionForFile();
@@ -241,11 +239,7 @@ bool MemoForm::selectFaxDriver()
     if (chooser.exec() != QDialog::Accepted)
         return false;
     m_settings.faxDriver = chooser.chosen();
-    try {
-        storeFaxDriver(settingsPath(), m_settings.faxDriver);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { storeFaxDriver(settingsPath(), m_settings.faxDriver); });
     return true;
 }
 
@@ -269,11 +263,7 @@ void MemoForm::printToFax()
 EmailForm *MemoForm::openEmail()
 {
     if (m_email) {
-        if (m_email->isMinimized())
-            m_email->setWindowState(m_email->windowState() & ~Qt::WindowMinimized);
-        m_email->show();
-        m_email->raise();
-        m_email->activateWindow();
+        bringToFront(*m_email);
         return m_email;
     }
     QString config = m_context.mainConfigPath;

@@ -1,6 +1,5 @@
 // The letter window's menus, tool bar and status bar, and the commands that
 // format, insert and set options.
-#include "common/FileError.h"
 #include "common/FontSpec.h"
 #include "letterwriter/LetterComposition.h"
 #include "letterwriter/PictureConversion.h"
@@ -12,6 +11,7 @@
 #include "letterwriter/ui/PageSetupForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ReportErrors.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -314,11 +314,7 @@ void MemoForm::setPageNumbering(bool on)
 {
     m_settings.pageNumbering = on;
     m_pageNumbering->setChecked(on);
-    try {
-        storePageNumbering(settingsPath(), on);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { storePageNumbering(settingsPath(), on); });
 }
 
 void MemoForm::setWrapToWindow(bool on)
@@ -326,11 +322,7 @@ void MemoForm::setWrapToWindow(bool on)
     m_settings.wrapToWindow = on;
     m_wrap->setChecked(on);
     m_editor->setWrapToWindow(on);
-    try {
-        storeWrapToWindow(settingsPath(), on);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { storeWrapToWindow(settingsPath(), on); });
 }
 
 void MemoForm::setMetric(bool metric)
@@ -339,11 +331,7 @@ void MemoForm::setMetric(bool metric)
     m_usa->setChecked(!metric);
     m_metricMode->setChecked(metric);
     m_ruler->setMetric(metric);
-    try {
-        storeMetric(settingsPath(), metric);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { storeMetric(settingsPath(), metric); });
 }
 
 void MemoForm::chooseStartupFont()
@@ -357,11 +345,7 @@ void MemoForm::chooseStartupFont()
         return;
     m_settings.font = StartupFont{chosen->Name, chosen->Size, bool(chosen->Style & TFontSpec::Bold),
                                   bool(chosen->Style & TFontSpec::Italic)};
-    try {
-        storeStartupFont(settingsPath(), m_settings.font);
-    } catch (const FileError &e) {
-        tell(e.message());
-    }
+    reportFileErrors(m_context.dialogs, [&] { storeStartupFont(settingsPath(), m_settings.font); });
     useStartupFont();
 }
 

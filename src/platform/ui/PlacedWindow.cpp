@@ -38,4 +38,13 @@ void saveWindowPlacement(const QWidget &window, const QString &configPath)
     writeWindowPlacement(configPath, window.objectName(), placement);
 }
 
+void bringToFront(QWidget &window)
+{
+    if (window.isMinimized())
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace envelopia

@@ -14,5 +14,7 @@ QSize screenSize(const QWidget &window);
 void restoreWindowPlacement(QWidget &window, const QString &configPath);
 // Throws FileError naming the file.
 void saveWindowPlacement(const QWidget &window, const QString &configPath);
+// A window that is already open comes back from the task bar and to the front.
+void bringToFront(QWidget &window);
 
 } // namespace envelopia
