@@ -200,19 +200,9 @@ void printImb(PrintCanvas &canvas, const ImbFields &fields, double x, double y, 
         const int barLeft = left + InchesToDevice(at * kImbPitch, dpi);
         canvas.fillRect(QRect(barLeft, barTop, barWidth, barBottom - barTop), Qt::black);
     }
-    if (!humanReadable)
-        return;
-    const QString text = fields.humanReadable();
-    const CanvasFont previous = canvas.font();
-    canvas.setFont(CanvasFont{QStringLiteral("Courier New"), 7, 0, Qt::black, turned ? 1800 : 0});
-    const int gap = InchesToDevice(0.02, dpi);
-    const int textWidth = canvas.textWidth(text);
-    const int textLeft = left + (InchesToDevice(kImbWidth, dpi) - textWidth) / 2;
-    if (turned)
-        canvas.textOut(QPoint(textLeft + textWidth, top - gap), text);
-    else
-        canvas.textOut(QPoint(textLeft, top + full + gap), text);
-    canvas.setFont(previous);
+    if (humanReadable)
+        drawBarcodeDigits(canvas, fields.humanReadable(), QRect(left, top, InchesToDevice(kImbWidth, dpi), full),
+                          turned);
 }
 
 } // namespace envelopia

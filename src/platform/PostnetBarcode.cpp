@@ -84,20 +84,22 @@ void TSSBarcode::printAt(PrintCanvas &canvas, double x, double y, int) const
         canvas.fillRect(QRect(barLeft, barTop, barWidth, height), Qt::black);
     }
 
-    if (!m_humanReadable)
-        return;
+    if (m_humanReadable)
+        drawBarcodeDigits(canvas, m_data, QRect(left, top, InchesToDevice(codeWidth(), dpi), bottom - top), turned);
+}
+
+void drawBarcodeDigits(PrintCanvas &canvas, const QString &text, const QRect &bars, bool turned)
+{
     const CanvasFont previous = canvas.font();
-    CanvasFont font{QStringLiteral("Courier New"), 7, 0, Qt::black, turned ? 1800 : 0};
-    canvas.setFont(font);
-    const int gap = InchesToDevice(0.02, dpi);
-    const int textWidth = canvas.textWidth(m_data);
-    const int codeWidthUnits = InchesToDevice(codeWidth(), dpi);
-    const int textLeft = left + (codeWidthUnits - textWidth) / 2;
+    canvas.setFont(CanvasFont{QStringLiteral("Courier New"), 7, 0, Qt::black, turned ? 1800 : 0});
+    const int gap = InchesToDevice(0.02, canvas.logPixelsX());
+    const int textWidth = canvas.textWidth(text);
+    const int textLeft = bars.left() + (bars.width() - textWidth) / 2;
     if (turned) {
         // Upside down above the box: its anchor is the turned top-left.
-        canvas.textOut(QPoint(textLeft + textWidth, top - gap), m_data);
+        canvas.textOut(QPoint(textLeft + textWidth, bars.top() - gap), text);
     } else {
-        canvas.textOut(QPoint(textLeft, bottom + gap), m_data);
+        canvas.textOut(QPoint(textLeft, bars.top() + bars.height() + gap), text);
     }
     canvas.setFont(previous);
 }

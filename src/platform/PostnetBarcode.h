@@ -27,6 +27,10 @@ int postnetCheckDigit(const QString &digits);
 // True for a full bar; empty for no digits.
 QList<bool> postnetBars(const QString &digits);
 
+// The digits of a bar code whose bars fill `bars` (device units): centred
+// under them, or upside down above them when the code is turned.
+void drawBarcodeDigits(PrintCanvas &canvas, const QString &text, const QRect &bars, bool turned);
+
 class TSSBarcode {
 public:
     enum class Orientation { LeftToRight, RightToLeft };

@@ -82,13 +82,16 @@ void BarcodePreview::paintEvent(QPaintEvent *)
         const double h = bars[i] ? full : half;
         p.fillRect(QRectF(i * kPostnetPitch * m_scale, full - h, width, h), Qt::black);
     }
-    if (m_humanReadable && !m_data.isEmpty()) {
-        QFont font(QStringLiteral("Courier New"));
-        font.setPixelSize(qMax(6, int(0.09 * m_scale)));
-        p.setFont(font);
-        p.drawText(QRectF(0, full + 1, width + code.codeWidth() * m_scale, height() - full), Qt::AlignHCenter,
-                   m_data);
-    }
+    if (m_humanReadable && !m_data.isEmpty())
+        paintDigits(p, m_data, full, width + code.codeWidth() * m_scale);
+}
+
+void BarcodePreview::paintDigits(QPainter &p, const QString &text, double barsHeight, double codeWidth) const
+{
+    QFont font(QStringLiteral("Courier New"));
+    font.setPixelSize(qMax(6, int(0.09 * m_scale)));
+    p.setFont(font);
+    p.drawText(QRectF(0, barsHeight + 1, codeWidth, height() - barsHeight), Qt::AlignHCenter, text);
 }
 
 void BarcodePreview::paintIntelligentMail()
@@ -106,13 +109,8 @@ void BarcodePreview::paintIntelligentMail()
         const double bottom = (state == u'F' || state == u'D') ? full : full - extender;
         p.fillRect(QRectF(i * kImbPitch * m_scale, top, width, bottom - top), Qt::black);
     }
-    if (m_humanReadable) {
-        QFont font(QStringLiteral("Courier New"));
-        font.setPixelSize(qMax(6, int(0.09 * m_scale)));
-        p.setFont(font);
-        p.drawText(QRectF(0, full + 1, kImbWidth * m_scale, height() - full), Qt::AlignHCenter,
-                   m_imb->humanReadable());
-    }
+    if (m_humanReadable)
+        paintDigits(p, m_imb->humanReadable(), full, kImbWidth * m_scale);
 }
 
 } // namespace envelopia

@@ -3,6 +3,8 @@
 
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 #include <optional>
 
 namespace envelopia {
@@ -33,6 +35,8 @@ protected:
 private:
     void resizeToCode();
     void paintIntelligentMail();
+    // The digits centred under bars of this height and width.
+    void paintDigits(QPainter &p, const QString &text, double barsHeight, double codeWidth) const;
 
     QString m_data;
     std::optional<ImbFields> m_imb;
