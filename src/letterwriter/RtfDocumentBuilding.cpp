@@ -1,0 +1,188 @@
+// The rich-text reader's second half: attributes become formats, and
+// paragraphs, table cells and pictures go into the document.
+#include "letterwriter/PictureDecoding.h"
+#include "letterwriter/RtfReaderState.h"
+
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+
+namespace envelopia::rtf {
+
+QTextCharFormat Reader::charFormat(const CharState &s) const
+{
+    QTextCharFormat f;
+    const QString family = m_fonts.value(s.font < 0 ? m_defaultFont : s.font);
+    if (!family.isEmpty())
+        f.setFontFamilies({family});
+    f.setFontPointSize(s.size);
+    f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic);
+    f.setFontUnderline(s.underline);
+    f.setFontStrikeOut(s.strike);
+    if (s.foreground > 0 && s.foreground < m_colours.size() && m_colours[s.foreground].isValid())
+        f.setForeground(m_colours[s.foreground]);
+    if (s.background > 0 && s.background < m_colours.size() && m_colours[s.background].isValid())
+        f.setBackground(m_colours[s.background]);
+    return f;
+}
+
+QTextBlockFormat Reader::blockFormat(const ParaState &p) const
+{
+    QTextBlockFormat f;
+    f.setAlignment(p.alignment);
+    f.setLeftMargin(twipsToUnits(std::clamp(p.left, 0, 31680)));
+    f.setRightMargin(twipsToUnits(std::clamp(p.right, 0, 31680)));
+    f.setTextIndent(twipsToUnits(std::clamp(p.first, -31680, 31680)));
+    if (!p.tabs.isEmpty())
+        f.setTabPositions(p.tabs);
+    if (p.pageBreakBefore)
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return f;
+}
+
+void Reader::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (group().para.inTable)
+        enterTableCell();
+    else
+        leaveTable();
+    m_cursor.insertText(m_pending, charFormat());
+    m_pending.clear();
+    m_textGroup = group();
+}
+
+void Reader::applyParagraph()
+{
+    applyParagraph(group().para, group().chars);
+}
+
+void Reader::applyParagraph(const ParaState &para, const CharState &chars)
+{
+    m_cursor.setBlockFormat(blockFormat(para));
+    if (m_cursor.block().text().isEmpty())
+        m_cursor.setBlockCharFormat(charFormat(chars));
+}
+
+void Reader::endParagraph()
+{
+    flush();
+    if (group().para.inTable)
+        enterTableCell();
+    else
+        leaveTable();
+    applyParagraph();
+    m_cursor.insertBlock();
+    m_textGroup.reset();
+}
+
+void Reader::enterTableCell()
+{
+    if (m_table && !m_rowEnded)
+        return;
+    if (!m_table) {
+        const int columns = std::clamp(int(m_cellRights.size()), 1, m_limits.maxColumns);
+        QTextTableFormat format;
+        QList<QTextLength> widths;
+        int left = 0;
+        for (int right : m_cellRights) {
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToUnits(std::max(right - left, 0))));
+            left = right;
+        }
+        if (!widths.isEmpty())
+            format.setColumnWidthConstraints(widths);
+        format.setCellPadding(2);
+        format.setBorder(1);
+        // The paragraph mark before a table ends the paragraph the table
+        // follows; Qt puts a table after the caret's paragraph, so the
+        // empty paragraph the mark opened is given back first.
+        const QTextBlock previous = m_cursor.block().previous();
+        if (m_cursor.block().text().isEmpty() && previous.isValid() && !QTextCursor(previous).currentTable())
+            m_cursor.deletePreviousChar();
+        m_table = m_cursor.insertTable(1, columns, format);
+        m_row = 0;
+    } else {
+        m_table->appendRows(1);
+        ++m_row;
+    }
+    m_column = 0;
+    m_rowEnded = false;
+    m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
+}
+
+void Reader::nextCell()
+{
+    flush();
+    if (!m_table || m_rowEnded)
+        enterTableCell();
+    applyParagraph();
+    if (m_column + 1 < m_table->columns()) {
+        ++m_column;
+        m_cursor = m_table->cellAt(m_row, m_column).firstCursorPosition();
+    }
+}
+
+void Reader::endRow()
+{
+    flush();
+    if (m_table)
+        m_rowEnded = true;
+}
+
+void Reader::leaveTable()
+{
+    if (!m_table)
+        return;
+    m_cursor = QTextCursor(&m_document);
+    m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_table = nullptr;
+    m_rowEnded = false;
+}
+
+void Reader::finishPicture()
+{
+    Picture picture = std::move(m_picture);
+    m_picture = Picture{};
+    if (picture.tooLarge || picture.data.isEmpty())
+        return;
+    QImage image;
+    switch (picture.type) {
+    case PictureType::Png:
+        image = decodePicture(picture.data, "PNG");
+        break;
+    case PictureType::Jpeg:
+        image = decodeJpeg(picture.data).image;
+        break;
+    case PictureType::Dib:
+        image = decodeDib(picture.data);
+        break;
+    default:
+        return; // metafiles and device bitmaps are passed over
+    }
+    if (image.isNull())
+        return;
+    if (group().para.inTable)
+        enterTableCell();
+    else
+        leaveTable();
+    const QString name = QStringLiteral("rtf-picture-%1").arg(++m_pictures);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    const auto goal = [](int goal, int pixels, int scale) {
+        const double twips = goal > 0 ? goal : pixels * kTwipsPerDocumentUnit;
+        return std::clamp(twipsToUnits(twips * std::clamp(scale, 1, 1000) / 100.0), 1.0, twipsToUnits(31680));
+    };
+    format.setWidth(goal(picture.goalWidth, image.width(), picture.scaleX));
+    format.setHeight(goal(picture.goalHeight, image.height(), picture.scaleY));
+    m_cursor.insertImage(format);
+    m_textGroup = group();
+}
+
+
+} // namespace envelopia::rtf

@@ -1,0 +1,130 @@
+#pragma once
+// The rich-text reader's state, shared by its two halves: RtfReader.cpp
+// reads the words and groups, RtfDocumentBuilding.cpp puts paragraphs,
+// tables and pictures into the document. Private to the reader.
+#include "letterwriter/RtfControlWords.h"
+#include "letterwriter/RtfReader.h"
+
+#include <QColor>
+#include <QHash>
+#include <QTextCursor>
+#include <QTextFormat>
+#include <QTextOption>
+#include <optional>
+#include <vector>
+
+class QTextTable;
+
+namespace envelopia::rtf {
+
+struct CharState {
+    int font = -1; // -1: the default font
+    double size = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int foreground = 0; // colour table index; 0 is automatic
+    int background = 0;
+};
+
+struct ParaState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int left = 0; // twips
+    int right = 0;
+    int first = 0;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
+    bool inTable = false;
+    bool pageBreakBefore = false;
+};
+
+enum class Destination { Text, FontTable, ColourTable, Picture, Skip };
+
+struct Group {
+    CharState chars;
+    ParaState para;
+    Destination destination = Destination::Text;
+    int unicodeSkip = 1; // \ucN: fallback characters after each \uN
+    bool starred = false;
+    bool firstWord = true;
+};
+
+enum class PictureType { None, Png, Jpeg, Dib, Unsupported };
+
+struct Picture {
+    PictureType type = PictureType::None;
+    QByteArray data;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    int goalWidth = 0; // twips
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+    bool tooLarge = false;
+    int pendingNibble = -1;
+};
+
+class Reader {
+public:
+    Reader(QByteArrayView data, QTextDocument &document, const RtfLimits &limits)
+        : m_data(data), m_document(document), m_limits(limits), m_cursor(&document)
+    {
+    }
+    LetterPage run();
+
+private:
+    Group &group() { return m_groups.back(); }
+    void openGroup();
+    void closeGroup();
+    void controlWord(QByteArrayView name, bool hasParam, long long param);
+    void colourWord(RtfWord word, int value);
+    void pictureWord(RtfWord word, int value, long long param);
+    void controlSymbol(char symbol);
+    void text(QChar c);
+    void byteCharacter(uchar byte);
+    void flush();
+    void endParagraph();
+    void applyParagraph();
+    void applyParagraph(const ParaState &para, const CharState &chars);
+    void enterTableCell();
+    void leaveTable();
+    void nextCell();
+    void endRow();
+    void finishPicture();
+    QTextCharFormat charFormat() const { return charFormat(m_groups.back().chars); }
+    QTextCharFormat charFormat(const CharState &chars) const;
+    QTextBlockFormat blockFormat(const ParaState &para) const;
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    QTextDocument &m_document;
+    RtfLimits m_limits;
+    QTextCursor m_cursor;
+    std::vector<Group> m_groups;
+    int m_overflow = 0; // groups opened beyond the depth limit
+    int m_skipFallback = 0;
+    QString m_pending;
+    QHash<int, QString> m_fonts;
+    int m_fontEntry = 0;
+    QString m_fontName;
+    QList<QColor> m_colours;
+    QColor m_colour;
+    int m_defaultFont = 0;
+    LetterPage m_page;
+    Picture m_picture;
+    int m_pictures = 0;
+    // The attributes in force when the open paragraph got its last text:
+    // the document's last paragraph has no mark to carry them.
+    std::optional<Group> m_textGroup;
+
+    // The table being read.
+    QTextTable *m_table = nullptr;
+    QList<int> m_cellRights; // \cellx of the row definition
+    int m_row = 0;
+    int m_column = 0;
+    bool m_rowEnded = false;
+    bool m_cellStarted = false;
+};
+
+} // namespace envelopia::rtf
