@@ -48,6 +48,24 @@ protected:
     }
     void TearDown() override { delete m_form.data(); }
     QString config() const { return data.path(QStringLiteral("envelopia.ini")); }
+    // The window relays through the test server, which trusts its certificate.
+    bool relayThrough(SmtpServer &server, QString *why)
+    {
+        if (!server.start(SmtpServer::WithStartTls, why))
+            return false;
+        caFile = server.certificate();
+        data.write(QStringLiteral("envelopia.ini"),
+                   QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+        return true;
+    }
+    // A letter from ann@example.com to bob@example.org with this subject.
+    EmailForm &letterTo(const QString &subject)
+    {
+        EmailForm &form = open(QStringLiteral("bob@example.org"));
+        form.subjectBox().setText(subject);
+        form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+        return form;
+    }
     bool sendAndWait(EmailForm &form)
     {
         QSignalSpy finished(&form.sender(), &MailSender::finished);
@@ -139,15 +157,10 @@ TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysO
 {
     SmtpServer server;
     QString why;
-    if (!server.start(SmtpServer::WithStartTls, &why))
+    if (!relayThrough(server, &why))
         GTEST_SKIP() << qPrintable(why);
-    caFile = server.certificate();
-    data.write(QStringLiteral("envelopia.ini"),
-               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
-    EmailForm &form = open(QStringLiteral("bob@example.org"));
-    form.subjectBox().setText(QStringLiteral("The parcel"));
+    EmailForm &form = letterTo(QStringLiteral("The parcel"));
     form.senderNameBox().setText(QStringLiteral("Ann Sender"));
-    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
     dialogs.files = {data.write(QStringLiteral("invoice.pdf"), "%PDF-1.4 pretend")};
     form.attachFile();
     ASSERT_EQ(form.attachmentList().count(), 1);
@@ -255,14 +268,9 @@ TEST_F(EmailWindow, CancelSendStopsTheTransferAndNothingIsReportedSent)
 {
     SmtpServer server;
     QString why;
-    if (!server.start(SmtpServer::WithStartTls, &why))
+    if (!relayThrough(server, &why))
         GTEST_SKIP() << qPrintable(why);
-    caFile = server.certificate();
-    data.write(QStringLiteral("envelopia.ini"),
-               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
-    EmailForm &form = open(QStringLiteral("bob@example.org"));
-    form.subjectBox().setText(QStringLiteral("Big"));
-    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    EmailForm &form = letterTo(QStringLiteral("Big"));
     dialogs.files = {data.write(QStringLiteral("big.bin"), QByteArray(20 * 1024 * 1024, 'x'))};
     form.attachFile();
     QSignalSpy finished(&form.sender(), &MailSender::finished);
@@ -282,14 +290,9 @@ TEST_F(EmailWindow, ATwentyMegabyteAttachmentArrivesWhole)
 {
     SmtpServer server;
     QString why;
-    if (!server.start(SmtpServer::WithStartTls, &why))
+    if (!relayThrough(server, &why))
         GTEST_SKIP() << qPrintable(why);
-    caFile = server.certificate();
-    data.write(QStringLiteral("envelopia.ini"),
-               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
-    EmailForm &form = open(QStringLiteral("bob@example.org"));
-    form.subjectBox().setText(QStringLiteral("Big"));
-    form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    EmailForm &form = letterTo(QStringLiteral("Big"));
     QByteArray big(20 * 1024 * 1024, '\0');
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = char((i * 131) >> 3);
