@@ -8,7 +8,8 @@ namespace envelopia {
 
 void RecentBooks::add(const QString &path)
 {
-    m_paths.removeIf([&path](const QString &known) { return known.compare(path, Qt::CaseInsensitive) == 0; });
+    // Paths that differ in letter case, or by a blank, are other files here.
+    m_paths.removeAll(path);
     m_paths.prepend(path);
     while (m_paths.size() > Max)
         m_paths.removeLast();
@@ -20,10 +21,14 @@ void RecentBooks::load(const QString &file)
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    // Paths are the file system's names, kept as UTF-8.
+    // Paths are the file system's names, kept as UTF-8 exactly as written:
+    // only the line end is taken off.
     while (m_paths.size() < Max && !in.atEnd()) {
-        const QString line = QString::fromUtf8(in.readLine()).trimmed();
-        if (!line.isEmpty() && !m_paths.contains(line, Qt::CaseInsensitive))
+        QByteArray bytes = in.readLine();
+        while (bytes.endsWith('\n') || bytes.endsWith('\r'))
+            bytes.chop(1);
+        const QString line = QString::fromUtf8(bytes);
+        if (!line.isEmpty() && !m_paths.contains(line))
             m_paths.append(line);
     }
 }

@@ -2,9 +2,11 @@
 
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
+#include "core/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace envelopia {
@@ -14,22 +16,81 @@ ReturnAddressList::ReturnAddressList(const QString &path) : m_list(path)
     m_list.fileName = path;
 }
 
+ReturnAddressList &ReturnAddressList::shared(AppContext &context)
+{
+    return context.shared.owner<ReturnAddressList>([&context] {
+        auto list = std::make_unique<ReturnAddressList>(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
+        list->load(context.dialogs);
+        return list;
+    });
+}
+
+namespace {
+
+// A list file is its header record and whole entries; anything else was cut
+// short or is another kind of file.
+bool looksDamaged(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false; // unreadable is not damaged: it is left alone
+    const qint64 size = file.size();
+    const QByteArray header = file.read(AddressRecord::ByteSize);
+    return !headerHasSignature(header) || size % AddressRecord::ByteSize != 0;
+}
+
+} // namespace
+
 void ReturnAddressList::load(Dialogs &dialogs)
 {
-    if (!QFileInfo::exists(m_list.fileName))
+    bool startAgain = !QFileInfo::exists(m_list.fileName);
+    if (!startAgain && looksDamaged(m_list.fileName)) {
+        m_damagedKept = !setAsideDamagedFile(dialogs);
+        startAgain = !m_damagedKept;
+    }
+    if (startAgain)
         reportFileErrors(dialogs, [&] { writeAddressFile(m_list.fileName, {sampleReturnAddress()}, {}); });
     AddressCaptions unused;
     if (!ReadFile(m_list, unused))
         m_list.clear();
 }
 
+bool ReturnAddressList::setAsideDamagedFile(Dialogs &dialogs)
+{
+    const QString aside = m_list.fileName + QStringLiteral(".bad");
+    QFile::remove(aside);
+    if (!QFile::rename(m_list.fileName, aside)) {
+        // Neither kept aside nor replaced: the damaged file stays as it is,
+        // and the list is read as empty, never saved over it unasked.
+        dialogs.show({QStringLiteral("File error"),
+                      QStringLiteral("The return address file ") + m_list.fileName +
+                          QStringLiteral(" is damaged and could not be set aside as ") + aside + u'.',
+                      DialogIcon::Warning, DialogButtons::Ok});
+        return false;
+    }
+    dialogs.show({QStringLiteral("File damaged"),
+                  QStringLiteral("The return address file ") + m_list.fileName +
+                      QStringLiteral(" is damaged. It was kept as ") + aside +
+                      QStringLiteral(" and the list starts again with the sample return address."),
+                  DialogIcon::Warning, DialogButtons::Ok});
+    return true;
+}
+
 bool ReturnAddressList::save(Dialogs &dialogs)
 {
+    if (m_damagedKept) {
+        dialogs.show({QStringLiteral("File error"),
+                      QStringLiteral("The damaged return address file ") + m_list.fileName +
+                          QStringLiteral(" is not overwritten. Move it away and start Envelopia again."),
+                      DialogIcon::Warning, DialogButtons::Ok});
+        return false;
+    }
     bool saved = false;
     const bool reported = !reportFileErrors(dialogs, [&] { saved = SaveFile(m_list, AddressCaptions{}); });
     if (!saved && !reported)
         dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
                       DialogIcon::Warning, DialogButtons::Ok});
+    emit changed();
     return saved;
 }
 

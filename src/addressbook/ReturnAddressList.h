@@ -2,27 +2,41 @@
 // The return-address list of the whole run ("RETURN.RTN" in the data
 // folder, the address book format without captions). A return address is
 // named by its first line; a name no entry has picks the last entry.
+//
+// The windows share one list, `shared(context)`: every change is made on it
+// and saved at once, and `changed` tells the other windows to show it again.
 #include "addressbook/SortList.h"
 
+#include <QObject>
 #include <QStringList>
 
 namespace envelopia {
 
+struct AppContext;
 class Dialogs;
 
-class ReturnAddressList {
+class ReturnAddressList : public QObject {
+    Q_OBJECT
 public:
     static constexpr int LineCount = 5;
 
     explicit ReturnAddressList(const QString &path);
 
+    // The program's one list of the data folder, read the first time it is
+    // asked for.
+    static ReturnAddressList &shared(AppContext &context);
+
     // Reads the file; a missing one is first written with the sample entry
-    // (a failure to write it is shown through `dialogs`).
+    // (a failure to write it is shown through `dialogs`). A file that is no
+    // return-address list is kept beside as "RETURN.RTN.bad", the user is
+    // told, and the list starts again from the sample entry.
     void load(Dialogs &dialogs);
     // Writes the whole list at once (temporary file, rename): false, after
     // the message, when it could not be written; the old file stays whole.
+    // Either way the windows are told the list changed.
     bool save(Dialogs &dialogs);
 
+    QString fileName() const { return m_list.fileName; }
     qsizetype count() const { return m_list.count(); }
     // The names (first lines) in list order.
     QStringList names() const;
@@ -42,8 +56,15 @@ public:
     void append(const QStringList &lines);
     void remove(qsizetype index) { m_list.remove(index); }
 
+signals:
+    void changed();
+
 private:
+    bool setAsideDamagedFile(Dialogs &dialogs);
+
     TSortList m_list;
+    // A damaged file that could not be set aside is never saved over.
+    bool m_damagedKept = false;
 };
 
 } // namespace envelopia

@@ -16,6 +16,7 @@
 #include "labels/ui/LabelWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ui/TaskDialog.h"
@@ -141,7 +142,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setStyle(new HintDelayStyle);
     QApplication::setApplicationName(QStringLiteral("Envelopia"));
     QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));
@@ -172,6 +173,9 @@ int main(int argc, char *argv[])
 
     HelpViewer help(folders.programFolder);
     TaskDialogs dialogs(&help);
+    app.setReport([&dialogs](const QString &message) {
+        dialogs.show({QStringLiteral("Cannot go on"), message, DialogIcon::Warning, DialogButtons::Ok});
+    });
 
     QPointer<SplashWindow> splash = new SplashWindow;
     splash->setAttribute(Qt::WA_DeleteOnClose);

@@ -51,8 +51,12 @@ std::variant<TSortList, QString> readCommandBook(const QString &path, const AppC
 std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QString &printer,
                                                const AppConfig &config, QString &error)
 {
-    if (!pdfFile.isEmpty())
+    if (!pdfFile.isEmpty()) {
+        error = pdfTargetProblem(pdfFile);
+        if (!error.isEmpty())
+            return nullptr;
         return std::make_unique<PdfPrintCanvas>(pdfFile);
+    }
     QString name = printer;
     if (name.isEmpty() && !config.defaultPrinter.isEmpty()
         && !QPrinterInfo::printerInfo(config.defaultPrinter).isNull())

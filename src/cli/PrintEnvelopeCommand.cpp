@@ -78,6 +78,8 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
         if (i + 1 >= arguments.size())
             return QStringLiteral("%1 needs a value").arg(arg);
         const QString value = arguments[++i];
+        if (value.isEmpty() && !BarcodeOptions::takes(arg))
+            return QStringLiteral("%1 needs a value, not an empty one").arg(arg);
         if (BarcodeOptions::takes(arg)) {
             if (const QString problem = request.barcode.take(arg, value); !problem.isEmpty())
                 return problem;

@@ -12,6 +12,7 @@
 #include "labels/LabelData.h"
 #include "labels/LabelPrinter.h"
 #include "labels/LabelPrintSetup.h"
+#include "labels/LabelSheetSize.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/QtPrintCanvas.h"
 
@@ -57,6 +58,8 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
         if (i + 1 >= arguments.size())
             return QStringLiteral("%1 needs a value").arg(arg);
         const QString value = arguments[++i];
+        if (value.isEmpty() && !BarcodeOptions::takes(arg))
+            return QStringLiteral("%1 needs a value, not an empty one").arg(arg);
         if (BarcodeOptions::takes(arg)) {
             if (const QString problem = request.barcode.take(arg, value); !problem.isEmpty())
                 return problem;
@@ -92,9 +95,18 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     LabelData labels(folders.dataFolder, dialogs);
     labels.LoadLabelData(metric);
     const TLabelSettings &record = labels.type(request.type);
-    if (BuildLabelPositions(record).isEmpty()) {
-        err << "envelopia: label type " << request.type << " has no labels on its sheet" << Qt::endl;
+    // Nothing is printed off the paper: the sheet must fit the paper the job
+    // prints on, label by label.
+    const PaperInches paper =
+        labelPaper(modeFiles(metric).labelPaperSize, request.type == kLandscapeLabelType);
+    if (const QString problem = sheetFitProblem(request.type, record, paper); !problem.isEmpty()) {
+        err << "envelopia: " << problem << "; nothing was printed" << Qt::endl;
         return 1;
+    }
+    if (const qsizetype labelCount = BuildLabelPositions(record).size(); request.start > labelCount) {
+        err << "envelopia: --start " << request.start << " is beyond the " << labelCount << " labels of label type "
+            << request.type << Qt::endl;
+        return 2;
     }
 
     const auto addresses = bookAddresses(request.book.isEmpty() ? config.addressFileName : request.book, config, folders);

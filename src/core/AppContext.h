@@ -4,6 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/AppFolders.h"
 #include "core/ConfigFile.h"
+#include "core/SharedFiles.h"
 #include "core/ShutdownHooks.h"
 
 namespace envelopia {
@@ -18,6 +19,8 @@ struct AppContext {
     Dialogs &dialogs;
     HelpService &help;
     ShutdownHooks hooks;
+    // The one owner of each file the windows share; see SharedFiles.
+    SharedFiles shared;
     // Set when the prefix list is saved from its editor; the address book
     // window reloads its prefixes on its next activation and clears it.
     bool prefixListEdited = false;

@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/RecordGroups.h"
+#include "core/AppContext.h"
 #include "core/ConfigFile.h"
 #include "platform/Dialogs.h"
 
@@ -56,6 +57,12 @@ EnvelopeData::EnvelopeData(QString dataFolder, Dialogs &dialogs)
 {
 }
 
+EnvelopeData &EnvelopeData::shared(AppContext &context)
+{
+    return context.shared.owner<EnvelopeData>(
+        [&context] { return std::make_unique<EnvelopeData>(context.folders.dataFolder, context.dialogs); });
+}
+
 QString EnvelopeData::dataFilePath() const
 {
     return m_dataFolder + QString::fromLatin1(modeFiles(m_metric).envelopeData);
@@ -95,6 +102,7 @@ bool EnvelopeData::SaveEnvelopeData()
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
     else if (!written)
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+    emit saved();
     return bool(written);
 }
 

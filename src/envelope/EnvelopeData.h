@@ -5,12 +5,14 @@
 #include "envelope/EnvelopeTypes.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 class QIODevice;
 
 namespace envelopia {
 
+struct AppContext;
 class ConfigFile;
 class Dialogs;
 
@@ -31,9 +33,16 @@ struct EnvelopeDataReading {
 // number) are put back to the mode's defaults, each alone.
 void resetImpossibleSlots(SlotRecords &records, bool metric);
 
-class EnvelopeData {
+// The windows share one set, `shared(context)`, that the main window loads
+// for its mode; every window changes a slot there and saves, and `saved`
+// tells the others.
+class EnvelopeData : public QObject {
+    Q_OBJECT
 public:
     EnvelopeData(QString dataFolder, Dialogs &dialogs);
+
+    // The program's one set (loaded by the main window at its start).
+    static EnvelopeData &shared(AppContext &context);
 
     // Chooses the mode's file and loads it, or puts the defaults in place
     // when it does not exist.
@@ -61,6 +70,10 @@ public:
     const SlotRecords &slotRecords() const { return m_slots; }
     TEnvelopeSettings &current() { return m_current; }
     const TEnvelopeSettings &current() const { return m_current; }
+
+signals:
+    // The slot records were written (or a write was tried).
+    void saved();
 
 private:
     QString m_dataFolder;

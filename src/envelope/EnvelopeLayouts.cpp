@@ -78,6 +78,24 @@ bool TEnvLayoutObj::save(const TEnvelopeSettings &working)
     return false;
 }
 
+namespace {
+
+// What a printer sheet can hold: an envelope of 0.5 to 50 inches either way,
+// every item placed on it, and a logo of no negative size.
+bool fitsAPrinterSheet(const TEnvelopeSettings &r)
+{
+    const auto size = [](float v) { return v >= 0.5f && v <= 50.0f; };
+    if (!size(r.EnvLength) || !size(r.EnvHeight) || r.LogoWidth < 0 || r.LogoHeight < 0)
+        return false;
+    const auto across = [&r](float v) { return v >= 0 && v <= r.EnvLength; };
+    const auto down = [&r](float v) { return v >= 0 && v <= r.EnvHeight; };
+    return across(r.LogoLeft) && across(r.ReturnLeft) && across(r.AddressLeft) && across(r.BarcodeLeft)
+        && across(r.NoteLeft) && down(r.LogoTop) && down(r.ReturnTop) && down(r.AddressTop) && down(r.BarcodeTop)
+        && down(r.NoteTop);
+}
+
+} // namespace
+
 bool TEnvLayoutObj::load(EnvelopeData &envelopes)
 {
     QFile file(fileName);
@@ -85,10 +103,12 @@ bool TEnvLayoutObj::load(EnvelopeData &envelopes)
         m_dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + fileName);
         return false;
     }
-    // One whole record of finite numbers, or nothing is applied.
-    const QByteArray bytes = file.read(TEnvelopeSettings::ByteSize + 1);
+    // The first record, whole, of finite numbers that a printer sheet can
+    // hold, or nothing is applied; what follows it is not read (as with
+    // label layouts).
+    const QByteArray bytes = file.read(TEnvelopeSettings::ByteSize);
     const TEnvelopeSettings read = TEnvelopeSettings::read(bytes);
-    if (bytes.size() != TEnvelopeSettings::ByteSize || !hasFiniteNumbers(read)) {
+    if (bytes.size() < TEnvelopeSettings::ByteSize || !hasFiniteNumbers(read) || !fitsAPrinterSheet(read)) {
         m_dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error reading envelope layout File"));
         return false;
     }

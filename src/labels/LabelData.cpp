@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/RecordGroups.h"
+#include "core/AppContext.h"
 #include "envelope/EnvelopeTypes.h"
 #include "platform/Dialogs.h"
 
@@ -38,6 +39,14 @@ LabelData::LabelData(QString dataFolder, Dialogs &dialogs)
 {
 }
 
+LabelData &LabelData::shared(AppContext &context)
+{
+    LabelData &data = context.shared.owner<LabelData>(
+        [&context] { return std::make_unique<LabelData>(context.folders.dataFolder, context.dialogs); });
+    data.LoadLabelData(context.settings.flag(ConfigFlag::MetricMode));
+    return data;
+}
+
 QString LabelData::dataFilePath() const
 {
     return m_dataFolder + QString::fromLatin1(modeFiles(m_metric).labelData);
@@ -54,12 +63,11 @@ void LabelData::LoadLabelData(bool metric)
         return;
     m_metric = metric;
     m_loaded = true;
+    // A missing, empty or unreadable file gives the mode's own defaults,
+    // never the records of the other mode.
+    DefaultLabelData();
     QFile file(dataFilePath());
-    if (!file.exists()) {
-        DefaultLabelData();
-        return;
-    }
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return;
     const LabelDataReading reading = readLabelData(file, metric);
     file.close();
@@ -81,6 +89,7 @@ bool LabelData::SaveLabelData()
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
     else if (!written)
         m_dialogs.inform(QStringLiteral("Can't write to file"), QStringLiteral("Can't write to ") + path);
+    emit saved();
     return bool(written);
 }
 

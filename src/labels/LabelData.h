@@ -5,12 +5,14 @@
 #include "labels/LabelTypes.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 class QIODevice;
 
 namespace envelopia {
 
+struct AppContext;
 class Dialogs;
 
 inline constexpr qsizetype kLabelGroupSize = kLabelTypeCount * TLabelSettings::ByteSize;
@@ -26,15 +28,22 @@ struct LabelDataReading {
 // Reads a data file's groups in order.
 LabelDataReading readLabelData(QIODevice &file, bool metric);
 
-class LabelData {
+// The windows share one set of the eight records, `shared(context)`: a
+// window changes the type it shows there and saves, and `saved` tells every
+// other window, so a save never brings back what another window changed.
+class LabelData : public QObject {
+    Q_OBJECT
 public:
     LabelData(QString dataFolder, Dialogs &dialogs);
+
+    // The program's one set, loaded for the mode the configuration is in.
+    static LabelData &shared(AppContext &context);
 
     // Loads the mode's file once; a change of mode loads again next time.
     void LoadLabelData(bool metric);
     // Rewrites the file with the eight records (temporary file, rename): a
     // failed write leaves the old file whole. False, after a message, when
-    // it could not be written.
+    // it could not be written. Tells the windows either way.
     bool SaveLabelData();
     void DefaultLabelData();
 
@@ -44,6 +53,9 @@ public:
     TLabelSettings &type(int index) { return m_records[std::size_t(index)]; }
     const TLabelSettings &type(int index) const { return m_records[std::size_t(index)]; }
     const LabelRecords &records() const { return m_records; }
+
+signals:
+    void saved();
 
 private:
     QString m_dataFolder;

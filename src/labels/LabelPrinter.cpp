@@ -3,11 +3,13 @@
 #include "common/AddressText.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/IntelligentMailBarcode.h"
 #include "platform/PostnetBarcode.h"
 #include "platform/PrintCanvas.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace envelopia {
 namespace {
@@ -66,7 +68,8 @@ EnvelopePrintResult LabelJob::PrintLabelPage(const SheetPlan &plan, const QList<
         m_canvas.setPaperSize(m_options.paperSize);
         m_canvas.setOrientation(m_options.labelType == kLandscapeLabelType ? PageOrientation::Landscape
                                                                            : PageOrientation::Portrait);
-        m_canvas.setCopies(1);
+        // The copies are what the print dialog chose: the whole job is
+        // printed that many times, collated.
         m_canvas.setTitle(QStringLiteral("Envelopia"));
         m_canvas.beginDoc();
     }
@@ -180,30 +183,50 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
     }
 }
 
+BarcodePlace placeBarcodeInLabel(double wantedTop, double labelTop, double labelBottom, double barHeight,
+                                 double digitsDepth)
+{
+    if (wantedTop + barHeight + digitsDepth <= labelBottom)
+        return {wantedTop, true};
+    const double raised = labelBottom - barHeight - digitsDepth;
+    if (raised >= labelTop)
+        return {raised, true};
+    return {std::max(labelTop, labelBottom - barHeight), false};
+}
+
 void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
 {
     const QString code = BarcodeDigits(lines, m_options.useDeliveryPoint);
     if (code.isEmpty())
         return;
-    if (m_options.barcode == BarcodeKind::IntelligentMail) {
+    const bool imb = m_options.barcode == BarcodeKind::IntelligentMail;
+    // The bars and their digits stay on this label: on the next one they
+    // would print over its return address.
+    const BarcodePlace place = placeBarcodeInLabel(
+        position.y() + m_r.BarcodeTop, position.y(), position.y() + m_r.LabelHeight,
+        imb ? kImbFullHeight : kPostnetFullBarHeight, m_options.humanReadableBarcode ? barcodeDigitsDepth(m_canvas) : 0);
+    if (!place.digits && !std::exchange(m_digitsLeftOutNoted, true))
+        qInfo("envelopia: the labels of type %d are too low for the bar code's digits; they are left out",
+              m_options.labelType);
+    const bool digits = m_options.humanReadableBarcode && place.digits;
+    if (imb) {
         // Settings that make no code print none; the command says why.
         const ImbFields fields = imbFieldsFor(m_options.imb, m_options.serial, code);
         if (!fields.problem().isEmpty())
             return;
-        printImb(m_canvas, fields, position.x() + m_r.BarcodeLeft, position.y() + m_r.BarcodeTop, false,
-                 m_options.humanReadableBarcode);
+        printImb(m_canvas, fields, position.x() + m_r.BarcodeLeft, place.top, false, digits);
         ++m_options.serial;
         m_serialsUsed = true;
         return;
     }
     TSSBarcode barcode;
     barcode.setData(code);
-    barcode.setHumanReadable(m_options.humanReadableBarcode);
+    barcode.setHumanReadable(digits);
     barcode.setBarWidth(m_options.smallBarcodes ? kSmallBarWidth : kPostnetBarWidth);
     barcode.setOrientation(TSSBarcode::Orientation::LeftToRight);
     // At its place on the paper: the bar code takes the printable-area
     // offset off itself.
-    barcode.printAt(m_canvas, position.x() + m_r.BarcodeLeft, position.y() + m_r.BarcodeTop);
+    barcode.printAt(m_canvas, position.x() + m_r.BarcodeLeft, place.top);
 }
 
 void LabelJob::placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
@@ -265,6 +288,7 @@ EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning
                                    const QStringList &lines)
 {
     options.outline = true;
+    canvas.setCopies(1);
     LabelJob job(canvas, warning, record, content, options);
     SheetPlan plan{};
     for (int s = 0; s < job.labelsPerSheet(); ++s)

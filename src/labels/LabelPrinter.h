@@ -20,6 +20,17 @@ namespace envelopia {
 class Dialogs;
 class PrintCanvas;
 
+// Where a label's bar code goes so that its bars and digits end inside the
+// label: at `wantedTop`, or higher as far as needed; when the label is too
+// low for bars and digits together, the digits are left out and the bars
+// end at the label's bottom. Inches on the paper.
+struct BarcodePlace {
+    double top = 0;
+    bool digits = true;
+};
+BarcodePlace placeBarcodeInLabel(double wantedTop, double labelTop, double labelBottom, double barHeight,
+                                 double digitsDepth);
+
 // The top-left corner of each label of the sheet on the paper, inches,
 // row by row (label 1 top left, label Columns + 1 starting the second row).
 // At most 80; none for a sheet of no labels or sizes that are not numbers.
@@ -98,6 +109,7 @@ private:
     bool m_outline = false;
     bool m_returnOverflow = false;
     bool m_serialsUsed = false;
+    bool m_digitsLeftOutNoted = false;
     QString m_overflowLine;
 };
 

@@ -88,11 +88,32 @@ void TSSBarcode::printAt(PrintCanvas &canvas, double x, double y, int) const
         drawBarcodeDigits(canvas, m_data, QRect(left, top, InchesToDevice(codeWidth(), dpi), bottom - top), turned);
 }
 
+namespace {
+
+constexpr double kDigitsGap = 0.02; // inches between the bars and the digits
+
+CanvasFont digitsFont(bool turned)
+{
+    return CanvasFont{QStringLiteral("Courier New"), 7, 0, Qt::black, turned ? 1800 : 0};
+}
+
+} // namespace
+
+double barcodeDigitsDepth(PrintCanvas &canvas)
+{
+    const CanvasFont previous = canvas.font();
+    canvas.setFont(digitsFont(false));
+    const int height = canvas.textMetrics().height;
+    canvas.setFont(previous);
+    const int dpi = canvas.logPixelsY();
+    return kDigitsGap + (dpi > 0 ? double(height) / dpi : 0.0);
+}
+
 void drawBarcodeDigits(PrintCanvas &canvas, const QString &text, const QRect &bars, bool turned)
 {
     const CanvasFont previous = canvas.font();
-    canvas.setFont(CanvasFont{QStringLiteral("Courier New"), 7, 0, Qt::black, turned ? 1800 : 0});
-    const int gap = InchesToDevice(0.02, canvas.logPixelsX());
+    canvas.setFont(digitsFont(turned));
+    const int gap = InchesToDevice(kDigitsGap, canvas.logPixelsX());
     const int textWidth = canvas.textWidth(text);
     const int textLeft = bars.left() + (bars.width() - textWidth) / 2;
     if (turned) {

@@ -30,6 +30,8 @@ QList<bool> postnetBars(const QString &digits);
 // The digits of a bar code whose bars fill `bars` (device units): centred
 // under them, or upside down above them when the code is turned.
 void drawBarcodeDigits(PrintCanvas &canvas, const QString &text, const QRect &bars, bool turned);
+// How far the digits reach beyond the bars, in inches (the gap included).
+double barcodeDigitsDepth(PrintCanvas &canvas);
 
 class TSSBarcode {
 public:

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <sys/stat.h>
 
 namespace envelopia {
 
@@ -196,6 +197,20 @@ void QtPrintCanvas::drawDocument(QPoint origin, const std::shared_ptr<const QTex
     });
 }
 
+QString pdfTargetProblem(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString(); // not there yet (or behind a folder the job reports)
+    if (S_ISREG(info.st_mode))
+        return QString();
+    const char *kind = S_ISDIR(info.st_mode)    ? "a folder"
+                       : S_ISFIFO(info.st_mode) ? "a pipe"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "a device";
+    return QStringLiteral("%1 is %2, not a file a PDF can be written to").arg(path, QLatin1String(kind));
+}
+
 PdfPrintCanvas::PdfPrintCanvas(const QString &fileName, int dpi, QPageLayout::Unit marginUnit, QMarginsF margins)
     : m_file(std::make_unique<QSaveFile>(fileName)), m_fileName(fileName)
 {
@@ -276,6 +291,7 @@ void PrinterPrintCanvas::outputPage(const Draw &draw, bool firstOfJob)
     if (firstOfJob) {
         m_printer->setDocName(title());
         m_printer->setCopyCount(copies());
+        m_printer->setCollateCopies(true);
         if (!m_painter.begin(m_printer.get()))
             throw PrintError(QStringLiteral("Cannot print on %1").arg(printerName()));
     } else if (!m_printer->newPage()) {

@@ -17,12 +17,15 @@ TEST(RecentBooks, theLatestGoesToTheTopOnceAndTheEleventhPushesTheOldestOut)
     RecentBooks recent;
     for (int i = 1; i <= 10; ++i)
         recent.add(QStringLiteral("/books/B%1.ADD").arg(i));
-    recent.add(QStringLiteral("/BOOKS/b3.add"));
-    EXPECT_EQ(recent.paths().first(), QStringLiteral("/BOOKS/b3.add"));
-    EXPECT_EQ(recent.paths().size(), 10) << "the same book in another case is not kept twice";
+    recent.add(QStringLiteral("/books/B3.ADD"));
+    EXPECT_EQ(recent.paths().first(), QStringLiteral("/books/B3.ADD"));
+    EXPECT_EQ(recent.paths().size(), 10) << "the same book is not kept twice";
     recent.add(QStringLiteral("/books/NEW.ADD"));
     EXPECT_EQ(recent.paths().size(), 10);
     EXPECT_EQ(recent.paths().last(), QStringLiteral("/books/B2.ADD")) << "B1 was the oldest";
+    // Another letter case is another file on this system.
+    recent.add(QStringLiteral("/books/b4.add"));
+    EXPECT_TRUE(recent.paths().contains(QStringLiteral("/books/B4.ADD")));
 }
 
 TEST(RecentBooks, theFileKeepsTheListAndAMissingOrOddFileGivesWhatItHolds)
@@ -44,6 +47,9 @@ TEST(RecentBooks, theFileKeepsTheListAndAMissingOrOddFileGivesWhatItHolds)
     back.load(dir.write(QStringLiteral("many.MRU"), many));
     EXPECT_EQ(back.paths().size(), 10);
     EXPECT_EQ(back.paths().first(), QStringLiteral("/b/0.ADD"));
+    // Paths come back exactly as written: blanks kept, cases apart.
+    back.load(dir.write(QStringLiteral("exact.MRU"), " /b/Club .ADD\r\n/b/club.add\r\n/b/CLUB.ADD\n"));
+    EXPECT_EQ(back.paths(), (QStringList{" /b/Club .ADD", "/b/club.add", "/b/CLUB.ADD"}));
     EXPECT_FALSE(recent.save(dir.path(QStringLiteral("gone/MRU.MRU"))));
 }
 

@@ -66,7 +66,7 @@ TEST_F(ReturnAddresses, typedTextBecomesFiveLinesOfFortyCharacters)
         << "names match exactly; no match gives the last entry";
 }
 
-TEST_F(ReturnAddresses, aMissingFileStartsWithTheSampleAndAFileThatIsNoBookGivesNone)
+TEST_F(ReturnAddresses, aMissingFileStartsWithTheSampleAndADamagedOneIsKeptAside)
 {
     ReturnAddressList fresh(dir.path(QStringLiteral("new/RETURN.RTN")));
     QDir().mkpath(dir.path(QStringLiteral("new")));
@@ -74,10 +74,24 @@ TEST_F(ReturnAddresses, aMissingFileStartsWithTheSampleAndAFileThatIsNoBookGives
     EXPECT_EQ(fresh.names(), QStringList{"Sample Return Address"});
     EXPECT_TRUE(fileHasAddressBookSignature(dir.path(QStringLiteral("new/RETURN.RTN"))));
 
-    ReturnAddressList junk(dir.write(QStringLiteral("junk/RETURN.RTN"), "not a book at all"));
-    junk.load(dialogs);
-    EXPECT_EQ(junk.count(), 0);
-    EXPECT_TRUE(junk.addressLinesFor(QStringLiteral("Home")).isEmpty());
+    // A file that is no list, or whose last entry was cut short, is kept
+    // beside as RETURN.RTN.bad, said, and the list starts from the sample;
+    // the next change never writes over what the user had.
+    const QByteArray whole = addressFileBytes({entry({"Home", "1 Elm St"})}, {}, QStringLiteral("12:00:00"));
+    for (const QByteArray &damaged : {QByteArray("not a book at all"), whole + QByteArray(100, 'x')}) {
+        const QString path = dir.write(QStringLiteral("junk/RETURN.RTN"), damaged);
+        dialogs.requests.clear();
+        ReturnAddressList junk(path);
+        junk.load(dialogs);
+        EXPECT_EQ(junk.names(), QStringList{"Sample Return Address"});
+        EXPECT_EQ(dir.read(QStringLiteral("junk/RETURN.RTN.bad")), damaged);
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("File damaged"));
+        EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("RETURN.RTN.bad")));
+        junk.append({"Cabin"});
+        EXPECT_TRUE(junk.save(dialogs));
+        EXPECT_EQ(dir.read(QStringLiteral("junk/RETURN.RTN.bad")), damaged);
+    }
 
     // A list that cannot be written says so and leaves the old file whole.
     const QByteArray before = dir.read(QStringLiteral("RETURN.RTN"));
@@ -101,13 +115,20 @@ TEST_F(ReturnAddresses, aNewReturnAddressNeedsAFirstLineOfItsOwnAndText)
     form.SaveClick();
     EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("Enter a  return address first"));
 
+    // The name compared is the first line as it is stored: cut to forty.
+    const QString office = QStringLiteral("Office") + QString(40, u'x');
+    list.setLines(list.indexOfName(QStringLiteral("Office")), {office.left(40), "9 Main St"});
+    form.returnMemo()->setPlainText(office + QStringLiteral(" and more\nAnnex"));
+    form.SaveClick();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("In Use"));
+
     // A trailing space makes a first line of its own.
     form.returnMemo()->setPlainText(QStringLiteral("Home \nCabin Road"));
     dialogs.answerWith({DialogAnswer::Yes});
     form.SaveClick();
     EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("Save return address for:  Home  ?"));
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(stored(), (QStringList{"Home", "Office", "Home "}));
+    EXPECT_EQ(stored(), (QStringList{"Home", QString(QStringLiteral("Office") + QString(34, u'x')), "Home "}));
 }
 
 TEST_F(ReturnAddresses, theManagementWindowEditsDeletesAndChooses)

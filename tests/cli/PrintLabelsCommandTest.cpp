@@ -1,11 +1,15 @@
 #include "addressbook/AddressBookFile.h"
 #include "cli/PrintLabelsCommand.h"
+#include "labels/LabelData.h"
 #include "support/AddressFixtures.h"
 #include "support/PdfProbe.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using envelopia::test::TempFolder;
@@ -103,4 +107,64 @@ TEST(PrintLabelsCommand, takesTheBarcodeOptionsForOneRun)
     ASSERT_TRUE(std::holds_alternative<QString>(bad));
     EXPECT_EQ(std::get<QString>(bad), QStringLiteral("--barcode takes postnet or imb, not \"planet\""));
     EXPECT_TRUE(printLabelsUsage().contains(QStringLiteral("--imb-mailer-id")));
+}
+
+TEST(PrintLabelsCommand, neverPrintsOffThePaperNorOverAFileThatIsNoFile)
+{
+    TempFolder home;
+    const QString book = home.path(QStringLiteral("CLUB.ADD"));
+    writeAddressFile(book, {test::entry({"Member", "1 Main St", "Springfield, IL 62704"})},
+                     AddressCaptions::defaults().list());
+    const QString pdf = home.path(QStringLiteral("labels.pdf"));
+
+    // Sheets that do not fit their paper, stored by an older version or by
+    // hand: each is refused before a page is drawn, naming type and label.
+    struct Sheet { const char *what; qint16 columns, rows; float width, left; const char *said; };
+    const Sheet sheets[] = {
+        {"96 labels", 8, 12, 0.5f, 0.1f, "label type 1 has 96 labels; a sheet holds 1 to 80"},
+        {"negative width", 3, 10, -2.625f, 0.1f, "label type 1 has a label size that is not a positive number"},
+        {"huge", 3, 10, 1e30f, 0.1f, "label type 1: label 1 does not fit on Letter paper"},
+        {"pushed off", 3, 10, 2.625f, 1.0f, "label type 1: label 3 does not fit on Letter paper"},
+    };
+    for (const Sheet &s : sheets) {
+        LabelRecords records = defaultLabelRecords(false);
+        records[1].Columns = s.columns;
+        records[1].Rows = s.rows;
+        records[1].LabelWidth = s.width;
+        records[1].SheetLeft = s.left;
+        home.write(QStringLiteral("Documents/Envelopia/LABUS.DAT"), labelDataBytes(records));
+        const test::ProgramRun run = runLabels(home.path(), {"--book", book, "--pdf", pdf});
+        EXPECT_EQ(run.exitCode, 1) << s.what << "\n" << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(s.said))) << s.what << "\n" << qPrintable(run.err);
+        EXPECT_FALSE(QFile::exists(pdf)) << s.what;
+    }
+    home.write(QStringLiteral("Documents/Envelopia/LABUS.DAT"), labelDataBytes(defaultLabelRecords(false)));
+
+    // A start beyond the sheet, and empty values, are bad options.
+    const test::ProgramRun beyond = runLabels(home.path(), {"--book", book, "--start", "31", "--pdf", pdf});
+    EXPECT_EQ(beyond.exitCode, 2) << qPrintable(beyond.err);
+    EXPECT_TRUE(beyond.err.contains(QLatin1String("--start 31 is beyond the 30 labels of label type 1")));
+    for (const char *option : {"--pdf", "--printer", "--book"}) {
+        EXPECT_TRUE(std::holds_alternative<QString>(parsePrintLabelsArguments({QString::fromLatin1(option), ""})))
+            << option;
+    }
+    EXPECT_EQ(runLabels(home.path(), {"--book", book, "--pdf", ""}).exitCode, 2);
+
+    // A folder, a pipe or a device is never replaced by the PDF.
+    QDir().mkpath(home.path(QStringLiteral("folder.pdf")));
+    const QByteArray fifo = QFile::encodeName(home.path(QStringLiteral("pipe.pdf")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    for (const QString &target : {home.path(QStringLiteral("folder.pdf")), home.path(QStringLiteral("pipe.pdf")),
+                                  QStringLiteral("/dev/null")}) {
+        const test::ProgramRun run = runLabels(home.path(), {"--book", book, "--pdf", target});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(target) << "\n" << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String("not a file a PDF can be written to"))) << qPrintable(run.err);
+    }
+    EXPECT_TRUE(QFileInfo(home.path(QStringLiteral("folder.pdf"))).isDir());
+    struct stat info {};
+    ASSERT_EQ(::stat(fifo.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe is still a pipe";
+    struct stat null {};
+    ASSERT_EQ(::stat("/dev/null", &null), 0);
+    EXPECT_TRUE(S_ISCHR(null.st_mode));
 }

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace envelopia;
 using namespace envelopia::test;
@@ -27,10 +28,10 @@ SlotRecords marked(float mark, bool metric = false)
 class EnvelopeDataFile : public ::testing::Test {
 protected:
     void writeData(const QByteArray &bytes) { dir.write(QStringLiteral("ENVUS.DAT"), bytes); }
-    EnvelopeData load()
+    std::unique_ptr<EnvelopeData> load()
     {
-        EnvelopeData data(dir.path(), dialogs);
-        data.ApplyMode(false);
+        auto data = std::make_unique<EnvelopeData>(dir.path(), dialogs);
+        data->ApplyMode(false);
         return data;
     }
     QStringList messages() const { return dialogs.messages(); }
@@ -49,17 +50,17 @@ TEST_F(EnvelopeDataFile, savesExactlyOneGroupAndReadsItBack)
     ASSERT_TRUE(data.SaveEnvelopeData());
     EXPECT_EQ(dir.read(QStringLiteral("ENVUS.DAT")).size(), 3348);
 
-    const EnvelopeData again = load();
-    EXPECT_EQ(again.slot(3).NoteText, QStringLiteral("FRAGILE"));
-    EXPECT_EQ(again.slotRecords(), data.slotRecords());
+    const auto again = load();
+    EXPECT_EQ(again->slot(3).NoteText, QStringLiteral("FRAGILE"));
+    EXPECT_EQ(again->slotRecords(), data.slotRecords());
     EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 
 TEST_F(EnvelopeDataFile, theLastCompleteGroupWins)
 {
     writeData(envelopeDataBytes(marked(1)) + envelopeDataBytes(marked(2)));
-    const EnvelopeData data = load();
-    EXPECT_EQ(data.slotRecords(), marked(2));
+    const auto data = load();
+    EXPECT_EQ(data->slotRecords(), marked(2));
     EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 
@@ -70,8 +71,8 @@ TEST_F(EnvelopeDataFile, anIncompleteGroupResetsAllSlotsAndReports)
           envelopeDataBytes(marked(1)) + QByteArray(5, 'x')}) {
         dialogs.requests.clear();
         writeData(bytes);
-        const EnvelopeData data = load();
-        EXPECT_EQ(data.slotRecords(), defaultSlotRecords(false)) << bytes.size();
+        const auto data = load();
+        EXPECT_EQ(data->slotRecords(), defaultSlotRecords(false)) << bytes.size();
         EXPECT_EQ(messages(), QStringList{QStringLiteral("Error/Error reading envelope data File")});
     }
 }
@@ -88,8 +89,8 @@ TEST_F(EnvelopeDataFile, aSlotOfImpossibleSizeIsResetAlone)
     stored[2].EnvLength = std::nanf("");
     stored[3].EnvLength = INFINITY;
     writeData(envelopeDataBytes(stored));
-    const EnvelopeData data = load();
-    EXPECT_EQ(data.slot(1), stored[0]);
+    const auto data = load();
+    EXPECT_EQ(data->slot(1), stored[0]);
     for (int slot = 2; slot <= 4; ++slot) {
         // Size, positions, fonts and content are the defaults; the page
         // placement and the spare font are no defaults and stay.
@@ -97,7 +98,7 @@ TEST_F(EnvelopeDataFile, aSlotOfImpossibleSizeIsResetAlone)
         expected.PageX = 1.5f;
         expected.PageY = 2.5f;
         expected.SpareFont.Name = QStringLiteral("Spare");
-        EXPECT_EQ(data.slot(slot), expected) << "slot " << slot;
+        EXPECT_EQ(data->slot(slot), expected) << "slot " << slot;
     }
     EXPECT_TRUE(dialogs.requests.isEmpty()) << "the reset is silent";
 }
@@ -108,8 +109,8 @@ TEST_F(EnvelopeDataFile, garbageNeverCrashesAndGivesUsableSlots)
     for (qsizetype i = 0; i < garbage.size(); ++i)
         garbage[i] = char((i * 131 + 7) % 251);
     writeData(garbage);
-    const EnvelopeData data = load();
-    for (const TEnvelopeSettings &r : data.slotRecords()) {
+    const auto data = load();
+    for (const TEnvelopeSettings &r : data->slotRecords()) {
         EXPECT_TRUE(std::isfinite(r.EnvLength) && r.EnvLength >= 1.0f);
         EXPECT_TRUE(std::isfinite(r.EnvHeight) && r.EnvHeight >= 1.0f);
         EXPECT_LE(r.NoteText.size(), 100);
@@ -165,25 +166,25 @@ TEST_F(EnvelopeDataFile, metricModeWithoutItsFileGivesMetricDefaultsAndLeavesThe
 TEST_F(EnvelopeDataFile, selectingASlotCopiesItAndStoresTheChoice)
 {
     writeData(envelopeDataBytes(marked(4)));
-    EnvelopeData data = load();
+    auto data = load();
     const ConfigFile config(dir.path(QStringLiteral("envelopia.ini")));
-    EXPECT_EQ(data.currentSlot(), 0);
-    EXPECT_EQ(data.current().EnvLength, 0.0f) << "nothing selected: the current record is empty";
+    EXPECT_EQ(data->currentSlot(), 0);
+    EXPECT_EQ(data->current().EnvLength, 0.0f) << "nothing selected: the current record is empty";
 
-    ASSERT_TRUE(data.SelectSlot(3, config));
-    EXPECT_EQ(data.currentSlot(), 3);
-    EXPECT_EQ(data.current(), data.slot(3));
+    ASSERT_TRUE(data->SelectSlot(3, config));
+    EXPECT_EQ(data->currentSlot(), 3);
+    EXPECT_EQ(data->current(), data->slot(3));
     AppConfig stored = AppConfig::defaults(dir.path());
     config.read(stored);
     EXPECT_EQ(stored.whichEnvelope, 3);
 
     // The print path changes the current record without touching the slot.
-    data.current().PageX = 2.0f;
-    EXPECT_NE(data.slot(3).PageX, 2.0f);
+    data->current().PageX = 2.0f;
+    EXPECT_NE(data->slot(3).PageX, 2.0f);
 
     for (int outside : {0, 5, 255}) {
-        EXPECT_FALSE(data.SelectSlot(outside, config));
-        EXPECT_EQ(data.currentSlot(), 3);
+        EXPECT_FALSE(data->SelectSlot(outside, config));
+        EXPECT_EQ(data->currentSlot(), 3);
     }
 }
 

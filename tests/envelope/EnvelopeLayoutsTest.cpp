@@ -73,14 +73,33 @@ TEST_F(EnvelopeLayouts, aLayoutFileHoldsOneRecordAndOnlyAWholeFiniteOneIsLoaded)
     EXPECT_EQ(envelopes.current(), design);
     EXPECT_EQ(envelopes.slot(2), design) << "the current envelope's stored record too";
 
+    // A longer file gives its first record, as a label layout does.
+    TEnvelopeSettings second = design;
+    second.AddressLeft = 1.0f;
+    dir.write(QStringLiteral("Envelopia/Long~0~2.lyt"), design.toBytes() + second.toBytes());
+    layout.fileName = layoutPath("Long~0~2.lyt");
+    ASSERT_TRUE(layout.load(envelopes));
+    EXPECT_EQ(envelopes.current(), design);
+
     const TEnvelopeSettings before = envelopes.slot(2);
     struct Case { QByteArray bytes; const char *what; };
-    TEnvelopeSettings nan = design;
-    nan.AddressTop = std::numeric_limits<float>::quiet_NaN();
-    const Case bad[] = {{design.toBytes().left(836), "one byte short"},
-                        {design.toBytes() + "x", "one byte more"},
-                        {QByteArray(), "empty"},
-                        {nan.toBytes(), "a position that is no number"}};
+    const auto with = [&design](auto change) {
+        TEnvelopeSettings r = design;
+        change(r);
+        return r.toBytes();
+    };
+    const Case bad[] = {
+        {design.toBytes().left(836), "one byte short"},
+        {QByteArray(), "empty"},
+        {with([](TEnvelopeSettings &r) { r.AddressTop = std::numeric_limits<float>::quiet_NaN(); }),
+         "a position that is no number"},
+        {with([](TEnvelopeSettings &r) { r.EnvLength = 0; r.EnvHeight = -3; }), "an envelope of 0 x -3 inches"},
+        {with([](TEnvelopeSettings &r) { r.EnvLength = 1e30f; }), "an envelope 1e30 inches long"},
+        {with([](TEnvelopeSettings &r) { r.EnvHeight = 3e38f; }), "an envelope 3e38 inches high"},
+        {with([](TEnvelopeSettings &r) { r.NoteLeft = 3e38f; }), "a note far off the envelope"},
+        {with([](TEnvelopeSettings &r) { r.ReturnTop = -2; }), "a return address above the envelope"},
+        {with([](TEnvelopeSettings &r) { r.LogoWidth = -1; }), "a logo of negative width"},
+    };
     for (const Case &c : bad) {
         dir.write(QStringLiteral("Envelopia/Bad~0~2.lyt"), c.bytes);
         layout.fileName = layoutPath("Bad~0~2.lyt");

@@ -168,3 +168,25 @@ TEST_F(EnvelopeMover, aDraggedAddressPrintsWhereTheViewShowsIt)
     EXPECT_NEAR(printed->box.left() / 72.0 - corner.x(), shown.x(), 0.05);
     EXPECT_NEAR(printed->box.top() / 72.0 - corner.y(), shown.y(), 0.08);
 }
+
+TEST_F(EnvelopeMover, printingWhileAnItemIsHeldPrintsTheTextsNotTheSamples)
+{
+    auto form = open();
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+    form->view()->noteEdit()->setText(QStringLiteral("AIR MAIL"));
+    form->action(QStringLiteral("MoveAddress2"))->trigger();
+    ASSERT_TRUE(form->view()->addressMemo()->toPlainText().startsWith(QStringLiteral("1234567890")));
+    const float addressLeft = storedSlot(1).AddressLeft;
+    QTest::keyClick(form->mover()->frame(), Qt::Key_Right);
+
+    form->PrintCMDClick();
+    const QStringList printed = canvas.texts();
+    EXPECT_TRUE(printed.contains(QStringLiteral("Mary Smith")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("AIR MAIL")));
+    for (const QString &text : printed) {
+        EXPECT_FALSE(text.contains(QLatin1String("This is"))) << qPrintable(text);
+        EXPECT_FALSE(text.startsWith(QLatin1String("1234567890"))) << qPrintable(text);
+    }
+    EXPECT_EQ(storedSlot(1).AddressLeft, addressLeft) << "the move ended without being stored";
+    EXPECT_EQ(form->view()->addressMemo()->toPlainText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+}

@@ -24,11 +24,12 @@ QByteArray markedGroup(float mark)
 
 class LabelDataFile : public ::testing::Test {
 protected:
-    LabelData load(bool metric = false)
+    // The eight records a fresh load of the mode's file gives.
+    LabelRecords load(bool metric = false)
     {
         LabelData data(dir.path(), dialogs);
         data.LoadLabelData(metric);
-        return data;
+        return data.records();
     }
     QStringList messages() const { return dialogs.messages(); }
 
@@ -41,13 +42,13 @@ protected:
 TEST_F(LabelDataFile, readsTypesInFilePositionOrderAndTheLastGroupWins)
 {
     dir.write(QStringLiteral("LABUS.DAT"), markedGroup(0));
-    LabelData one = load();
+    const LabelRecords one = load();
     const float expected[kLabelTypeCount] = {0, 1, 2, 3, 4, 7, 6, 5};
     for (int type = 0; type < kLabelTypeCount; ++type)
-        EXPECT_EQ(one.type(type).SheetLeft, expected[type]) << "type " << type;
+        EXPECT_EQ(one[std::size_t(type)].SheetLeft, expected[type]) << "type " << type;
 
     dir.write(QStringLiteral("LABUS.DAT"), markedGroup(0) + markedGroup(100));
-    EXPECT_EQ(load().type(5).SheetLeft, 107.0f);
+    EXPECT_EQ(load()[5].SheetLeft, 107.0f);
     EXPECT_TRUE(messages().isEmpty());
 }
 
@@ -56,8 +57,7 @@ TEST_F(LabelDataFile, aShortFileGivesTheDefaultsTheMessageAndARewrittenFile)
     for (const qsizetype size : {kLabelGroupSize - 1, kLabelGroupSize + 700, qsizetype(10)}) {
         dialogs.requests.clear();
         dir.write(QStringLiteral("LABUS.DAT"), markedGroup(50).left(size).leftJustified(size, 'x'));
-        const LabelData data = load();
-        EXPECT_EQ(data.records(), defaultLabelRecords(false)) << size;
+        EXPECT_EQ(load(), defaultLabelRecords(false)) << size;
         EXPECT_EQ(messages(), QStringList{"File created/New Mail Label data File created"}) << size;
         EXPECT_EQ(dir.read(QStringLiteral("LABUS.DAT")), labelDataBytes(defaultLabelRecords(false))) << size;
     }
@@ -65,12 +65,13 @@ TEST_F(LabelDataFile, aShortFileGivesTheDefaultsTheMessageAndARewrittenFile)
 
 TEST_F(LabelDataFile, aMissingFileGivesTheModesDefaultsUntilTheFirstSave)
 {
-    LabelData data = load(true);
+    LabelData data(dir.path(), dialogs);
+    data.LoadLabelData(true);
     EXPECT_EQ(data.records(), defaultLabelRecords(true));
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("LABMET.DAT"))));
     data.type(1).Columns = 2;
     ASSERT_TRUE(data.SaveLabelData());
-    EXPECT_EQ(load(true).type(1).Columns, 2);
+    EXPECT_EQ(load(true)[1].Columns, 2);
     EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("LABUS.DAT")))) << "each mode keeps its own file";
     EXPECT_TRUE(messages().isEmpty());
 }
@@ -89,11 +90,21 @@ TEST_F(LabelDataFile, loadsOncePerModeAndAgainAfterAModeChange)
     EXPECT_EQ(data.type(0).SheetLeft, 0.0f);
 }
 
-TEST_F(LabelDataFile, anEmptyFileChangesNothingAndAFailedSaveKeepsTheOldFile)
+TEST_F(LabelDataFile, anEmptyFileGivesTheModesDefaultsAndAFailedSaveKeepsTheOldFile)
 {
-    dir.write(QStringLiteral("LABUS.DAT"), QByteArray());
-    EXPECT_EQ(load().records(), defaultLabelRecords(false));
+    // Each mode's own defaults, whether its file is empty, missing or cut
+    // short: never the other mode's sheets.
+    for (const bool metric : {false, true}) {
+        const QString file = QLatin1String(metric ? "LABMET.DAT" : "LABUS.DAT");
+        dir.write(file, QByteArray());
+        EXPECT_EQ(load(metric), defaultLabelRecords(metric)) << "empty, metric " << metric;
+        QFile::remove(dir.path(file));
+        EXPECT_EQ(load(metric), defaultLabelRecords(metric)) << "missing, metric " << metric;
+    }
     EXPECT_TRUE(messages().isEmpty());
+    dir.write(QStringLiteral("LABMET.DAT"), QByteArray(100, 'x'));
+    EXPECT_EQ(load(true), defaultLabelRecords(true)) << "short";
+    dialogs.requests.clear();
 
     LabelData nowhere(dir.path(QStringLiteral("missing-folder/")), dialogs);
     nowhere.LoadLabelData(false);

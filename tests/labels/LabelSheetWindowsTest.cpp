@@ -64,7 +64,50 @@ protected:
 
 } // namespace
 
-TEST_F(LabelSheetWindows, aSheetIsSavedOnlyWhenItFitsOrTheUserSaysSoAndItsCountsAreWhole)
+TEST(LabelSheetSize, everyLabelMustLieOnThePaperItPrintsOn)
+{
+    const PaperInches letter = labelPaper(1, false);
+    EXPECT_DOUBLE_EQ(labelPaper(9, true).width, 297 / 25.4) << "the landscape type's paper is turned";
+    struct Case { const char *what; int columns, rows; float width, height, left, top, gapX, gapY; const char *problem; };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"the shipped 30-up sheet", 3, 10, 2.625f, 1.0f, 0.16875f, 0.5f, 0.14625f, 0, ""},
+        {"ends exactly at the edge", 1, 1, 8.5f, 11.0f, 0, 0, 0, 0, ""},
+        {"96 labels", 8, 12, 0.5f, 0.5f, 0, 0, 0, 0, "label type 2 has 96 labels; a sheet holds 1 to 80"},
+        {"no columns", 0, 10, 1, 1, 0, 0, 0, 0, "label type 2 has no labels on its sheet"},
+        {"negative width", 3, 10, -2.6f, 1, 0, 0, 0, 0, "label type 2 has a label size that is not a positive number"},
+        {"huge", 1, 1, 1e30f, 1, 0, 0, 0, 0, "label type 2: label 1 does not fit on Letter paper"},
+        {"endless", 1, 1, inf, 1, 0, 0, 0, 0, "label type 2 has a label size that is not a positive number"},
+        {"negative margin", 3, 10, 2.625f, 1, -0.5f, 0.5f, 0, 0, "label type 2 has a negative or unreadable margin or gap"},
+        {"the third row runs off", 2, 4, 4.0f, 3.0f, 0.25f, 0.5f, 0, 0, "label type 2: label 7 does not fit on Letter paper"},
+    };
+    for (const Case &c : cases) {
+        TLabelSettings r;
+        r.Columns = qint16(c.columns);
+        r.Rows = qint16(c.rows);
+        r.LabelWidth = c.width;
+        r.LabelHeight = c.height;
+        r.SheetLeft = c.left;
+        r.SheetTop = c.top;
+        r.GapX = c.gapX;
+        r.GapY = c.gapY;
+        const QString problem = sheetFitProblem(2, r, letter);
+        if (*c.problem)
+            EXPECT_TRUE(problem.startsWith(QLatin1String(c.problem))) << c.what << ": " << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.isEmpty()) << c.what << ": " << problem.toStdString();
+    }
+    // Every shipped type of both modes fits the paper the mode prints it on.
+    for (const bool metric : {false, true}) {
+        const LabelRecords shipped = defaultLabelRecords(metric);
+        for (int type = 0; type < kLabelTypeCount; ++type) {
+            const PaperInches paper = labelPaper(metric ? 9 : 1, type == kLandscapeLabelType);
+            EXPECT_EQ(sheetFitProblem(type, shipped[std::size_t(type)], paper), QString()) << metric << " " << type;
+        }
+    }
+}
+
+TEST_F(LabelSheetWindows, aSheetIsSavedOnlyWhenItFitsAndItsCountsAreWhole)
 {
     int adjusted = 0;
     TLabelCustomizeForm form(context, labels, [&] { ++adjusted; }, [](int) {});
@@ -74,15 +117,25 @@ TEST_F(LabelSheetWindows, aSheetIsSavedOnlyWhenItFitsOrTheUserSaysSoAndItsCounts
     EXPECT_EQ(form.entry(QStringLiteral("edColumns"))->text(), QStringLiteral("3"));
     const TLabelSettings before = stored(1);
 
+    // A sheet that does not fit is said and refused: there is no Yes that
+    // would store it and print labels off the paper.
     form.entry(QStringLiteral("edGapX"))->setText(QStringLiteral("0.25"));
-    dialogs.answerWith({DialogAnswer::Cancel});
     form.SaveClick();
     EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Too big"));
-    EXPECT_EQ(dialogs.requests.last().text,
-              QStringLiteral("The size of the defined labels appear to be to big to fit a letter size sheet.\n\r continue?"));
-    EXPECT_EQ(stored(1), before) << "Cancel saves nothing";
+    EXPECT_EQ(dialogs.requests.last().buttons, DialogButtons::Ok);
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(
+        QStringLiteral("The size of the defined labels appear to be to big to fit a letter size sheet.\n\r"
+                       "label type 1: label 3 does not fit on Letter paper")))
+        << dialogs.requests.last().text.toStdString();
+    EXPECT_EQ(stored(1), before);
 
     form.entry(QStringLiteral("edGapX"))->setText(QStringLiteral("0.14625"));
+    form.entry(QStringLiteral("edSide"))->setText(QStringLiteral("-0.5"));
+    form.SaveClick();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Error"));
+    EXPECT_EQ(stored(1), before) << "a negative margin is refused";
+    form.entry(QStringLiteral("edSide"))->setText(QStringLiteral("0.16875"));
+
     form.entry(QStringLiteral("edRows"))->setText(QStringLiteral("9.5"));
     form.SaveClick();
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Error/'9.5' is not a valid integer value"));

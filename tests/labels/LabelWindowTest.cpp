@@ -18,12 +18,14 @@
 #include "support/AddressFixtures.h"
 #include "labels/LabelPrinter.h"
 #include "support/MainWindowFixture.h"
+#include "support/OverflowAnswers.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -292,4 +294,121 @@ TEST_F(LabelWindow, lettersTypedIntoTheAddressBoxNeverPressAButton)
     EXPECT_EQ(labels->addressBox()->toPlainText(), QStringLiteral("Pat Gray"));
     EXPECT_EQ(canvas.documentsEnded(), 0) << "\"P\" alone is no Alt+P";
     EXPECT_TRUE(dialogs.requests.isEmpty());
+}
+
+TEST_F(LabelWindow, aBadLogoAndAFailingPrinterAreReportedAndTheWindowGoesOn)
+{
+    // Type 2's stored logo went bad: a file that is no picture.
+    const QString broken = dir.write(QStringLiteral("Envelopia/Logos/BROKEN.BMP"), "not a picture at all");
+    {
+        LabelData data(folders.dataFolder, dialogs);
+        data.LoadLabelData(false);
+        data.type(2).LogoFile = broken;
+        data.type(2).UseLogo = 1;
+        ASSERT_TRUE(data.SaveLabelData());
+    }
+    TNewLabelForm *labels = openLabels(2);
+    ASSERT_NE(labels, nullptr) << "the window opens; the logo is reported, not fatal";
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Logo"));
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("The logo picture cannot be used")));
+
+    labels->assignLabel(1);
+    dialogs.requests.clear();
+    labels->PrintClick();
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("The logo picture cannot be used")));
+    EXPECT_EQ(canvas.documentsEnded(), 0) << "nothing printed in place of the user's logo";
+
+    // Without the logo, a printer that refuses the job is reported, and the
+    // next job prints.
+    labels->setUsed(TNewLabelForm::Element::Logo, false);
+    canvas.failNextBegin();
+    labels->action(QStringLiteral("Print1"))->trigger();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Cannot go on"));
+    EXPECT_EQ(canvas.documentsEnded(), 0);
+    labels->PrintClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_TRUE(labels->isVisible());
+}
+
+TEST_F(LabelWindow, aDoubleClickEmptiesTheLabelAndTheCopiesChosenArePrinted)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    QLabel *third = labels->miniature()->label(3);
+    const QPoint at(5, 5);
+    auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, third->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(third, &event);
+    };
+    // The platform's order of a double click: press, release, press, double
+    // click, release.
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        send(type);
+    EXPECT_EQ(labels->sheet().plan()[2].entry, -1);
+    EXPECT_TRUE(labels->miniature()->text(3).isEmpty());
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_GE(labels->sheet().plan()[2].entry, 0) << "a single click after it places the address again";
+
+    context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, true);
+    dialogs.copiesChosen = 3;
+    labels->PrintClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_EQ(canvas.copies(), 3) << "the job keeps the copies chosen in the print dialog";
+}
+
+TEST(LabelBarcodePlace, theBarsAndDigitsEndInsideTheLabel)
+{
+    // Label from 1.0 to 2.0 in; bars 0.125 high, digits 0.13 below them.
+    struct Case { double wanted; double top; bool digits; };
+    for (const Case &c : {Case{1.5, 1.5, true},              // room enough: where the design puts it
+                          Case{1.8, 2.0 - 0.125 - 0.13, true}, // raised until the digits end on the label
+                          Case{1.95, 2.0 - 0.125 - 0.13, true}}) {
+        const BarcodePlace place = placeBarcodeInLabel(c.wanted, 1.0, 2.0, 0.125, 0.13);
+        EXPECT_DOUBLE_EQ(place.top, c.top) << c.wanted;
+        EXPECT_EQ(place.digits, c.digits) << c.wanted;
+    }
+    // A label too low for bars and digits keeps the bars, without digits.
+    const BarcodePlace low = placeBarcodeInLabel(1.0, 1.0, 1.2, 0.125, 0.13);
+    EXPECT_DOUBLE_EQ(low.top, 1.2 - 0.125);
+    EXPECT_FALSE(low.digits);
+}
+
+TEST(LabelBarcodePlace, everyShippedTypeKeepsItsBarCodeOnItsLabel)
+{
+    // Each type's first label with a ZIP code on its last line: the bars
+    // and the digits under them stay above the label's bottom edge.
+    for (const BarcodeKind kind : {BarcodeKind::Postnet, BarcodeKind::IntelligentMail}) {
+        for (int type = 0; type < kLabelTypeCount; ++type) {
+            TLabelSettings record = defaultLabelRecords(false)[std::size_t(type)];
+            record.UseBarcode = 1;
+            RecordingCanvas canvas;
+            GoOn warning;
+            LabelPrintOptions options;
+            options.labelType = type;
+            options.barcode = kind;
+            options.imb.mailerId = QStringLiteral("123456");
+            LabelJob job(canvas, warning, record, {}, options);
+            SheetPlan plan{};
+            plan[0].entry = 0;
+            job.PrintLabelPage(plan, {{"Mary Smith", "1212 Elm St", "Springfield, IL 62704-1234"}}, true, true);
+            const QPointF first = BuildLabelPositions(record).value(0);
+            const double bottom = (first.y() + record.LabelHeight) * 600 - canvas.printingOffset().y();
+            int lowest = 0;
+            for (const CanvasCall &bar : canvas.callsOf(CanvasCall::FillRect))
+                lowest = std::max(lowest, bar.rect.bottom());
+            for (const CanvasCall &text : canvas.callsOf(CanvasCall::TextOut)) {
+                if (text.text.contains(QLatin1String("62704")) && !text.text.contains(u',')) {
+                    canvas.setFont(text.font);
+                    lowest = std::max(lowest, text.point.y() + canvas.textMetrics().height);
+                }
+            }
+            EXPECT_GT(lowest, 0) << "type " << type << " printed its bar code";
+            // Within the device unit that rounding may add.
+            EXPECT_LE(lowest, bottom + 1) << "type " << type << " kind " << int(kind);
+        }
+    }
 }

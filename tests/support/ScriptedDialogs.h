@@ -3,6 +3,7 @@
 // tests can check what the user would have been asked.
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/PrintCanvas.h"
 #include "support/QtValuePrinting.h"
 
 #include <QList>
@@ -27,9 +28,12 @@ public:
         return answer;
     }
 
-    bool confirmPrint(PrintCanvas &) override
+    bool confirmPrint(PrintCanvas &canvas) override
     {
         ++printDialogs;
+        // The copies a user would choose in the print dialog.
+        if (printAnswer && copiesChosen > 0)
+            canvas.setCopies(copiesChosen);
         return printAnswer;
     }
     std::optional<TFontSpec> chooseFont(const TFontSpec &font) override
@@ -71,6 +75,7 @@ public:
     QList<FileChoice> filesAsked;
     bool printAnswer = true;
     int printDialogs = 0;
+    int copiesChosen = 0; // 0: the print dialog leaves the copies as they are
     std::optional<TFontSpec> fontAnswer;
     QList<TFontSpec> fontsAsked;
 

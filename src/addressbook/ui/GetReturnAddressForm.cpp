@@ -65,7 +65,8 @@ void TGetReturnAddressForm::CopyClick()
 void TGetReturnAddressForm::SaveClick()
 {
     const QString text = m_memo->toPlainText();
-    const QString firstLine = text.section(u'\n', 0, 0);
+    // The name is the first line as it will be stored (cut to its slot).
+    const QString firstLine = ReturnAddressList::fiveLines(text).value(0);
     if (m_list.indexOfName(firstLine) >= 0) {
         m_dialogs.inform(QStringLiteral("In Use"),
                          QStringLiteral("\"") + firstLine + QStringLiteral("\"  is in use.") + QStringLiteral("\r\r") +

@@ -17,6 +17,7 @@
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/TextOverflowForm.h"
 #include "platform/Dialogs.h"
@@ -56,8 +57,8 @@ namespace {
 } // namespace
 
 TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *printers, QWidget *parent)
-    : QMainWindow(parent), m_context(context), m_envelopes(context.folders.dataFolder, context.dialogs),
-      m_returnList(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile))),
+    : QMainWindow(parent), m_context(context), m_envelopes(EnvelopeData::shared(context)),
+      m_returnList(ReturnAddressList::shared(context)),
       m_layout(std::make_unique<TEnvLayoutObj>(context.dialogs))
 {
     setObjectName(QStringLiteral("MainForm"));
@@ -191,7 +192,9 @@ void TMainForm::loadLists()
 
 void TMainForm::loadReturnList()
 {
-    m_returnList.load(m_context.dialogs);
+    // The list is read when first shared; a change made in any window shows
+    // here at once.
+    connect(&m_returnList, &ReturnAddressList::changed, this, &TMainForm::showReturnLines);
 }
 
 void TMainForm::refreshCaption()
@@ -235,8 +238,12 @@ void TMainForm::showEvent(QShowEvent *event)
 void TMainForm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
         activate();
+    else
+        m_mover->finishWithoutStoring(); // the samples never outlive the user's attention
 }
 
 bool TMainForm::hintsShown() const
@@ -329,6 +336,16 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 
 void TMainForm::closeEvent(QCloseEvent *event)
 {
+    // Every other window of the program goes with this one, each after its
+    // own questions; one that stays open keeps the program running.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window == this || !window->isVisible() || window->isModal())
+            continue;
+        if (!window->close()) {
+            event->ignore();
+            return;
+        }
+    }
     m_context.hooks.runClose();
     try {
         savePlacement();

@@ -194,7 +194,7 @@ private:
     void setHint(QWidget *widget, const QString &hint);
 
     AppContext &m_context;
-    EnvelopeData m_envelopes;
+    EnvelopeData &m_envelopes;
     std::unique_ptr<PrintCanvas> m_ownCanvas;
     PrintCanvas *m_canvas;
     std::unique_ptr<PrinterService> m_ownPrinters;
@@ -202,7 +202,7 @@ private:
     std::unique_ptr<DefaultPrinter> m_defaultPrinter;
     std::unique_ptr<TStorePrn> m_store;
     LetterWriterBinding m_letterWriter;
-    ReturnAddressList m_returnList;
+    ReturnAddressList &m_returnList;
     QString m_returnName;
     // The layout last saved or loaded, for the whole run.
     std::unique_ptr<TEnvLayoutObj> m_layout;

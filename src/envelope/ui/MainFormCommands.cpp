@@ -16,6 +16,7 @@
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/ui/BarcodePreview.h"
+#include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/TextOverflowForm.h"
 #include "platform/BusyCursor.h"
@@ -54,6 +55,7 @@ namespace envelopia {
 
 void TMainForm::PasteCMDClick()
 {
+    m_mover->finishWithoutStoring();
     EightBitTextEdit *memo = m_view->addressMemo();
     memo->clear();
     memo->insertUserText(QGuiApplication::clipboard()->text());
@@ -64,6 +66,7 @@ void TMainForm::PasteCMDClick()
 
 void TMainForm::ClearCMDClick()
 {
+    m_mover->finishWithoutStoring();
     m_view->addressMemo()->clear();
     m_view->barcode()->setData(QString());
     m_view->noteEdit()->clear();
@@ -76,12 +79,14 @@ void TMainForm::noteChosen(const QString &item)
 
 void TMainForm::AddressCMDClick()
 {
+    m_mover->finishWithoutStoring();
     bringToFront(*m_book);
     refreshBarcode();
 }
 
 void TMainForm::useAddress(const QString &text)
 {
+    m_mover->finishWithoutStoring();
     m_view->addressMemo()->setPlainText(text);
     m_view->addressMemo()->moveCursor(QTextCursor::Start);
     refreshBarcode();
@@ -122,6 +127,9 @@ EnvelopePrintRequest TMainForm::printRequest() const
 
 void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offerFeedWindow)
 {
+    // A move in progress ends first: the view then shows the stored texts
+    // again, never the samples.
+    m_mover->finishWithoutStoring();
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
     EnvelopePrintServices services =
         printServices(warning, offerFeedWindow ? std::function<void()>([this] { openFeedMethods(); }) : nullptr);
@@ -145,6 +153,7 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offer
 
 void TMainForm::PrintCMDClick()
 {
+    m_mover->finishWithoutStoring();
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
     EnvelopePrintServices services = printServices(warning, [this] { openFeedMethods(); });
     printEnvelopes(services, printRequest());

@@ -60,7 +60,7 @@ void FontAreaChooser::choose(FontArea area)
 
 TAdjFontForm::TAdjFontForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
     : GradientDialog(parent), m_context(context), m_envelopes(envelopes),
-      m_labels(context.folders.dataFolder, context.dialogs)
+      m_labels(LabelData::shared(context))
 {
     setObjectName(QStringLiteral("AdjFontForm"));
     setWindowTitle(QStringLiteral("Fonts for Envelopes and Labels"));
@@ -68,7 +68,6 @@ TAdjFontForm::TAdjFontForm(AppContext &context, EnvelopeData &envelopes, QWidget
     connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
             [this] { m_context.help.showTopic(49); });
     const bool metric = context.settings.flag(ConfigFlag::MetricMode);
-    m_labels.LoadLabelData(metric);
 
     m_slots = new SlotButtonRow;
     m_slots->refresh(envelopes, context.settings);

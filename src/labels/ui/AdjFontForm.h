@@ -53,7 +53,7 @@ private:
 
     AppContext &m_context;
     EnvelopeData &m_envelopes;
-    LabelData m_labels;
+    LabelData &m_labels;
     SlotButtonRow *m_slots;
     LabelTypeButtons *m_sheets;
 };

@@ -13,7 +13,7 @@
 namespace envelopia {
 
 TChoozLabelForm::TChoozLabelForm(AppContext &context, QWidget *parent)
-    : GradientDialog(parent), m_labels(context.folders.dataFolder, context.dialogs)
+    : GradientDialog(parent), m_labels(LabelData::shared(context))
 {
     setObjectName(QStringLiteral("ChoozLabelForm"));
     setWindowTitle(QStringLiteral("Choose a Label Size"));
@@ -21,7 +21,6 @@ TChoozLabelForm::TChoozLabelForm(AppContext &context, QWidget *parent)
     connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
             [&context] { context.help.showTopic(10); });
     const bool metric = context.settings.flag(ConfigFlag::MetricMode);
-    m_labels.LoadLabelData(metric);
     m_buttons = new LabelTypeButtons;
     m_buttons->refresh(m_labels, metric);
     connect(m_buttons, &LabelTypeButtons::typeClicked, this, [this](int type) {

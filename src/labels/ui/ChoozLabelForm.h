@@ -19,7 +19,7 @@ public:
     LabelTypeButtons *typeButtons() const { return m_buttons; }
 
 private:
-    LabelData m_labels;
+    LabelData &m_labels;
     LabelTypeButtons *m_buttons;
     int m_type = -1;
 };

@@ -1,6 +1,7 @@
 #include "labels/ui/LabelCustomizeForm.h"
 
 #include "core/AppContext.h"
+#include "envelope/EnvelopeTypes.h"
 #include "labels/LabelData.h"
 #include "labels/LabelSheetSize.h"
 #include "labels/LabelTypes.h"
@@ -155,13 +156,6 @@ void TLabelCustomizeForm::SaveClick()
     for (std::size_t i = 0; i < kLengths.size(); ++i)
         read.*kLengths[i].field = m_units->read(m_lengths[i]->text());
     const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
-    if (sheetTooBig(sheetExtent(columns.value_or(2), rows.value_or(2), read), metric)
-        && !m_context.dialogs.confirm(QStringLiteral("Too big"),
-                                      QStringLiteral("The size of the defined labels appear to be to big to fit ") +
-                                          (metric ? QStringLiteral("an A4") : QStringLiteral("a letter size")) +
-                                          QStringLiteral(" sheet.\n\r continue?"),
-                                      DialogButtons::YesCancel))
-        return;
     for (const auto &[count, field] : {std::pair{columns, m_columns}, std::pair{rows, m_rows}}) {
         if (!count) {
             m_context.dialogs.inform(QStringLiteral("Error"),
@@ -171,6 +165,21 @@ void TLabelCustomizeForm::SaveClick()
     }
     read.Columns = *columns;
     read.Rows = *rows;
+    // A sheet that does not fit its paper would print labels off the page:
+    // it is refused, never stored on a Yes.
+    const PaperInches paper = labelPaper(modeFiles(metric).labelPaperSize, m_type == kLandscapeLabelType);
+    if (const QString problem = sheetFitProblem(m_type, read, paper); !problem.isEmpty()) {
+        const bool tooBig = sheetTooBig(sheetExtent(read.Columns, read.Rows, read), metric);
+        m_context.dialogs.show(
+            {tooBig ? QStringLiteral("Too big") : QStringLiteral("Error"),
+             (tooBig ? QStringLiteral("The size of the defined labels appear to be to big to fit ") +
+                           (metric ? QStringLiteral("an A4") : QStringLiteral("a letter size")) +
+                           QStringLiteral(" sheet.\n\r")
+                     : QString()) +
+                 problem + u'.',
+             DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
     m_labels.type(m_type) = read;
     m_labels.SaveLabelData();
     if (m_context.dialogs.confirm(QStringLiteral("Adust text"),

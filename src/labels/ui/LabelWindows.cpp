@@ -1,5 +1,6 @@
 #include "labels/ui/LabelWindows.h"
 
+#include "addressbook/ReturnAddressList.h"
 #include "core/AppContext.h"
 #include "envelope/ui/MainForm.h"
 #include "envelope/ui/TextOverflowForm.h"
@@ -52,8 +53,7 @@ void LabelWindows::OpenLabelsClick()
 
 void LabelWindows::ConfigureSheetClick()
 {
-    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
-    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    LabelData &labels = LabelData::shared(m_context);
     TLabelCustomizeForm form(
         m_context, labels,
         [&] {
@@ -68,8 +68,7 @@ void LabelWindows::AdjustLabelTextClick()
 {
     if (!m_main.askHowToArrange())
         return;
-    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
-    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    LabelData &labels = LabelData::shared(m_context);
     TLabelAdjustForm form(m_context, labels, &m_main);
     form.exec();
 }
@@ -86,11 +85,10 @@ void LabelWindows::printOutlines(int type)
         delete m_window.data();
     // What a label window of the type would print with "STATS" on every
     // label: the outlines of the whole sheet.
-    LabelData labels(m_context.folders.dataFolder, m_context.dialogs);
-    labels.LoadLabelData(m_context.settings.flag(ConfigFlag::MetricMode));
+    LabelData &labels = LabelData::shared(m_context);
     const TLabelSettings &record = labels.type(type);
     LabelSheetContent content;
-    content.returnLines = labelReturnLines(m_context.folders.dataFolder, record.ReturnName, m_context.dialogs);
+    content.returnLines = ReturnAddressList::shared(m_context).addressLinesFor(record.ReturnName);
     content.firstDeliveryLine = QStringLiteral("STATS");
     SheetPlan plan;
     for (SheetSlot &slot : plan)

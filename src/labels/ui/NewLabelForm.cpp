@@ -1,5 +1,6 @@
 #include "labels/ui/NewLabelForm.h"
 
+#include "addressbook/ReturnAddressList.h"
 #include "addressbook/SortList.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "common/AddressText.h"
@@ -16,7 +17,9 @@
 #include "labels/ui/LabelView.h"
 #include "labels/ui/SheetMiniatureView.h"
 #include "platform/BusyCursor.h"
+#include "platform/CommandErrors.h"
 #include "platform/Dialogs.h"
+#include "platform/PrintCanvas.h"
 #include "platform/ui/StretchMove.h"
 
 #include <QApplication>
@@ -46,13 +49,14 @@ constexpr int kEntryKeyRole = Qt::UserRole;
 
 TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_services(std::move(services)), m_type(type),
-      m_labels(context.folders.dataFolder, context.dialogs), m_layout(context.dialogs),
+      m_labels(LabelData::shared(context)), m_layout(context.dialogs),
       m_paperSize(modeFiles(context.settings.flag(ConfigFlag::MetricMode)).labelPaperSize)
 {
     setObjectName(QStringLiteral("NewLabelForm"));
     setWindowTitle(QStringLiteral("Print Labels"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    m_labels.LoadLabelData(context.settings.flag(ConfigFlag::MetricMode));
+    // What another window changes in this type shows here at once.
+    connect(&m_labels, &LabelData::saved, this, &TNewLabelForm::takeStoredChanges);
     buildControls();
     buildMenus();
     // 720 x 540 centred, or the whole screen when that is smaller.
@@ -109,7 +113,7 @@ void TNewLabelForm::buildControls()
     auto *right = new QVBoxLayout;
     auto button = [this](const QString &caption, auto command) {
         auto *b = new QPushButton(caption);
-        connect(b, &QPushButton::clicked, this, command);
+        connect(b, &QPushButton::clicked, this, [this, command] { reportCommandErrors(m_context.dialogs, command); });
         return b;
     };
     auto *tools = new QHBoxLayout;
@@ -212,11 +216,7 @@ bool TNewLabelForm::prepare()
     m_sheet = std::make_unique<LabelSheetAssignment>(int(labels));
     setPaperSize(m_paperSize);
     m_working = stored;
-    if (!m_working.LogoFile.isEmpty() && QFileInfo::exists(m_working.LogoFile))
-        m_logoPicture = loadLogoPicture(m_working.LogoFile);
-    else
-        m_logoPicture = loadLogoPicture(QString());
-    m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
+    loadStoredLogo();
     m_sheetCaption->setText(sizeCaption());
     m_miniature->build(m_working);
     syncControls();
@@ -284,7 +284,7 @@ void TNewLabelForm::activate()
 
 void TNewLabelForm::fillReturnBox()
 {
-    const QStringList lines = labelReturnLines(m_context.folders.dataFolder, m_working.ReturnName, m_context.dialogs);
+    const QStringList lines = ReturnAddressList::shared(m_context).addressLinesFor(m_working.ReturnName);
     if (!lines.isEmpty())
         m_view->returnBox()->setPlainText(lines.mid(0, 5).join(u'\n'));
 }
@@ -365,6 +365,39 @@ void TNewLabelForm::saveLabel()
         return;
     m_labels.type(m_type) = m_working;
     m_labels.SaveLabelData();
+}
+
+void TNewLabelForm::loadStoredLogo()
+{
+    m_logoPicture = loadLogoPicture(QString());
+    m_logoProblem.clear();
+    if (!m_working.LogoFile.isEmpty() && QFileInfo::exists(m_working.LogoFile)) {
+        try {
+            m_logoPicture = loadLogoPicture(m_working.LogoFile);
+        } catch (const PrintError &error) {
+            m_logoProblem = error.message();
+            m_context.dialogs.show({QStringLiteral("Logo"), m_logoProblem, DialogIcon::Warning, DialogButtons::Ok});
+        }
+    }
+    m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
+}
+
+void TNewLabelForm::takeStoredChanges()
+{
+    if (m_firstActivation || m_labels.type(m_type) == m_working)
+        return;
+    const TLabelSettings &stored = m_labels.type(m_type);
+    const qsizetype labels = BuildLabelPositions(stored).size();
+    if (labels != m_sheet->labels()) {
+        // The sheet itself was redefined: the labels placed on the old one
+        // have no place on it.
+        m_sheet = std::make_unique<LabelSheetAssignment>(int(std::max<qsizetype>(labels, 1)));
+    }
+    m_working = stored;
+    loadStoredLogo();
+    m_sheetCaption->setText(sizeCaption());
+    m_miniature->build(m_working);
+    syncControls();
 }
 
 void TNewLabelForm::assignLabel(int n)

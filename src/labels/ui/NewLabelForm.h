@@ -105,6 +105,8 @@ private:
     void activate();
     void layoutLabel();
     void saveLabel();
+    // Another window saved the label records: this type's as stored now.
+    void takeStoredChanges();
     void fillReturnBox();
     void refillAddressList();
     void typeAhead(const QString &text);
@@ -118,6 +120,11 @@ private:
     void explainBarcode(const LabelPrintOptions &options);
     void keepSerials(const LabelJob &job);
     bool confirmPrintAll(int entries, const QString &source, const QString &title);
+    void printWholeBook();
+    void printEditedList();
+    // The stored logo, or the dove when it is gone or cannot be read (said
+    // through the dialog seam).
+    void loadStoredLogo();
     void syncControls();
     QString sizeCaption() const;
     // "<height> x <width> Labels" for the return-address and logo windows.
@@ -126,11 +133,13 @@ private:
     AppContext &m_context;
     Services m_services;
     int m_type;
-    LabelData m_labels;
+    LabelData &m_labels;
     TLabelSettings m_working;
     std::unique_ptr<LabelSheetAssignment> m_sheet;
     TLabelLayoutObj m_layout;
     QImage m_logoPicture;
+    // Why the stored logo could not be read: printing it stops with this.
+    QString m_logoProblem;
     int m_paperSize;
     LabelAlignment m_addressAlignment = LabelAlignment::Left;
     LabelAlignment m_returnAlignment = LabelAlignment::Left;

@@ -26,6 +26,7 @@
 #include "labels/ui/LabelView.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/CommandErrors.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ReportErrors.h"
 #include "platform/ui/ContextMenu.h"
@@ -56,7 +57,8 @@ void TNewLabelForm::buildMenus()
     const auto item = [this](QMenu *menu, const char *caption, const char *name, std::function<void()> command) {
         QAction *a = menu->addAction(QString::fromLatin1(caption));
         a->setObjectName(QLatin1String(name));
-        connect(a, &QAction::triggered, this, std::move(command));
+        connect(a, &QAction::triggered, this,
+                [this, command = std::move(command)] { reportCommandErrors(m_context.dialogs, command); });
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -175,6 +177,8 @@ void TNewLabelForm::setPaperSize(int code)
 
 LabelSheetContent TNewLabelForm::sheetContent() const
 {
+    if (m_working.UseLogo && !m_logoProblem.isEmpty())
+        throw PrintError(m_logoProblem);
     LabelSheetContent content;
     const QString returnText = m_view->returnBox()->toPlainText();
     content.returnLines = returnText.isEmpty() ? QStringList() : returnText.split(u'\n');
@@ -211,21 +215,24 @@ void TNewLabelForm::keepSerials(const LabelJob &job)
 
 void TNewLabelForm::PrintClick()
 {
-    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    const LabelPrintOptions options = printOptions();
-    explainBarcode(options);
-    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-    PrintSheet(job, m_services.canvas, m_context.dialogs, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint),
-               m_sheet->plan(), m_sheet->addresses());
-    keepSerials(job);
+    finishMove();
+    reportCommandErrors(m_context.dialogs, [&] {
+        WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+        const LabelPrintOptions options = printOptions();
+        explainBarcode(options);
+        LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
+        PrintSheet(job, m_services.canvas, m_context.dialogs,
+                   m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(), m_sheet->addresses());
+        keepSerials(job);
+    });
 }
 
 bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
 {
     if (!m_context.dialogs.confirm(title, printAllQuestion(entries, m_sheet->labels(), source), DialogButtons::YesCancel))
         return false;
+    m_services.canvas.setCopies(1);
     if (m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint)) {
-        m_services.canvas.setCopies(1);
         if (!m_context.dialogs.confirmPrint(m_services.canvas))
             return false;
     }
@@ -233,6 +240,12 @@ bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QS
 }
 
 void TNewLabelForm::PrintAllClick()
+{
+    finishMove();
+    reportCommandErrors(m_context.dialogs, [&] { printWholeBook(); });
+}
+
+void TNewLabelForm::printWholeBook()
 {
     const TSortList &book = m_services.book.list();
     if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
@@ -250,6 +263,12 @@ void TNewLabelForm::PrintAllClick()
 }
 
 void TNewLabelForm::PrintEditedListClick()
+{
+    finishMove();
+    reportCommandErrors(m_context.dialogs, [&] { printEditedList(); });
+}
+
+void TNewLabelForm::printEditedList()
 {
     if (!m_context.dialogs.confirm(QStringLiteral("Select Addresses to Print"),
                                    QStringLiteral("Do you want to select a group of addresses to print on labels?"),
@@ -273,14 +292,17 @@ void TNewLabelForm::PrintEditedListClick()
 
 void TNewLabelForm::PrintTestSheetClick()
 {
+    finishMove();
     if (!m_context.dialogs.confirm(QStringLiteral("Print Test Label Sheet"),
                                    QStringLiteral("This will print a sheet with the current settings, and outline all "
                                                   "the labels on the sheet.\r\rYou can print on plain paper, then "
                                                   "compare the printout with an actual label sheet."),
                                    DialogButtons::YesCancel))
         return;
-    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    PrintTestSheet(m_services.canvas, warning, m_working, sheetContent(), printOptions(), boxLines());
+    reportCommandErrors(m_context.dialogs, [&] {
+        WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+        PrintTestSheet(m_services.canvas, warning, m_working, sheetContent(), printOptions(), boxLines());
+    });
 }
 
 void TNewLabelForm::chooseFont(bool returnAddress)
@@ -338,9 +360,7 @@ QString TNewLabelForm::sizeCaptionForWindows() const
 
 void TNewLabelForm::ChooseReturnClick()
 {
-    ReturnAddressList list(m_context.folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
-    list.load(m_context.dialogs);
-    TSelectReturnForm form(list, QStringLiteral("Select Return Address for: ") + sizeCaptionForWindows(),
+    TSelectReturnForm form(ReturnAddressList::shared(m_context), QStringLiteral("Select Return Address for: ") + sizeCaptionForWindows(),
                            m_context.dialogs, m_context.help, this);
     if (form.exec() == QDialog::Accepted && form.chosenName())
         m_working.ReturnName = form.chosenName()->left(TLabelSettings::ReturnNameCapacity);
@@ -355,7 +375,9 @@ void TNewLabelForm::ChooseLogoClick()
                       this);
     if (form.exec() != QDialog::Accepted)
         return;
-    m_logoPicture = loadLogoPicture(form.logoFile());
+    if (!reportCommandErrors(m_context.dialogs, [&] { m_logoPicture = loadLogoPicture(form.logoFile()); }))
+        return;
+    m_logoProblem.clear();
     m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
     m_working.LogoFile = form.logoFile().left(TLabelSettings::LogoFileCapacity);
     // The logo starts at the picture's thumbnail size on the view.

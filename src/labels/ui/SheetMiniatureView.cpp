@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <utility>
 
 namespace envelopia {
 
@@ -17,8 +18,12 @@ SheetMiniatureView::SheetMiniatureView(QWidget *parent) : QWidget(parent)
 
 void SheetMiniatureView::build(const TLabelSettings &record)
 {
-    qDeleteAll(m_labels);
-    m_labels.clear();
+    // The old panels leave the list and stop reporting before they go: the
+    // events of their destruction are none of the filter's business.
+    const QList<QLabel *> old = std::exchange(m_labels, {});
+    for (QLabel *panel : old)
+        panel->removeEventFilter(this);
+    qDeleteAll(old);
     const SheetMiniature plan = sheetMiniature(record);
     setFixedSize(plan.sheet);
     QFont small(QStringLiteral("Arial"));
@@ -59,12 +64,16 @@ bool SheetMiniatureView::eventFilter(QObject *watched, QEvent *event)
 {
     const int n = int(m_labels.indexOf(static_cast<QLabel *>(watched))) + 1;
     if (n > 0 && event->type() == QEvent::MouseButtonDblClick) {
+        // The release that ends the double click belongs to it, not to a
+        // new click that would place the address again.
+        m_releaseEndsDoubleClick = true;
         emit doubleClicked(n);
         return true;
     }
     if (n > 0 && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        emit clicked(n);
+        if (!std::exchange(m_releaseEndsDoubleClick, false))
+            emit clicked(n);
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -30,6 +30,7 @@ protected:
 
 private:
     QList<QLabel *> m_labels;
+    bool m_releaseEndsDoubleClick = false;
 };
 
 } // namespace envelopia

@@ -178,7 +178,11 @@ bool TaskDialogs::confirmPrint(PrintCanvas &canvas)
     if (!printer)
         return true;
     QPrintDialog dialog(&printer->printer(), m_owner);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The job puts its own copy count on the printer: it takes the chosen one.
+    canvas.setCopies(printer->printer().copyCount());
+    return true;
 }
 
 std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)

@@ -1,0 +1,152 @@
+// Two windows open on one file: the main window and the label window each
+// change the return-address list and the label records, and the file holds
+// both changes. Closing the main window takes every window with it.
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddressList.h"
+#include "addressbook/ui/GetReturnAddressForm.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "addressbook/ui/SelectReturnForm.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/ui/EnvelopeView.h"
+#include "envelope/ui/MainForm.h"
+#include "labels/LabelData.h"
+#include "labels/ui/ChoozLabelForm.h"
+#include "labels/ui/LabelCustomizeForm.h"
+#include "labels/ui/LabelTypeButtons.h"
+#include "labels/ui/LabelWindows.h"
+#include "support/AddressFixtures.h"
+#include "support/MainWindowFixture.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class TwoWindows : public MainWindowFixture {
+protected:
+    TwoWindows()
+    {
+        writeAddressFile(folders.dataFile(QStringLiteral("RETURN.RTN")), {entry({"Home", "1 Elm St"})}, {});
+        const QString book = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(book, {entry({"Mary Smith", "1212 Elm St", "Springfield, IL 62704"})},
+                         AddressCaptions::defaults().list());
+        writeConfig("[PREFERENCES]\nConfirm Envelope Print=0\n[ADDRESS FILE]\nAddress File Name=" + book.toUtf8() +
+                    "\n");
+        main = open();
+        windows = new LabelWindows(*main, context);
+        whenModal<TChoozLabelForm>([](TChoozLabelForm *chooser) { chooser->typeButtons()->button(1)->click(); });
+        main->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->click();
+        labels = windows->labelWindow();
+    }
+
+    // Adds a return address through the list window that `open` brings up.
+    void addReturnAddress(const QString &text, const std::function<void()> &open)
+    {
+        whenModal<TSelectReturnForm>([this, text](TSelectReturnForm *select) {
+            whenModal<TGetReturnAddressForm>([this, text](TGetReturnAddressForm *add) {
+                add->returnMemo()->setPlainText(text);
+                dialogs.answerWith({DialogAnswer::Yes});
+                add->SaveClick();
+            });
+            select->AddNewClick();
+            select->reject();
+        });
+        open();
+    }
+    QStringList storedReturnNames() const
+    {
+        ReturnAddressList back(folders.dataFile(QStringLiteral("RETURN.RTN")));
+        ScriptedDialogs quiet;
+        back.load(quiet);
+        return back.names();
+    }
+    TLabelSettings storedType(int type)
+    {
+        LabelData reread(folders.dataFolder, dialogs);
+        reread.LoadLabelData(false);
+        return reread.type(type);
+    }
+    // The sheet window, opened from the main window, gives `type` `rows`.
+    void defineRows(int type, int rows)
+    {
+        whenModal<TLabelCustomizeForm>([this, type, rows](TLabelCustomizeForm *form) {
+            form->typeButtons()->button(type)->click();
+            form->entry(QStringLiteral("edRows"))->setText(QString::number(rows));
+            dialogs.answerWith({DialogAnswer::Cancel}); // no text adjustment now
+            form->SaveClick();
+            form->accept();
+        });
+        windows->ConfigureSheetClick();
+    }
+
+    std::unique_ptr<TMainForm> main;
+    LabelWindows *windows = nullptr;
+    TNewLabelForm *labels = nullptr;
+};
+
+} // namespace
+
+TEST_F(TwoWindows, returnAddressesAddedInBothWindowsAreAllKept)
+{
+    ASSERT_NE(labels, nullptr);
+    addReturnAddress(QStringLiteral("Cabin\nLake Road"), [this] { labels->ChooseReturnClick(); });
+    addReturnAddress(QStringLiteral("Office\n9 Main St"),
+                     [this] { main->action(QStringLiteral("ReturnAddr1"))->trigger(); });
+    EXPECT_EQ(storedReturnNames(), (QStringList{"Home", "Cabin", "Office"}));
+    EXPECT_EQ(&ReturnAddressList::shared(context), &ReturnAddressList::shared(context));
+
+    // A change made in one window shows in the other at once: the main
+    // window's slot names no entry yet and shows the last one.
+    EXPECT_EQ(main->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
+}
+
+TEST_F(TwoWindows, labelRecordsChangedInTwoWindowsAreAllKept)
+{
+    ASSERT_NE(labels, nullptr);
+    const int rowsBefore = storedType(3).Rows;
+    defineRows(3, rowsBefore - 1);
+    ASSERT_EQ(storedType(3).Rows, rowsBefore - 1);
+
+    // A font change in the open label window writes the records again.
+    TFontSpec serif = labels->working().ReturnFont;
+    serif.Name = QStringLiteral("DejaVu Serif");
+    dialogs.fontAnswer = serif;
+    labels->chooseFont(true);
+    EXPECT_EQ(storedType(1).ReturnFont.Name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(storedType(3).Rows, rowsBefore - 1) << "the other window's change is not undone";
+
+    // The label window's own type redefined elsewhere: the window takes the
+    // new sheet, and its next change keeps it.
+    defineRows(1, 5);
+    EXPECT_EQ(labels->working().Rows, 5);
+    EXPECT_EQ(labels->sheet().labels(), 15);
+    labels->setFontSize(false, labels->working().AddressFont.Size + 2);
+    EXPECT_EQ(storedType(1).Rows, 5);
+    EXPECT_EQ(storedType(1).ReturnFont.Name, QStringLiteral("DejaVu Serif"));
+}
+
+TEST_F(TwoWindows, envelopeRecordsHaveOneOwner)
+{
+    EXPECT_EQ(&main->envelopes(), &EnvelopeData::shared(context));
+}
+
+TEST_F(TwoWindows, closingTheMainWindowClosesEveryWindow)
+{
+    ASSERT_NE(labels, nullptr);
+    main->addressBook()->show();
+    ASSERT_TRUE(labels->isVisible());
+    main->action(QStringLiteral("Exit1"))->trigger();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(windows->labelWindow() == nullptr || !windows->labelWindow()->isVisible());
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
