@@ -11,6 +11,15 @@
 #include <QStorageInfo>
 
 namespace envelopia {
+namespace {
+
+// The system's reason as the user may act on it.
+QString writeFailureReason(const QString &error)
+{
+    return error.isEmpty() ? QStringLiteral("the system gave no reason") : error;
+}
+
+} // namespace
 
 BackupResult backUpBook(AppContext &context, const QString &book, const QString &folder)
 {
@@ -45,10 +54,18 @@ BackupResult backUpBook(AppContext &context, const QString &book, const QString 
         return BackupResult::Refused;
 
     // Whole or not at all, and compared before it counts as saved.
-    const bool written = bool(writeFileAtomically(target, bytes));
+    // A failure says why, in the system's words (no room left, no
+    // permission, a read-only file system).
+    const AtomicWrite written = writeFileAtomically(target, bytes);
+    if (!written) {
+        dialogs.inform(QStringLiteral("File not saved"),
+                       target + QStringLiteral(" was not saved: ") + writeFailureReason(written.error));
+        return BackupResult::Failed;
+    }
     QFile copy(target);
-    if (!written || !copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes) {
-        dialogs.inform(QStringLiteral("File not saved"), target + QStringLiteral(" was not saved"));
+    if (!copy.open(QIODevice::ReadOnly) || copy.readAll() != bytes) {
+        dialogs.inform(QStringLiteral("File not saved"),
+                       target + QStringLiteral(" was not saved: the copy read back differs from the address book"));
         return BackupResult::Failed;
     }
     dialogs.inform(QStringLiteral("File saved"), QFileInfo(book).fileName() + QStringLiteral(" saved to: ") + folder);

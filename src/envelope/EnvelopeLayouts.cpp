@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace envelopia {
 namespace {
@@ -62,6 +63,11 @@ QStringList layoutFilesFor(const QString &dataFolder, const QString &suffix, boo
         if (pump)
             pump();
     }
+    // By name, as a user looks for one; the folder's own order is no order.
+    std::sort(kept.begin(), kept.end(), [](const QString &a, const QString &b) {
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
     return kept;
 }
 

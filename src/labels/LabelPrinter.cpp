@@ -244,8 +244,16 @@ void LabelJob::placeLine(const QString &line, LabelAlignment alignment, double l
     }
 }
 
+void LabelJob::abandon()
+{
+    if (!m_canvas.printing())
+        return;
+    m_canvas.abortDoc();
+    m_canvas.setPaperSize(m_previousPaper);
+}
+
 int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment, int startSlot,
-                     const SheetProgress &progress, const PumpEvents &pump)
+                     const SheetProgress &progress, const PumpEvents &pump, const StopRequested &stop)
 {
     const int perSheet = job.labelsPerSheet();
     if (addresses.isEmpty() || perSheet <= 0)
@@ -257,6 +265,10 @@ int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAl
     for (int sheet = 0; sheet < sheets; ++sheet) {
         if (pump)
             pump();
+        if (stop && stop()) {
+            job.abandon();
+            return 0;
+        }
         if (progress)
             progress(sheet + 1, sheets);
         SheetPlan plan{};

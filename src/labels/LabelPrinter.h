@@ -83,6 +83,9 @@ public:
     EnvelopePrintResult PrintLabelPage(const SheetPlan &plan, const QList<QStringList> &addresses, bool first,
                                        bool last);
     int labelsPerSheet() const { return int(m_positions.size()); }
+    // Ends a job begun and not yet ended without output (a cancelled list):
+    // nothing of it is printed.
+    void abandon();
     // The serial number the next Intelligent Mail barcode would take: one
     // more for every label that printed one.
     quint64 nextSerial() const { return m_options.serial; }
@@ -113,11 +116,17 @@ private:
     QString m_overflowLine;
 };
 
+// True when the user asked to stop a long job.
+using StopRequested = std::function<bool()>;
+
 // Every address on sheet after sheet, starting at label `startSlot` (1 to N)
 // of the first sheet. Returns the sheets printed; stops early when a sheet
-// is abandoned. Nothing is printed for no addresses.
+// is abandoned. Nothing is printed for no addresses. When `stop` answers
+// true before a sheet, the job is abandoned after the sheet drawn last and
+// none of it is printed (0).
 int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment,
-                     int startSlot = 1, const SheetProgress &progress = {}, const PumpEvents &pump = {});
+                     int startSlot = 1, const SheetProgress &progress = {}, const PumpEvents &pump = {},
+                     const StopRequested &stop = {});
 // The label window's Print command: one sheet as it is filled in. The
 // print dialog first when prints are confirmed; "select a label" when no
 // label of the sheet has an address.

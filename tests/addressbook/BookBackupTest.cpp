@@ -101,3 +101,19 @@ TEST_F(BookBackup, theWindowStartsAtTheLastFolderAndClosesWhenSaved)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(usb + QStringLiteral("/CLUB.ADD")));
 }
+
+TEST_F(BookBackup, aBackupThatFailsSaysWhy)
+{
+    // A read-only file system of its own: needs the right to mount (root here).
+    const QString readOnly = dir.path(QStringLiteral("readonly"));
+    QDir().mkpath(readOnly);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m,ro", "tmpfs", readOnly}) != 0)
+        GTEST_SKIP() << "cannot mount a read-only file system here";
+    const BackupResult result = backUpBook(context, book, readOnly);
+    QProcess::execute(QStringLiteral("umount"), {readOnly});
+    EXPECT_EQ(result, BackupResult::Failed);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("File not saved"));
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("was not saved: ")));
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("Read-only file system"), Qt::CaseInsensitive))
+        << dialogs.requests.last().text.toStdString();
+}

@@ -1,5 +1,7 @@
 // The logo window and the logo information window, with the dialog seam
 // answering, on folders of pictures made by the test.
+#include "contentlists/LogoFiles.h"
+#include "contentlists/LogoThumbnails.h"
 #include "contentlists/ui/GetLogoForm.h"
 #include "contentlists/ui/LogoInfoForm.h"
 #include "envelope/ui/EnvelopeView.h"
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -54,12 +58,23 @@ QLabel *pictureOf(QFrame *panel)
     return panel->findChild<QLabel *>();
 }
 
+// The pictures arrive from the worker while events run.
+void waitForPictures(const TGetLogoForm &form)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (form.thumbnailsPending() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(form.thumbnailsPending());
+}
+
 } // namespace
 
 TEST_F(LogoWindow, showsEveryPictureOfTheFolderAsAThumbnailBitmapsFirst)
 {
     TGetLogoForm form(context, QStringLiteral("Select Logo for:  Business  Envelope"), QString());
     form.show();
+    waitForPictures(form);
     keepScreenshot(form.grab().toImage(), "logo-window.png");
     const QList<QFrame *> thumbnails = form.thumbnails();
     ASSERT_EQ(thumbnails.size(), 4);
@@ -192,4 +207,79 @@ TEST_F(LogoWindow, theMainWindowPutsTheChosenLogoOnTheSlotAtThumbnailSize)
     EXPECT_EQ(slot.LogoFile, logos + QStringLiteral("/wide.bmp"));
     EXPECT_NE(slot.LogoWidth, before);
     EXPECT_EQ(form->view()->logoPanel()->size(), QSize(46, 23)) << "the panel takes the thumbnail size";
+}
+
+TEST_F(LogoWindow, aPictureThatCannotBeALogoIsRefusedWhereItIsChosen)
+{
+    // A 0-byte bitmap and a picture that claims 30000 x 30000 pixels.
+    dir.write(QStringLiteral("pictures/empty.bmp"), QByteArray());
+    QByteArray huge = picture("BMP", {4, 4});
+    const qint32 side = 30000;
+    std::memcpy(huge.data() + 18, &side, 4);
+    std::memcpy(huge.data() + 22, &side, 4);
+    dir.write(QStringLiteral("pictures/huge.bmp"), huge);
+    context.settings.setFlag(ConfigFlag::ShowLogoInfo, false);
+    for (const char *name : {"/empty.bmp", "/huge.bmp", "/broken.bmp"}) {
+        TGetLogoForm form(context, QStringLiteral("t"), QString());
+        form.show();
+        form.selectFile(logos + QLatin1String(name));
+        form.UseSelectedClick();
+        EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Logo")) << name;
+        EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("This picture cannot be used as a logo: ")))
+            << name;
+        EXPECT_TRUE(form.isVisible()) << name << ": the window stays for another choice";
+        EXPECT_TRUE(form.logoFile().isEmpty()) << name;
+    }
+
+    // The slot's logo keeps its size: nothing was chosen.
+    auto main = open();
+    const float width = main->envelopes().slot(1).LogoWidth;
+    whenModal<TGetLogoForm>([this](TGetLogoForm *logo) {
+        logo->selectFile(logos + QStringLiteral("/empty.bmp"));
+        logo->UseSelectedClick();
+        logo->CancelClick();
+    });
+    main->action(QStringLiteral("SelectNewLogo1"))->trigger();
+    EXPECT_EQ(main->envelopes().slot(1).LogoWidth, width);
+    EXPECT_GE(main->envelopes().slot(1).LogoWidth, 0.0f);
+}
+
+TEST_F(LogoWindow, picturesAreDecodedOnceAtThumbnailSizeAndTheChosenOneStandsOut)
+{
+    const QString wide = logos + QStringLiteral("/wide.bmp");
+    LogoThumbnailCache &cache = LogoThumbnailCache::shared(context);
+    {
+        TGetLogoForm form(context, QStringLiteral("t"), wide);
+        form.show();
+        waitForPictures(form);
+        EXPECT_EQ(cache.decodes(), 4);
+        // The logo in force is marked; the others are not.
+        for (QFrame *panel : form.thumbnails())
+            EXPECT_EQ(panel->styleSheet().contains(QLatin1String("highlight")), panel->objectName() == wide)
+                << panel->objectName().toStdString();
+    }
+    // A second window, and a rescan after a message, decode nothing again;
+    // a picture changed since is decoded afresh.
+    TGetLogoForm again(context, QStringLiteral("t"), QString());
+    again.show();
+    waitForPictures(again);
+    again.scan();
+    waitForPictures(again);
+    EXPECT_EQ(cache.decodes(), 4);
+    dir.write(QStringLiteral("pictures/tall.PNG"), picture("PNG", {300, 100}, Qt::darkRed));
+    QFile tall(logos + QStringLiteral("/tall.PNG"));
+    ASSERT_TRUE(tall.open(QIODevice::ReadWrite));
+    tall.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    tall.close();
+    again.scan();
+    waitForPictures(again);
+    EXPECT_EQ(cache.decodes(), 5);
+    const QFrame *panel = *std::find_if(again.thumbnails().cbegin(), again.thumbnails().cend(),
+                                        [](const QFrame *p) { return p->objectName().endsWith(QLatin1String("tall.PNG")); });
+    ASSERT_NE(pictureOf(const_cast<QFrame *>(panel)), nullptr);
+    EXPECT_EQ(pictureOf(const_cast<QFrame *>(panel))->size(), logoThumbnailSize({300, 100}));
+
+    // Without the cache, a photo is decoded straight to thumbnail size.
+    EXPECT_EQ(decodeLogoThumbnail(logos + QStringLiteral("/photo.jpeg"))->size(), logoThumbnailSize({64, 48}));
+    EXPECT_FALSE(decodeLogoThumbnail(logos + QStringLiteral("/broken.bmp")));
 }

@@ -8,6 +8,7 @@
 #include "envelope/ui/MainForm.h"
 #include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
+#include "support/TempFolder.h"
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
@@ -39,6 +40,15 @@ TEST(EnvelopeLayoutNames, fileNamesByModeAndEnvelope)
         EXPECT_TRUE(isLayoutName(QString::fromLatin1(good))) << good;
     for (const char *bad : {"", "../x", "a.b", "a~b", "a/b", "caf\xc3\xa9", "tab\t"})
         EXPECT_FALSE(isLayoutName(QString::fromUtf8(bad))) << bad;
+}
+
+TEST(EnvelopeLayoutNames, theListIsSortedByName)
+{
+    TempFolder dir;
+    for (const char *name : {"zebra~0~1.lyt", "Apple~0~1.lyt", "mango~0~1.lyt", "Mango~0~1.lyt", "Other~0~2.lyt"})
+        dir.write(QString::fromLatin1(name), "x");
+    EXPECT_EQ(layoutFilesFor(dir.path(), QStringLiteral(".lyt"), false, 1),
+              (QStringList{"Apple~0~1.lyt", "Mango~0~1.lyt", "mango~0~1.lyt", "zebra~0~1.lyt"}));
 }
 
 namespace {

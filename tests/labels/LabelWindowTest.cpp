@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
@@ -162,15 +163,65 @@ TEST_F(LabelWindow, opensOnceWithTheChosenTypeAndTheBooksFirstAddress)
     EXPECT_TRUE(labels->addressBox()->toPlainText().startsWith(QStringLiteral("Bob Brown")));
 }
 
-TEST_F(LabelWindow, aTypeOfMoreThanEightyLabelsIsRefused)
+TEST_F(LabelWindow, aTypeOfMoreThanEightyLabelsOrOfNoneIsRefused)
 {
     LabelData labels(folders.dataFolder, dialogs);
     labels.LoadLabelData(false);
     labels.type(2).Columns = 9;
     labels.type(2).Rows = 10;
+    labels.type(4).Columns = 0;
     labels.SaveLabelData();
     EXPECT_EQ(openLabels(2), nullptr);
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Too many labels/Labels are limited to 80 labels per sheet."));
+    main.reset();
+    EXPECT_EQ(openLabels(4), nullptr);
+    EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("No labels/This label sheet has no labels.")));
+}
+
+TEST_F(LabelWindow, thePaperChosenStaysForTheRunAndExitClosesTheWindow)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_EQ(labels->paperSize(), 1);
+    labels->action(QStringLiteral("A4labelsheet1"))->trigger();
+    labels->action(QStringLiteral("Exit1"))->trigger();
+    EXPECT_FALSE(labels->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(windows->labelWindow(), nullptr);
+    whenModal<TChoozLabelForm>([](TChoozLabelForm *chooser) { chooser->typeButtons()->button(1)->click(); });
+    main->findChild<QPushButton *>(QStringLiteral("LabelsCMD"))->click();
+    ASSERT_NE(windows->labelWindow(), nullptr);
+    EXPECT_EQ(windows->labelWindow()->paperSize(), 9);
+    EXPECT_TRUE(windows->labelWindow()->action(QStringLiteral("A4labelsheet1"))->isChecked());
+}
+
+TEST_F(LabelWindow, printingTheWholeBookShowsItsSheetsAndCancelPrintsNothing)
+{
+    QList<AddressRecord> many;
+    for (int i = 0; i < 3000; ++i)
+        many << entry({"Member", "1 Main St", "Springfield, IL 62704"});
+    writeAddressFile(book, many, AddressCaptions::defaults().list());
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    QString shown;
+    whenModal<QProgressDialog>([&shown](QProgressDialog *panel) {
+        shown = panel->labelText();
+        panel->cancel();
+    });
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintAllClick();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Printing...  sheet "))) << qPrintable(shown);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(" of 100"))) << qPrintable(shown);
+    EXPECT_EQ(canvas.documentsEnded(), 0) << "a cancelled job is never finished";
+    EXPECT_EQ(canvas.documentsAborted(), 1);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Printing cancelled"));
+
+    // Not cancelled, every sheet prints as one job.
+    const qsizetype pagesBefore = canvas.callsOf(CanvasCall::NewPage).size();
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintAllClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_EQ(canvas.callsOf(CanvasCall::NewPage).size() - pagesBefore, 99);
 }
 
 TEST_F(LabelWindow, movingTheAddressStoresTheDragAtTheViewsScale)

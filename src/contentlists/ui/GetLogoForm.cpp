@@ -1,6 +1,7 @@
 #include "contentlists/ui/GetLogoForm.h"
 
 #include "contentlists/LogoFiles.h"
+#include "contentlists/LogoThumbnails.h"
 #include "contentlists/ui/LogoInfoForm.h"
 #include "core/AppContext.h"
 #include "platform/Dialogs.h"
@@ -22,13 +23,13 @@
 #include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace envelopia {
 namespace {
 
 const QString kNoneSelected = QStringLiteral("Logo File:  NONE SELECTED");
 constexpr int kPanel = 50;
-constexpr int kUpdateEvery = 20;
 
 // A paint program named by its command ("xdg-open") or by its path.
 bool programExists(const QString &program)
@@ -121,17 +122,31 @@ void TGetLogoForm::showEvent(QShowEvent *event)
 {
     GradientDialog::showEvent(event);
     m_remembered = m_logoFile;
+    showFolderInTree();
     scan();
 }
 
 void TGetLogoForm::changeEvent(QEvent *event)
 {
     GradientDialog::changeEvent(event);
-    // Back from a question or the paint program: the folder may have changed.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_scanning) {
+    // Back from a question or the paint program: the folder may have changed
+    // (pictures unchanged since come from the cache, not the decoder).
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         m_remembered = m_logoFile;
         scan();
     }
+}
+
+TGetLogoForm::~TGetLogoForm()
+{
+    ++*m_generation; // the worker stops at its next picture
+}
+
+void TGetLogoForm::showFolderInTree()
+{
+    const QModelIndex index = m_folderModel->index(folder());
+    m_folders->setCurrentIndex(index);
+    m_folders->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void TGetLogoForm::clearThumbnails()
@@ -142,50 +157,89 @@ void TGetLogoForm::clearThumbnails()
 
 void TGetLogoForm::scan()
 {
-    if (m_scanning || !QFileInfo(folder()).isDir()) {
-        clearThumbnails();
+    // Whatever the worker still sends for an earlier scan is dropped.
+    ++*m_generation;
+    clearThumbnails();
+    m_pending = 0;
+    if (!QFileInfo(folder()).isDir()) {
+        m_loading->hide();
         return;
     }
-    m_scanning = true;
-    m_loading->show();
-    m_loading->raise();
-    QApplication::processEvents();
-    clearThumbnails();
+    // The panels come at once; their pictures follow from the worker, each
+    // decoded once at thumbnail size and kept for the run.
     const QStringList files = logoFilesIn(folder());
     const QList<QPoint> places = logoThumbnailPositions(int(files.size()), m_scroll->width());
     m_grid->resize(m_scroll->width() - 4, places.isEmpty() ? 0 : places.last().y() + kPanel + 10);
-    m_grid->setUpdatesEnabled(false);
     for (qsizetype i = 0; i < files.size(); ++i) {
         auto *panel = new QFrame(m_grid);
         panel->setObjectName(files[i]);
         panel->setFrameStyle(QFrame::Box | QFrame::Plain);
         panel->setLineWidth(4);
-        panel->setStyleSheet(QStringLiteral("QFrame { background: white; }"));
         panel->setFocusPolicy(Qt::StrongFocus);
         panel->setGeometry(QRect(places[i], QSize(kPanel, kPanel)));
         panel->installEventFilter(this);
-        // A picture that cannot be read leaves the panel empty.
-        if (const std::optional<QImage> picture = readLogoPicture(files[i])) {
-            const QSize size = logoThumbnailSize(picture->size());
-            auto *image = new QLabel(panel);
-            image->setScaledContents(true);
-            image->setPixmap(QPixmap::fromImage(picture->scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-            image->setGeometry(QRect(logoThumbnailOffset(size), size));
-            image->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
         panel->show();
         m_thumbnails.append(panel);
-        if ((i + 1) % kUpdateEvery == 0) {
-            m_grid->setUpdatesEnabled(true);
-            m_grid->setUpdatesEnabled(false);
-        }
-        QApplication::processEvents();
-        if (!isVisible())
-            break; // closed while loading
     }
-    m_grid->setUpdatesEnabled(true);
-    m_loading->hide();
-    m_scanning = false;
+    markChosenLogo();
+    m_pending = int(files.size());
+    m_loading->setVisible(m_pending > 0);
+    m_loading->raise();
+    const int generation = *m_generation;
+    const std::shared_ptr<const std::atomic<int>> current = m_generation;
+    const auto window = std::make_shared<QPointer<TGetLogoForm>>(this);
+    LogoThumbnailCache &cache = LogoThumbnailCache::shared(m_context);
+    cache.run([&cache, files, generation, current, window] {
+        for (const QString &file : files) {
+            if (*current != generation)
+                return; // rescanned or closed: the rest is not wanted
+            std::optional<QImage> picture = cache.thumbnail(file);
+            QMetaObject::invokeMethod(
+                qApp,
+                [window, generation, file, picture = std::move(picture)] {
+                    if (*window)
+                        (*window)->showThumbnail(generation, file, picture);
+                },
+                Qt::QueuedConnection);
+        }
+    });
+}
+
+void TGetLogoForm::showThumbnail(int generation, const QString &file, const std::optional<QImage> &picture)
+{
+    if (generation != *m_generation)
+        return;
+    if (--m_pending <= 0)
+        m_loading->hide();
+    const auto panel = std::find_if(m_thumbnails.cbegin(), m_thumbnails.cend(),
+                                    [&file](const QFrame *p) { return p->objectName() == file; });
+    // A picture that cannot be read leaves its panel empty.
+    if (panel == m_thumbnails.cend() || !picture)
+        return;
+    auto *image = new QLabel(*panel);
+    image->setScaledContents(true);
+    image->setPixmap(QPixmap::fromImage(*picture));
+    image->setGeometry(QRect(logoThumbnailOffset(picture->size()), picture->size()));
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->show();
+}
+
+bool TGetLogoForm::thumbnailsPending() const
+{
+    return m_pending > 0;
+}
+
+void TGetLogoForm::markChosenLogo()
+{
+    // The logo in force stands out in the highlight colour of the desktop.
+    const QString chosen = m_selected.isEmpty() ? m_logoFile : m_selected;
+    for (QFrame *panel : std::as_const(m_thumbnails)) {
+        const bool marked = panel->objectName() == chosen;
+        panel->setStyleSheet(marked ? QStringLiteral("QFrame { background: white; color: palette(highlight); }")
+                                    : QStringLiteral("QFrame { background: white; color: black; }"));
+        if (marked)
+            m_scroll->ensureWidgetVisible(panel);
+    }
 }
 
 bool TGetLogoForm::eventFilter(QObject *watched, QEvent *event)
@@ -201,17 +255,16 @@ void TGetLogoForm::selectFile(const QString &path)
 {
     m_selected = path;
     m_selectionLabel->setText(QFileInfo(path).fileName());
-    const std::optional<QImage> picture = readLogoPicture(path);
-    m_preview = picture ? picture->scaled(logoThumbnailSize(picture->size()), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation)
-                        : QImage();
+    m_preview = LogoThumbnailCache::shared(m_context).thumbnail(path).value_or(QImage());
     m_previewLabel->setPixmap(QPixmap::fromImage(m_preview));
+    markChosenLogo();
 }
 
 void TGetLogoForm::changeFolder(const QString &path)
 {
     m_context.logoFolder = path;
     m_selected.clear();
+    showFolderInTree();
     m_selectionLabel->setText(kNoneSelected);
     scan();
     m_preview = QImage();
@@ -239,9 +292,19 @@ void TGetLogoForm::UseSelectedClick()
             reject();
         return;
     }
+    // A picture that cannot be printed is refused here, with the reason,
+    // and nothing is stored.
+    QString problem;
+    const std::optional<QImage> picture = readLogoPicture(m_selected, &problem);
+    if (!picture) {
+        m_context.dialogs.show({QStringLiteral("Logo"),
+                                QStringLiteral("This picture cannot be used as a logo: ") + problem,
+                                DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
     m_logoFile = m_selected;
     if (m_context.settings.flag(ConfigFlag::ShowLogoInfo)) {
-        TLogoInfoForm info(m_context, m_selected, readLogoPicture(m_selected).value_or(QImage()), this);
+        TLogoInfoForm info(m_context, m_selected, *picture, this);
         info.exec();
     }
     accept();

@@ -6,6 +6,10 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
+#include <atomic>
+#include <memory>
+#include <optional>
 
 class QFileSystemModel;
 class QFrame;
@@ -22,6 +26,7 @@ class TGetLogoForm : public GradientDialog {
 public:
     // `currentLogo`: the logo file in force, put back by Cancel.
     TGetLogoForm(AppContext &context, const QString &title, const QString &currentLogo, QWidget *parent = nullptr);
+    ~TGetLogoForm() override;
 
     // After OK: the chosen picture and its thumbnail size (the callers start
     // the logo at that size on their view).
@@ -31,7 +36,10 @@ public:
     QString folder() const;
     QList<QFrame *> thumbnails() const { return m_thumbnails; }
 
+    // The folder's panels at once, their pictures as the worker decodes them.
     void scan();
+    // True until every picture of the last scan has arrived.
+    bool thumbnailsPending() const;
     void changeFolder(const QString &folder);
     void selectFile(const QString &path);
     void UseSelectedClick();
@@ -48,6 +56,9 @@ protected:
 
 private:
     void clearThumbnails();
+    void showThumbnail(int generation, const QString &file, const std::optional<QImage> &picture);
+    void markChosenLogo();
+    void showFolderInTree();
     bool selectionMissing(const QString &text);
 
     AppContext &m_context;
@@ -63,7 +74,10 @@ private:
     QTreeView *m_folders;
     QFileSystemModel *m_folderModel;
     QList<QFrame *> m_thumbnails;
-    bool m_scanning = false;
+    // Which scan the worker's pictures belong to; shared with the worker so
+    // it stops when the window rescans or goes.
+    std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);
+    int m_pending = 0;
 };
 
 } // namespace envelopia

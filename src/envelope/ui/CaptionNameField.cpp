@@ -16,6 +16,8 @@ CaptionNameField::CaptionNameField(std::function<QString()> dimensions, QWidget 
     m_field->setObjectName(QStringLiteral("edCaptionName"));
     m_field->setMaxLength(kTypedLength);
     keepEightBit(m_field);
+    // Wide enough for the longest name it takes: a metric size written out.
+    m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("000.0mm x 000.0mm")) + 16);
     m_useDimensions = new QCheckBox(QStringLiteral("Use Dimensions for Name"));
     connect(m_useDimensions, &QCheckBox::toggled, this, &CaptionNameField::dimensionsToggled);
     auto *layout = new QHBoxLayout(this);

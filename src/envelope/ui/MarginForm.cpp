@@ -16,6 +16,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <utility>
 
 namespace envelopia {
 namespace {
@@ -24,22 +28,24 @@ struct MarginEntry {
     const char *name;
     const char *caption;
     float TEnvelopeSettings::*field;
+    int row;    // on screen: one item a row, top beside left
+    int column;
 };
 
-// In the order Save reads them.
+// In the order Save reads them; shown grouped by item.
 constexpr std::array<MarginEntry, 12> kEntries{{
-    {"edAddTop", "Address Top Margin", &TEnvelopeSettings::AddressTop},
-    {"edAddLeft", "Address Left Margin", &TEnvelopeSettings::AddressLeft},
-    {"edRetTop", "Return Address Top Margin", &TEnvelopeSettings::ReturnTop},
-    {"edLogoTop", "Logo Top", &TEnvelopeSettings::LogoTop},
-    {"edLogoLeft", "Logo Left", &TEnvelopeSettings::LogoLeft},
-    {"edLogoWidth", "Logo Width", &TEnvelopeSettings::LogoWidth},
-    {"edLogoHeight", "Logo Height", &TEnvelopeSettings::LogoHeight},
-    {"edRetLeft", "Return Address Left Margin", &TEnvelopeSettings::ReturnLeft},
-    {"edNoteTop", "Note Top Margin", &TEnvelopeSettings::NoteTop},
-    {"edNoteLeft", "Note Left Margin", &TEnvelopeSettings::NoteLeft},
-    {"edBarTop", "Barcode Top Margin", &TEnvelopeSettings::BarcodeTop},
-    {"edBarLeft", "Barcode Left Margin", &TEnvelopeSettings::BarcodeLeft},
+    {"edAddTop", "Address Top Margin", &TEnvelopeSettings::AddressTop, 1, 0},
+    {"edAddLeft", "Address Left Margin", &TEnvelopeSettings::AddressLeft, 1, 1},
+    {"edRetTop", "Return Address Top Margin", &TEnvelopeSettings::ReturnTop, 0, 0},
+    {"edLogoTop", "Logo Top", &TEnvelopeSettings::LogoTop, 2, 0},
+    {"edLogoLeft", "Logo Left", &TEnvelopeSettings::LogoLeft, 2, 1},
+    {"edLogoWidth", "Logo Width", &TEnvelopeSettings::LogoWidth, 3, 0},
+    {"edLogoHeight", "Logo Height", &TEnvelopeSettings::LogoHeight, 3, 1},
+    {"edRetLeft", "Return Address Left Margin", &TEnvelopeSettings::ReturnLeft, 0, 1},
+    {"edNoteTop", "Note Top Margin", &TEnvelopeSettings::NoteTop, 4, 0},
+    {"edNoteLeft", "Note Left Margin", &TEnvelopeSettings::NoteLeft, 4, 1},
+    {"edBarTop", "Barcode Top Margin", &TEnvelopeSettings::BarcodeTop, 5, 0},
+    {"edBarLeft", "Barcode Left Margin", &TEnvelopeSettings::BarcodeLeft, 5, 1},
 }};
 
 } // namespace
@@ -71,11 +77,19 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
         acceptNumberKeysOnly(field);
         field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("-0000.000")) + 12);
         m_entries[i] = field;
-        const int row = int(i) / 2;
-        const int column = int(i) % 2 * 2;
+        const int row = kEntries[i].row;
+        const int column = kEntries[i].column * 2;
         grid->addWidget(new QLabel(QLatin1String(kEntries[i].caption)), row, column);
         grid->addWidget(field, row, column + 1);
     }
+    // Tab goes as the eye does: row by row, top before left.
+    std::array<std::size_t, kEntries.size()> shown{};
+    std::iota(shown.begin(), shown.end(), std::size_t(0));
+    std::sort(shown.begin(), shown.end(), [](std::size_t a, std::size_t b) {
+        return std::pair(kEntries[a].row, kEntries[a].column) < std::pair(kEntries[b].row, kEntries[b].column);
+    });
+    for (std::size_t i = 1; i < shown.size(); ++i)
+        setTabOrder(m_entries[shown[i - 1]], m_entries[shown[i]]);
     m_length = new QLabel;
     m_length->setObjectName(QStringLiteral("lblEnvWidth"));
     m_height = new QLabel;

@@ -45,12 +45,27 @@ namespace {
 
 constexpr int kEntryKeyRole = Qt::UserRole;
 
+// The label paper chosen in a label window, kept for the whole run so a
+// window opened again prints on it too.
+struct LabelPaperChoice {
+    int code = 0;
+};
+
+LabelPaperChoice &chosenPaper(AppContext &context)
+{
+    return context.shared.owner<LabelPaperChoice>([&context] {
+        auto choice = std::make_unique<LabelPaperChoice>();
+        choice->code = modeFiles(context.settings.flag(ConfigFlag::MetricMode)).labelPaperSize;
+        return choice;
+    });
+}
+
 } // namespace
 
 TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_services(std::move(services)), m_type(type),
       m_labels(LabelData::shared(context)), m_layout(context.dialogs),
-      m_paperSize(modeFiles(context.settings.flag(ConfigFlag::MetricMode)).labelPaperSize)
+      m_paperSize(chosenPaper(context).code)
 {
     setObjectName(QStringLiteral("NewLabelForm"));
     setWindowTitle(QStringLiteral("Print Labels"));
@@ -208,9 +223,15 @@ bool TNewLabelForm::prepare()
 {
     const TLabelSettings &stored = m_labels.type(m_type);
     const qsizetype labels = BuildLabelPositions(stored).size();
-    if (qint64(stored.Columns) * stored.Rows > kMaxLabelsPerSheet || labels == 0) {
+    if (qint64(stored.Columns) * stored.Rows > kMaxLabelsPerSheet) {
         m_context.dialogs.inform(QStringLiteral("Too many labels"),
                                  QStringLiteral("Labels are limited to 80 labels per sheet."));
+        return false;
+    }
+    if (labels == 0) {
+        m_context.dialogs.inform(QStringLiteral("No labels"),
+                                 QStringLiteral("This label sheet has no labels. Give it columns and rows with "
+                                                "\"Configure new label Sheet\"."));
         return false;
     }
     m_sheet = std::make_unique<LabelSheetAssignment>(int(labels));
@@ -365,6 +386,11 @@ void TNewLabelForm::saveLabel()
         return;
     m_labels.type(m_type) = m_working;
     m_labels.SaveLabelData();
+}
+
+void TNewLabelForm::rememberPaperSize(int code)
+{
+    chosenPaper(m_context).code = code;
 }
 
 void TNewLabelForm::loadStoredLogo()

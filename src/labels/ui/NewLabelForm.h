@@ -75,6 +75,8 @@ public:
     void LoadLayoutClick();
     void RestoreDefaultsClick();
     void setPaperSize(int code);
+    // Keeps the choice for the rest of the run.
+    void rememberPaperSize(int code);
     void showEntry(int row);
 
     int type() const { return m_type; }
@@ -121,6 +123,7 @@ private:
     void keepSerials(const LabelJob &job);
     bool confirmPrintAll(int entries, const QString &source, const QString &title);
     void printWholeBook();
+    void printList(LabelJob &job, const QList<QStringList> &addresses);
     void printEditedList();
     // The stored logo, or the dove when it is gone or cannot be read (said
     // through the dialog seam).

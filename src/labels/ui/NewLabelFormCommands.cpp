@@ -26,6 +26,7 @@
 #include "labels/ui/LabelView.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommandErrors.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ReportErrors.h"
@@ -34,6 +35,8 @@
 #include "printsetup/ui/PaperSourceForm.h"
 
 #include <QActionGroup>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QMenu>
 #include <QFile>
 #include <QFileInfo>
@@ -92,10 +95,12 @@ void TNewLabelForm::buildMenus()
         m_paperItems << a;
     }
     file->addSeparator();
-    item(file, "Clo&se", "Close1", [this] {
-        if (m_listReady)
-            close();
-    });
+    for (const auto &[caption, name] : {std::pair{"Clo&se", "Close1"}, std::pair{"E&xit", "Exit1"}}) {
+        item(file, caption, name, [this] {
+            if (m_listReady)
+                close();
+        });
+    }
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     auto caseItem = [&](const char *caption, const char *name, QString (*rule)(const QString &)) {
@@ -171,6 +176,7 @@ void TNewLabelForm::buildPopupMenus(const std::function<QAction *(QMenu *, const
 void TNewLabelForm::setPaperSize(int code)
 {
     m_paperSize = code;
+    rememberPaperSize(code);
     for (QAction *a : std::as_const(m_paperItems))
         a->setChecked(a->data().toInt() == code);
 }
@@ -257,9 +263,34 @@ void TNewLabelForm::printWholeBook()
     const LabelPrintOptions options = printOptions();
     explainBarcode(options);
     LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-    PrintAddressList(job, addresses, m_addressAlignment);
+    printList(job, addresses);
     keepSerials(job);
     ClearSheetClick();
+}
+
+void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses)
+{
+    // The "Printing..." panel: sheet k of n, the busy cursor, events running
+    // between sheets; Cancel stops after the sheet being drawn, and a
+    // cancelled job prints nothing.
+    QProgressDialog panel(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 1, this);
+    panel.setObjectName(QStringLiteral("PrintingPanel"));
+    panel.setWindowTitle(QStringLiteral("Printing..."));
+    panel.setWindowModality(Qt::WindowModal);
+    panel.setMinimumDuration(0);
+    panel.setAutoReset(false);
+    BusyCursor busy;
+    PrintAddressList(
+        job, addresses, m_addressAlignment, 1,
+        [&panel](int sheet, int sheets) {
+            panel.setMaximum(sheets);
+            panel.setLabelText(QStringLiteral("Printing...  sheet %1 of %2").arg(sheet).arg(sheets));
+            panel.setValue(sheet - 1);
+        },
+        [] { QApplication::processEvents(); }, [&panel] { return panel.wasCanceled(); });
+    if (panel.wasCanceled())
+        m_context.dialogs.inform(QStringLiteral("Printing cancelled"),
+                                 QStringLiteral("Printing was cancelled; no labels were printed."));
 }
 
 void TNewLabelForm::PrintEditedListClick()
@@ -283,7 +314,7 @@ void TNewLabelForm::printEditedList()
             const LabelPrintOptions options = printOptions();
             explainBarcode(options);
             LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-            PrintAddressList(job, addresses, m_addressAlignment);
+            printList(job, addresses);
             keepSerials(job);
         }
     }
