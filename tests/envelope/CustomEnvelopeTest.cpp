@@ -86,6 +86,10 @@ TEST_F(CustomEnvelopes, namesByModeTheDimensionsNameAndTheBuiltInCaption)
     EXPECT_EQ(name->text(), QStringLiteral("Wedding invit"));
     form.name()->useDimensions()->setChecked(true);
     form.SaveClick();
+    keepScreenshot(form.grab().toImage(), "configure-envelope-dimensions-name.png");
+    // The slot button shows the whole name.
+    const QToolButton *personal = form.slotButtons()->button(2);
+    EXPECT_GE(personal->width(), personal->fontMetrics().horizontalAdvance(personal->text()));
     EXPECT_EQ(slotCaption(2, false, context.settings).size(), 15) << "a dimensions name is kept whole";
     EXPECT_TRUE(config().contains("Personal Caption= " + form.widthField()->text().toUtf8()));
 
@@ -93,6 +97,9 @@ TEST_F(CustomEnvelopes, namesByModeTheDimensionsNameAndTheBuiltInCaption)
     context.settings.setFlag(ConfigFlag::MetricMode, true);
     envelopes.ApplyMode(true);
     TChangeCaptionForm rename(context, envelopes);
+    rename.show();
+    rename.editSlot(2);
+    keepScreenshot(rename.grab().toImage(), "change-envelope-name.png");
     for (int slot : {2, 3}) {
         rename.editSlot(slot);
         rename.name()->setText(QStringLiteral("Slot %1").arg(slot));

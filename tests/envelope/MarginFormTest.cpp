@@ -52,6 +52,24 @@ TEST_F(MarginWindow, anEnvelopesPositionsAreShownTypedAndSaved)
     EXPECT_TRUE(form.slotButtons()->button(2)->styleSheet().contains(u"red"));
     EXPECT_EQ(form.entry(QStringLiteral("edAddLeft"))->text(), FormatUnits(0, envelopes.slot(2).AddressLeft));
     keepScreenshot(form.grab().toImage(), "margins.png");
+    // One item a row, top beside left, and Tab goes along the rows.
+    const char *const rows[][2] = {{"edRetTop", "edRetLeft"},   {"edAddTop", "edAddLeft"},
+                                   {"edLogoTop", "edLogoLeft"}, {"edLogoWidth", "edLogoHeight"},
+                                   {"edNoteTop", "edNoteLeft"}, {"edBarTop", "edBarLeft"}};
+    int lastY = -1;
+    for (const auto &row : rows) {
+        QLineEdit *top = form.entry(QLatin1String(row[0]));
+        QLineEdit *left = form.entry(QLatin1String(row[1]));
+        EXPECT_EQ(top->y(), left->y()) << row[0];
+        EXPECT_LT(top->x(), left->x()) << row[0];
+        EXPECT_GT(top->y(), lastY) << row[0];
+        lastY = top->y();
+        // The next widget Tab reaches: the chain's next one that takes Tab.
+        QWidget *next = top->nextInFocusChain();
+        while (next != top && !(next->focusPolicy() & Qt::TabFocus && next->isVisibleTo(&form)))
+            next = next->nextInFocusChain();
+        EXPECT_EQ(next, left) << row[0];
+    }
 
     // Only number keys reach an entry.
     QLineEdit *top = form.entry(QStringLiteral("edAddTop"));

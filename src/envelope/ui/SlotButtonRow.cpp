@@ -20,7 +20,8 @@ SlotButtonRow::SlotButtonRow(QWidget *parent) : QWidget(parent)
         b->setObjectName(QLatin1String(names[slot - 1]));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setIconSize(QSize(48, 48));
-        b->setMinimumWidth(96);
+        // Wide enough for a name made of the dimensions, in either unit.
+        b->setMinimumWidth(qMax(96, b->fontMetrics().horizontalAdvance(QStringLiteral(" 000.0mm x 000.0mm ")) + 12));
         connect(b, &QToolButton::clicked, this, [this, slot] { emit slotClicked(slot); });
         layout->addWidget(b);
         m_buttons[std::size_t(slot - 1)] = b;
