@@ -463,3 +463,22 @@ TEST(LabelBarcodePlace, everyShippedTypeKeepsItsBarCodeOnItsLabel)
         }
     }
 }
+
+TEST_F(LabelWindow, theLabelFitsItsViewAtTheWindowsSizeAndAfterAResize)
+{
+    for (const int type : {5, 6}) {
+        main.reset();
+        TNewLabelForm *labels = openLabels(type);
+        ASSERT_NE(labels, nullptr);
+        QCoreApplication::processEvents();
+        const QWidget *area = labels->findChild<QWidget *>(QStringLiteral("pnlView"));
+        ASSERT_NE(area, nullptr);
+        keepScreenshot(labels->grab().toImage(), type == 5 ? "label-window-type5.png" : "label-window-type6.png");
+        EXPECT_TRUE(area->rect().contains(labels->view()->geometry()))
+            << "type " << type << ": " << labels->view()->geometry().width() << " x "
+            << labels->view()->geometry().height() << " in " << area->width() << " x " << area->height();
+        labels->resize(labels->width() - 120, labels->height() - 80);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(area->rect().contains(labels->view()->geometry())) << "type " << type << " after a resize";
+    }
+}

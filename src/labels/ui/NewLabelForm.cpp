@@ -143,6 +143,7 @@ void TNewLabelForm::buildControls()
     m_viewArea = new QWidget;
     m_viewArea->setObjectName(QStringLiteral("pnlView"));
     m_viewArea->setMinimumSize(200, 120);
+    m_viewArea->installEventFilter(this);
     m_view = new LabelView(m_viewArea);
     m_mover = new TMyStretchMove(m_view);
     m_mover->setColor(Qt::red);
@@ -361,6 +362,10 @@ bool TNewLabelForm::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_search && event->type() == QEvent::MouseButtonRelease)
         m_search->selectAll();
+    // The label is laid out for the view's own size once the window's
+    // layout has given it one, and again at every change.
+    if (watched == m_viewArea && event->type() == QEvent::Resize)
+        layoutLabel();
     return QMainWindow::eventFilter(watched, event);
 }
 
