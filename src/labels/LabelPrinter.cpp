@@ -297,15 +297,21 @@ EnvelopePrintResult PrintSheet(LabelJob &job, PrintCanvas &canvas, Dialogs &dial
 
 EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
                                    const LabelSheetContent &content, LabelPrintOptions options,
-                                   const QStringList &lines)
+                                   const QStringList &lines, LabelAlignment boxAlignment, const SheetPlan &placed,
+                                   const QList<QStringList> &addresses)
 {
     options.outline = true;
     canvas.setCopies(1);
     LabelJob job(canvas, warning, record, content, options);
+    QList<QStringList> texts = addresses;
+    const int box = int(texts.size());
+    texts.append(lines);
     SheetPlan plan{};
-    for (int s = 0; s < job.labelsPerSheet(); ++s)
-        plan[std::size_t(s)] = {0, LabelAlignment::Left};
-    return job.PrintLabelPage(plan, {lines}, true, true);
+    for (int s = 0; s < job.labelsPerSheet(); ++s) {
+        const SheetSlot &slot = placed[std::size_t(s)];
+        plan[std::size_t(s)] = slot.entry >= 0 && slot.entry < box ? slot : SheetSlot{box, boxAlignment};
+    }
+    return job.PrintLabelPage(plan, texts, true, true);
 }
 
 } // namespace envelopia

@@ -132,9 +132,12 @@ int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAl
 // label of the sheet has an address.
 EnvelopePrintResult PrintSheet(LabelJob &job, PrintCanvas &canvas, Dialogs &dialogs, bool confirmPrint,
                                const SheetPlan &plan, const QList<QStringList> &addresses);
-// The test sheet: `lines` on every label, outlined.
+// The test sheet, every label outlined: the labels `placed` on the window's
+// sheet with their `addresses`, every other label with the address box's
+// `lines` in the box's alignment.
 EnvelopePrintResult PrintTestSheet(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
                                    const LabelSheetContent &content, LabelPrintOptions options,
-                                   const QStringList &lines);
+                                   const QStringList &lines, LabelAlignment boxAlignment = LabelAlignment::Left,
+                                   const SheetPlan &placed = {}, const QList<QStringList> &addresses = {});
 
 } // namespace envelopia

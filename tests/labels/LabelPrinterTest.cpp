@@ -363,3 +363,25 @@ TEST(LabelPrinter, eachLabelsIntelligentMailBarcodeTakesTheNextSerial)
     PrintAddressList(plain, addresses, LabelAlignment::Left);
     EXPECT_FALSE(plain.usedSerials());
 }
+
+TEST(LabelPrinter, theTestSheetKeepsThePlacedLabelsAndFillsTheRestWithTheBox)
+{
+    SheetPlan placed{};
+    placed[1] = {0, LabelAlignment::Left};
+    const auto boxX = [&placed](LabelAlignment alignment) {
+        RecordingCanvas canvas;
+        Answer goOn(true);
+        EXPECT_EQ(PrintTestSheet(canvas, goOn, usaType(1), {}, {}, {"Box Line"}, alignment, placed, {{"Placed Person"}}),
+                  EnvelopePrintResult::Printed);
+        const QStringList texts = canvas.texts();
+        EXPECT_EQ(texts.count(QStringLiteral("Placed Person")), 1);
+        EXPECT_EQ(texts.count(QStringLiteral("Box Line")), 29) << "every label not placed";
+        EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), 30);
+        for (const CanvasCall &call : canvas.callsOf(CanvasCall::TextOut)) {
+            if (call.text == QLatin1String("Box Line"))
+                return call.point.x();
+        }
+        return -1;
+    };
+    EXPECT_GT(boxX(LabelAlignment::Centred), boxX(LabelAlignment::Left)) << "the box's own alignment";
+}

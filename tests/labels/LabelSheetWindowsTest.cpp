@@ -176,6 +176,9 @@ TEST_F(LabelSheetWindows, unitsAndDefaultsOfTheSheetWindow)
 
 TEST_F(LabelSheetWindows, theOutlineTestAsksThenPrintsEveryLabelOutlined)
 {
+    // The labels carry a logo: the outlines show it on every label.
+    labels.type(1).UseLogo = 1;
+    labels.SaveLabelData();
     auto main = open();
     auto *windows = new LabelWindows(*main, context);
     int printed = 0;
@@ -192,6 +195,7 @@ TEST_F(LabelSheetWindows, theOutlineTestAsksThenPrintsEveryLabelOutlined)
     form.PrintOutlinesClick();
     EXPECT_EQ(canvas.documentsEnded(), 1);
     EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), labels.type(1).Columns * labels.type(1).Rows);
+    EXPECT_EQ(canvas.callsOf(CanvasCall::StretchDraw).size(), labels.type(1).Columns * labels.type(1).Rows);
 }
 
 TEST_F(LabelSheetWindows, textMarginsOfATypeAndItsOwnDefaults)

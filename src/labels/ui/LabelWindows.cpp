@@ -11,6 +11,7 @@
 #include "labels/ui/ChoozLabelForm.h"
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/NewLabelForm.h"
+#include "platform/CommandErrors.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/PlacedWindow.h"
 
@@ -85,19 +86,24 @@ void LabelWindows::printOutlines(int type)
         delete m_window.data();
     // What a label window of the type would print with "STATS" on every
     // label: the outlines of the whole sheet.
-    LabelData &labels = LabelData::shared(m_context);
-    const TLabelSettings &record = labels.type(type);
-    LabelSheetContent content;
-    content.returnLines = ReturnAddressList::shared(m_context).addressLinesFor(record.ReturnName);
-    content.firstDeliveryLine = QStringLiteral("STATS");
-    SheetPlan plan;
-    for (SheetSlot &slot : plan)
-        slot.entry = 0;
-    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, &m_main);
-    PrintCanvas &canvas = m_main.printCanvas();
-    LabelJob job(canvas, warning, record, content, labelPrintOptions(type, m_context.settings));
-    PrintSheet(job, canvas, m_context.dialogs, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), plan,
-               {QStringList{QStringLiteral("STATS")}});
+    reportCommandErrors(m_context.dialogs, [&] {
+        LabelData &labels = LabelData::shared(m_context);
+        const TLabelSettings &record = labels.type(type);
+        LabelSheetContent content;
+        content.returnLines = ReturnAddressList::shared(m_context).addressLinesFor(record.ReturnName);
+        content.firstDeliveryLine = QStringLiteral("STATS");
+        // The logo too, as the labels will carry it.
+        if (record.UseLogo)
+            content.logo = loadLogoPicture(record.LogoFile);
+        SheetPlan plan;
+        for (SheetSlot &slot : plan)
+            slot.entry = 0;
+        WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, &m_main);
+        PrintCanvas &canvas = m_main.printCanvas();
+        LabelJob job(canvas, warning, record, content, labelPrintOptions(type, m_context.settings));
+        PrintSheet(job, canvas, m_context.dialogs, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), plan,
+                   {QStringList{QStringLiteral("STATS")}});
+    });
 }
 
 } // namespace envelopia

@@ -332,7 +332,8 @@ void TNewLabelForm::PrintTestSheetClick()
         return;
     reportCommandErrors(m_context.dialogs, [&] {
         WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-        PrintTestSheet(m_services.canvas, warning, m_working, sheetContent(), printOptions(), boxLines());
+        PrintTestSheet(m_services.canvas, warning, m_working, sheetContent(), printOptions(), boxLines(),
+                       m_addressAlignment, m_sheet->plan(), m_sheet->addresses());
     });
 }
 
