@@ -152,10 +152,16 @@ int printEnvelopeBatch(const EnvelopePrintServices &s, const QList<QStringList> 
                        const PumpEvents &pump)
 {
     int feed = s.settings.envelopeFeed;
+    const bool confirm = s.settings.flag(ConfigFlag::ConfirmEnvelopePrint);
+    // A list picked by hand (the one that offers the feed window) asks for
+    // the printer before the envelope is prepared; the whole book after.
+    const bool pickedList = bool(s.openFeedWindow);
+    if (pickedList && confirm && !ConfirmPrinter(s.dialogs, s.canvas.printerName()))
+        return 0;
     std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
     if (!record)
         return 0;
-    if (s.settings.flag(ConfigFlag::ConfirmEnvelopePrint) && !ConfirmPrinter(s.dialogs, s.canvas.printerName()))
+    if (!pickedList && confirm && !ConfirmPrinter(s.dialogs, s.canvas.printerName()))
         return 0;
     // A list picked by hand offers the feed window when no feed is chosen.
     if (feed == kNoFeedMethod && s.openFeedWindow) {

@@ -47,7 +47,9 @@ EnvelopePrintOptions envelopePrintOptions(const AppConfig &settings, int feed, i
 int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintRequest &request);
 
 // One envelope for each address, in order: "Use <printer>?" when prints are
-// confirmed, the feed placement once, `showAddress` before each envelope
+// confirmed (before the envelope's preparation for a list picked by hand,
+// one with `openFeedWindow`; after it for the whole book), the feed
+// placement once, `showAddress` before each envelope
 // (the main window shows the address it prints). Returns the number printed.
 int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStringList> &addresses,
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,

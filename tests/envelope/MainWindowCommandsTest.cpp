@@ -197,6 +197,31 @@ TEST_F(MainWindow, withPrinterSettingsFeedSelectingASlotWithoutItsFileWarnsAndSt
     EXPECT_EQ(stored().whichEnvelope, 2);
 }
 
+TEST_F(MainWindow, aPickedListAsksForThePrinterBeforeTheEnvelopeIsPreparedTheWholeBookAfter)
+{
+    // The printer-settings feed without the envelope's settings file: the
+    // preparation warns and stops.
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+              "[ENVELOPE FEED]\nEnvelopeFeed=11\n[PREFERENCES]\nConfirm Envelope Print=1\n[WHICH ENVELOPE]\nWHICH ENVELOPE=2\n");
+    auto form = open();
+    struct Case { bool picked; QStringList order; };
+    for (const Case &c : {Case{true, {"Use ", "No configuration file"}}, Case{false, {"No configuration file"}}}) {
+        dialogs.requests.clear();
+        for (qsizetype i = 0; i < c.order.size(); ++i)
+            dialogs.answerWith({DialogAnswer::Ok});
+        form->printAddressList({{"Mary Smith", "1 Elm St"}}, c.picked);
+        QStringList seen;
+        for (const DialogRequest &request : dialogs.requests) {
+            if (request.text.startsWith(QStringLiteral("Use ")))
+                seen << QStringLiteral("Use ");
+            if (request.text.contains(QStringLiteral("No configuration file")))
+                seen << QStringLiteral("No configuration file");
+        }
+        EXPECT_EQ(seen, c.order) << "picked " << c.picked;
+        EXPECT_TRUE(canvas.callsOf(CanvasCall::BeginDoc).isEmpty());
+    }
+}
+
 TEST_F(MainWindow, aStoredFeedCodeAbove11PlacesNothingUntilTheFeedWindowShowsIt)
 {
     for (const char *code : {"12", "200"}) {
