@@ -21,9 +21,6 @@ struct AppContext {
     ShutdownHooks hooks;
     // The one owner of each file the windows share; see SharedFiles.
     SharedFiles shared;
-    // Set when the prefix list is saved from its editor; the address book
-    // window reloads its prefixes on its next activation and clears it.
-    bool prefixListEdited = false;
     // The first command-line argument: a book or a letter to open.
     QString commandLineArgument;
     // The folder the logo window shows; another folder chosen there stays

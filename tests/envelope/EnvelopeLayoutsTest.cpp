@@ -12,6 +12,8 @@
 #include "support/WhenModal.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -224,4 +226,34 @@ TEST_F(EnvelopeLayouts, loadingListsTheEnvelopesLayoutsAndAlwaysRewritesTheDataF
     EXPECT_FALSE(QFile::exists(layoutPath("Party~0~1.lyt")));
     form->LoadLayoutClick();
     EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("No layouts for this envelope"));
+}
+
+TEST_F(EnvelopeLayouts, aLayoutThatCannotBeDeletedStaysInTheListAndTheUserHearsWhy)
+{
+    // A read-only file system of its own: needs the right to mount (root here).
+    const QString folder = dir.path(QStringLiteral("readonly"));
+    QDir().mkpath(folder);
+    if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder}) != 0)
+        GTEST_SKIP() << "cannot mount a file system here";
+    EnvelopeData envelopes(folders.dataFolder, dialogs);
+    envelopes.ApplyMode(false);
+    envelopes.SelectSlot(1, context.config);
+    TEnvLayoutObj layout(dialogs);
+    layout.fileName = folder + QStringLiteral("/Party~0~1.lyt");
+    const bool saved = layout.save(envelopes.current());
+    const int remounted = QProcess::execute(QStringLiteral("mount"), {"-o", "remount,ro", folder});
+    {
+        TLayoutListForm list(folder + u'/', false, QStringLiteral("Business"), layout, envelopes, dialogs, help);
+        list.names()->setCurrentRow(0);
+        dialogs.answerWith({DialogAnswer::Yes});
+        list.DeleteClick();
+        EXPECT_EQ(list.names()->count(), 1) << "still listed";
+    }
+    const bool stillThere = QFileInfo::exists(layout.fileName);
+    QProcess::execute(QStringLiteral("umount"), {folder});
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(remounted, 0);
+    EXPECT_TRUE(stillThere);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Not deleted"));
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("The layout could not be deleted: ")));
 }

@@ -1,5 +1,7 @@
 // The main window's commands with the dialog seam answering and the
 // envelopes printed on the recording canvas.
+#include "addressbook/ui/NoDBFform.h"
+#include "contentlists/ui/PrefixPopup.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/EditNotesForm.h"
 #include "core/AppContext.h"
@@ -405,15 +407,31 @@ TEST_F(MainWindow, noteListEditorSavesAndTheNoteBoxFollows)
     EXPECT_EQ(dir.read(QStringLiteral("Envelopia/NOTELIST.TXT")), QByteArray("NONE\r\n  HAND DELIVER  \r\n"));
     EXPECT_EQ(form->noteBox()->count(), 2);
     EXPECT_EQ(form->noteBox()->itemText(1), QStringLiteral("  HAND DELIVER  "));
-    EXPECT_FALSE(context.prefixListEdited);
+}
 
+TEST_F(MainWindow, aPrefixListSavedInEitherWindowShowsInBoth)
+{
+    auto form = open();
+    // Saved from the main window's editor: the address book window has it.
     QTimer::singleShot(0, [] {
         auto *editor = qobject_cast<TEditNotesForm *>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Dr.\nProf."));
         editor->SaveCMDClick();
     });
     form->action(QStringLiteral("PrefixList1"))->trigger();
-    EXPECT_TRUE(context.prefixListEdited);
+    EXPECT_EQ(form->addressBook()->prefixPopup()->prefixes(), (QStringList{"Dr.", "Prof."}));
+
+    // Saved from the address book window's editor: the main window has it.
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TEditNotesForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->setPlainText(QStringLiteral("Sra."));
+        editor->SaveCMDClick();
+    });
+    form->addressBook()->EditPrefixList();
+    EXPECT_EQ(form->prefixPopup()->prefixes(), QStringList{"Sra."});
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/TITLES.TXT")), QByteArray("Sra.\r\n"));
 }
 
 TEST_F(MainWindow, defaultPrinterIsUsedWhileTheProgramRunsAndPrnInitIsWritten)

@@ -63,6 +63,11 @@ TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWid
     buildWindow();
     buildMenus();
     loadPrefixes();
+    // The prefix list saved in any window shows here at once.
+    connect(&ContentLists::shared(m_context), &ContentLists::changed, this, [this](EditedList list) {
+        if (list == EditedList::Prefixes)
+            loadPrefixes();
+    });
 
     if (!QFileInfo::exists(m_list.fileName)) {
         const QFileInfo book(m_list.fileName);
@@ -91,7 +96,7 @@ TNoDBFform::~TNoDBFform() = default;
 void TNoDBFform::loadPrefixes()
 {
     const QString path = m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile));
-    if (const auto items = readListFile(path)) {
+    if (const auto items = ContentLists::shared(m_context).read(EditedList::Prefixes)) {
         m_prefixes = *items;
     } else {
         m_prefixes = builtinPrefixList();
@@ -119,10 +124,6 @@ void TNoDBFform::activate()
     if (m_firstActivation) {
         m_firstActivation = false;
         refillAndSelectFirst();
-    }
-    if (m_context.prefixListEdited) {
-        m_context.prefixListEdited = false;
-        loadPrefixes();
     }
     refreshCaptions();
 }
@@ -453,12 +454,11 @@ void TNoDBFform::ChangeCaptionsClick()
 
 void TNoDBFform::EditPrefixList()
 {
-    TEditNotesForm editor(EditedList::Prefixes, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    // A saved list comes back through the owner's signal, here and in the
+    // main window.
+    TEditNotesForm editor(EditedList::Prefixes, ContentLists::shared(m_context), m_context.dialogs, m_context.help,
+                          this);
     editor.exec();
-    if (const auto items = readListFile(editor.fileName())) {
-        m_prefixes = *items;
-        m_prefixList->setPrefixes(m_prefixes);
-    }
 }
 
 void TNoDBFform::PrintCurrentListClick()

@@ -39,6 +39,7 @@ public:
     StartChoice startChoice() const { return m_startChoice; }
     void resetStartChoice() { m_startChoice = Nothing; }
     QString currentBook() const { return m_list.fileName; }
+    PrefixPopup *prefixPopup() const { return m_prefixList; }
 
     // Commands, named as the window's controls and menu items.
     void showEntry(const QString &key);

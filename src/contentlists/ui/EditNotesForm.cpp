@@ -13,14 +13,13 @@
 
 namespace envelopia {
 
-TEditNotesForm::TEditNotesForm(EditedList list, const QString &dataFolder, Dialogs &dialogs, HelpService &help,
+TEditNotesForm::TEditNotesForm(EditedList list, ContentLists &lists, Dialogs &dialogs, HelpService &help,
                                QWidget *parent)
-    : GradientDialog(parent), m_list(list), m_dialogs(dialogs)
+    : GradientDialog(parent), m_list(list), m_lists(lists), m_dialogs(dialogs)
 {
     const bool prefixes = list == EditedList::Prefixes;
     setObjectName(QStringLiteral("EditNotesForm"));
     setWindowTitle(prefixes ? QStringLiteral("Edit Prefix List") : QStringLiteral("Edit Note List"));
-    m_file = dataFolder + QString::fromLatin1(prefixes ? kPrefixListFile : kNoteListFile);
     const int topic = prefixes ? 45 : 8;
 
     auto *menus = new QMenuBar(this);
@@ -31,7 +30,7 @@ TEditNotesForm::TEditNotesForm(EditedList list, const QString &dataFolder, Dialo
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_memo->setPlainText(readListFile(m_file).value_or(QStringList()).join(u'\n'));
+    m_memo->setPlainText(m_lists.read(m_list).value_or(QStringList()).join(u'\n'));
 
     auto *save = new QPushButton(QStringLiteral(" &Save List "));
     save->setObjectName(QStringLiteral("SaveCMD"));
@@ -52,11 +51,10 @@ TEditNotesForm::TEditNotesForm(EditedList list, const QString &dataFolder, Dialo
 
 void TEditNotesForm::SaveCMDClick()
 {
-    const bool saved = reportFileErrors(m_dialogs, [&] { writeListFile(m_file, listItemsOfText(m_memo->toPlainText())); });
-    if (!saved)
-        return;
-    m_prefixSaved = m_list == EditedList::Prefixes;
-    accept();
+    const bool saved =
+        reportFileErrors(m_dialogs, [&] { m_lists.save(m_list, listItemsOfText(m_memo->toPlainText())); });
+    if (saved)
+        accept();
 }
 
 } // namespace envelopia

@@ -22,6 +22,14 @@ void PrefixPopup::setPrefixes(const QStringList &prefixes)
     addItems(prefixes);
 }
 
+QStringList PrefixPopup::prefixes() const
+{
+    QStringList out;
+    for (int i = 0; i < count(); ++i)
+        out << item(i)->text();
+    return out;
+}
+
 void PrefixPopup::showAt(const QRect &area)
 {
     setGeometry(area);

@@ -17,6 +17,7 @@ public:
     PrefixPopup(QTextEdit *addressBox, Click click, QWidget *parent);
 
     void setPrefixes(const QStringList &prefixes);
+    QStringList prefixes() const;
     void showAt(const QRect &area);
     void insertSelected();
 

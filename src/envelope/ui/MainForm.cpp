@@ -7,6 +7,7 @@
 #include "core/ui/NoticeWindow.h"
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
+#include "contentlists/ContentLists.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
@@ -172,6 +173,7 @@ void TMainForm::setHint(QWidget *widget, const QString &hint)
 
 void TMainForm::loadLists()
 {
+    connect(&ContentLists::shared(m_context), &ContentLists::changed, this, &TMainForm::showList, Qt::UniqueConnection);
     const QString notes = m_context.folders.dataFile(QString::fromLatin1(kNoteListFile));
     std::optional<QStringList> items = readListFile(notes);
     if (!items) {

@@ -60,6 +60,8 @@ public:
     void openFeedMethods();
     void openFeedAdjustments();
     void editList(EditedList list);
+    // The list as its file holds it now (after a change in any window).
+    void showList(EditedList list);
     void handleDroppedFiles(const QStringList &files);
     void AddressCMDClick();
     // One envelope per address; a list picked by hand offers the feed
@@ -75,6 +77,7 @@ public:
     EnvelopeItemMover *mover() const { return m_mover; }
     QSpinBox *copies() const { return m_copies; }
     QComboBox *noteBox() const { return m_noteBox; }
+    PrefixPopup *prefixPopup() const { return m_titles; }
     QAction *action(const QString &objectName) const;
     bool hintsShown() const;
 

@@ -434,15 +434,20 @@ void TMainForm::openFeedAdjustments()
 
 void TMainForm::editList(EditedList list)
 {
-    TEditNotesForm editor(list, m_context.folders.dataFolder, m_context.dialogs, m_context.help, this);
+    // What is saved there comes back through showList, here and in every
+    // other window that shows the list.
+    TEditNotesForm editor(list, ContentLists::shared(m_context), m_context.dialogs, m_context.help, this);
     editor.exec();
-    if (editor.prefixListSaved())
-        m_context.prefixListEdited = true;
+}
+
+void TMainForm::showList(EditedList list)
+{
+    const ContentLists &lists = ContentLists::shared(m_context);
     if (list == EditedList::Notes) {
         m_noteBox->clear();
-        m_noteBox->addItems(readListFile(editor.fileName()).value_or(QStringList()));
+        m_noteBox->addItems(lists.read(EditedList::Notes).value_or(QStringList()));
         m_noteBox->setCurrentIndex(-1);
-    } else if (const auto prefixes = readListFile(editor.fileName())) {
+    } else if (const auto prefixes = lists.read(EditedList::Prefixes)) {
         m_titles->setPrefixes(*prefixes);
     }
 }

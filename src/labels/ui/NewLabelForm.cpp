@@ -5,6 +5,7 @@
 #include "addressbook/ui/NoDBFform.h"
 #include "common/AddressText.h"
 #include "contentlists/BuiltinLists.h"
+#include "contentlists/ContentLists.h"
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
@@ -288,8 +289,7 @@ void TNewLabelForm::activate()
 {
     if (!m_sheet)
         return;
-    const QString prefixFile = m_context.folders.dataFile(QString::fromLatin1(kPrefixListFile));
-    m_prefixes->setPrefixes(readListFile(prefixFile).value_or(builtinPrefixList()));
+    m_prefixes->setPrefixes(ContentLists::shared(m_context).read(EditedList::Prefixes).value_or(builtinPrefixList()));
     m_resizingLogo = false;
     fillReturnBox();
     refillAddressList();
