@@ -10,6 +10,7 @@
 #include "envelope/ui/EnvelopeView.h"
 #include "envelope/ui/MainForm.h"
 #include "labels/LabelData.h"
+#include "labels/ui/AdjFontForm.h"
 #include "labels/ui/ChoozLabelForm.h"
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/LabelTypeButtons.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -134,9 +136,39 @@ TEST_F(TwoWindows, labelRecordsChangedInTwoWindowsAreAllKept)
     EXPECT_EQ(storedType(1).ReturnFont.Name, QStringLiteral("DejaVu Serif"));
 }
 
-TEST_F(TwoWindows, envelopeRecordsHaveOneOwner)
+TEST_F(TwoWindows, envelopeRecordsChangedInTwoWindowsAreAllKept)
 {
     EXPECT_EQ(&main->envelopes(), &EnvelopeData::shared(context));
+    // The fonts window changes another slot, then the main window its own.
+    const int shown = main->envelopes().currentSlot();
+    const int other = shown == 3 ? 2 : 3;
+    TFontSpec serif = main->envelopes().slot(other).NoteFont;
+    serif.Name = QStringLiteral("DejaVu Serif");
+    dialogs.fontAnswer = serif;
+    whenModal<TAdjFontForm>([other](TAdjFontForm *fonts) {
+        fonts->chooseEnvelopeFont(other, FontArea::Note);
+        fonts->accept();
+    });
+    windows->FontsClick();
+    const bool logo = main->envelopes().slot(shown).UseLogo;
+    main->findChild<QCheckBox *>(QStringLiteral("cbUsingLogo"))->click();
+    EnvelopeData reread(folders.dataFolder, dialogs);
+    reread.ApplyMode(false);
+    EXPECT_EQ(reread.slot(other).NoteFont.Name, QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(bool(reread.slot(shown).UseLogo), !logo) << "the main window's change is stored too";
+}
+
+TEST_F(TwoWindows, configurationValuesChangedInTwoWindowsAreAllKept)
+{
+    ASSERT_NE(labels, nullptr);
+    const bool small = context.settings.flag(ConfigFlag::UseSmallBarcodesOnLabels);
+    labels->action(QStringLiteral("UseSmallBarcodes1"))->trigger();
+    const bool centred = context.settings.flag(ConfigFlag::CenterJustifyAddress);
+    main->action(QStringLiteral("CenterJustifyAddress1"))->trigger();
+    AppConfig back = AppConfig::defaults(folders.dataFolder);
+    context.config.read(back);
+    EXPECT_EQ(back.flag(ConfigFlag::UseSmallBarcodesOnLabels), !small);
+    EXPECT_EQ(back.flag(ConfigFlag::CenterJustifyAddress), !centred);
 }
 
 TEST_F(TwoWindows, closingTheMainWindowClosesEveryWindow)
