@@ -11,7 +11,7 @@
 #include "labels/ui/ChoozLabelForm.h"
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/NewLabelForm.h"
-#include "platform/CommandErrors.h"
+#include "platform/ReportErrors.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/PlacedWindow.h"
 

@@ -18,7 +18,7 @@
 #include "labels/ui/LabelView.h"
 #include "labels/ui/SheetMiniatureView.h"
 #include "platform/BusyCursor.h"
-#include "platform/CommandErrors.h"
+#include "platform/ReportErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/StretchMove.h"
