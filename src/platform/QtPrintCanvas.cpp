@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
 #include <sys/stat.h>
@@ -268,13 +269,32 @@ bool PdfPrintCanvas::finish()
 }
 
 PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_requestedName(printerName)
 {
     if (!printerName.isEmpty())
         m_printer->setPrinterName(printerName);
 }
 
 PrinterPrintCanvas::~PrinterPrintCanvas() = default;
+
+QString PrinterPrintCanvas::startProblem() const
+{
+    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
+        if (!m_printer->outputFileName().isEmpty())
+            return QString();
+        // Qt forgets a name it does not know: the one asked for says which.
+        if (!m_requestedName.isEmpty() && QPrinterInfo::printerInfo(m_requestedName).isNull())
+            return QStringLiteral("There is no printer named %1").arg(m_requestedName);
+        return QPrinterInfo::availablePrinterNames().isEmpty()
+                   ? QStringLiteral("No printer is installed. Choose \"Print to File (PDF)\" in the print dialog to "
+                                    "make a PDF file instead.")
+                   : QStringLiteral("No printer is chosen. Choose one, or \"Print to File (PDF)\", in the print "
+                                    "dialog.");
+    }
+    if (QPrinterInfo::printerInfo(m_printer->printerName()).isNull())
+        return QStringLiteral("There is no printer named %1").arg(m_printer->printerName());
+    return QString();
+}
 
 QString PrinterPrintCanvas::printerName() const
 {
@@ -289,6 +309,11 @@ QPagedPaintDevice &PrinterPrintCanvas::device() const
 void PrinterPrintCanvas::outputPage(const Draw &draw, bool firstOfJob)
 {
     if (firstOfJob) {
+        // A printer that cannot start a job is refused before the painter
+        // tries: a failed start leaves Qt's printer busy for good, and every
+        // later job (a PDF file chosen in the print dialog too) would fail.
+        if (const QString problem = startProblem(); !problem.isEmpty())
+            throw PrintError(problem);
         m_printer->setDocName(title());
         m_printer->setCopyCount(copies());
         m_printer->setCollateCopies(true);

@@ -125,6 +125,8 @@ public:
     ~PrinterPrintCanvas() override;
     QString printerName() const override;
     QPrinter &printer() { return *m_printer; }
+    // Why a job cannot start on the printer as it is set; empty when it can.
+    QString startProblem() const;
 
 protected:
     QPagedPaintDevice &device() const override;
@@ -134,6 +136,7 @@ protected:
 
 private:
     std::unique_ptr<QPrinter> m_printer;
+    QString m_requestedName;
     QPainter m_painter;
 };
 

@@ -188,6 +188,28 @@ TEST_F(AddressBookWindow, addingAnAddressGivesItTheNextKeyAndSelectsIt)
     EXPECT_TRUE(w->isVisible()) << "shown again after the dialog";
 }
 
+TEST_F(AddressBookWindow, enterInTheNewAddressBoxesGoesOnAndNeverPastesOverTheAddress)
+{
+    auto w = open();
+    QApplication::clipboard()->setText(QStringLiteral("Clipboard Text"));
+    TNewAddressForm form(w->list(), AddressCaptions::defaults(), dialogs, [] {});
+    form.show();
+    QApplication::setActiveWindow(&form);
+    form.addressText()->setPlainText(QStringLiteral("Cy Young\n1 Diamond Way"));
+    for (int i = 0; i < 5; ++i) {
+        QLineEdit *box = form.optionalField(i);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("field %1").arg(i));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (i < 4) {
+            EXPECT_TRUE(form.optionalField(i + 1)->hasFocus()) << "Enter in box " << i << " goes on";
+        }
+    }
+    EXPECT_EQ(form.addressText()->toPlainText(), QStringLiteral("Cy Young\n1 Diamond Way"));
+    EXPECT_TRUE(form.isVisible()) << "Enter neither pastes, saves nor closes";
+    EXPECT_EQ(form.optionalField(4)->text(), QStringLiteral("field 4"));
+}
+
 TEST_F(AddressBookWindow, deletingAsksAndSelectsTheNeighbour)
 {
     auto w = open();

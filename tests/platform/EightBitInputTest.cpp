@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include "support/TypeText.h"
@@ -74,4 +75,36 @@ TEST(EightBitInput, textThatFitsIsTakenAsItIsAndNothingIsReported)
     EXPECT_EQ(text.toPlainText(), western);
     EXPECT_EQ(lastEightBitRefusal(&line), QString());
     EXPECT_EQ(lastEightBitRefusal(&text), QString());
+}
+
+TEST(EightBitInput, tabMovesOnAndAPastedTabBecomesABlank)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *address = new EightBitTextEdit;
+    auto *notes = new EightBitPlainTextEdit;
+    auto *next = new QLineEdit;
+    for (QWidget *w : std::initializer_list<QWidget *>{address, notes, next})
+        layout->addWidget(w);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    address->setFocus();
+    QTest::keyClicks(address, QStringLiteral("555-1234"));
+    QTest::keyClick(address, Qt::Key_Tab);
+    EXPECT_EQ(address->toPlainText(), QStringLiteral("555-1234")) << "no tab character stored";
+    EXPECT_TRUE(notes->hasFocus()) << "Tab went on to the next box";
+    QTest::keyClick(notes, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+
+    QApplication::clipboard()->setText(QStringLiteral("Ann Lee\t555-1234\nSpringfield"));
+    address->clear();
+    address->paste();
+    EXPECT_EQ(address->toPlainText(), QStringLiteral("Ann Lee 555-1234\nSpringfield"));
+    notes->clear();
+    notes->paste();
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Ann Lee 555-1234\nSpringfield"));
+    address->clear();
+    address->insertUserText(QStringLiteral("a\tb"));
+    EXPECT_EQ(address->toPlainText(), QStringLiteral("a b"));
 }

@@ -132,3 +132,33 @@ TEST_F(CupsQueues, theUnprintableMarginsAreTheQueuesImageableArea)
     EXPECT_EQ(form.topText(), QStringLiteral("0.250 inches"));
     EXPECT_EQ(form.leftText(), QStringLiteral("0.250 inches"));
 }
+
+TEST(PrinterCanvas, aJobThatCannotStartLeavesThePrinterReadyForTheNext)
+{
+    TempFolder dir;
+    PrinterPrintCanvas canvas(QStringLiteral("no printer of this name"));
+    EXPECT_TRUE(canvas.startProblem().startsWith(QStringLiteral("There is no printer named")));
+    canvas.beginDoc();
+    canvas.textOut({100, 100}, QStringLiteral("First"));
+    try {
+        canvas.endDoc();
+        ADD_FAILURE() << "a job on no printer cannot start";
+    } catch (const PrintError &error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("There is no printer named"))) << qPrintable(error.message());
+    }
+    canvas.abortDoc();
+
+    // What the print dialog does for "Print to File (PDF)": the printer
+    // takes the file name, and the next job is written there.
+    const QString pdf = dir.path(QStringLiteral("second.pdf"));
+    canvas.printer().setOutputFormat(QPrinter::PdfFormat);
+    canvas.printer().setOutputFileName(pdf);
+    ASSERT_EQ(canvas.printer().outputFileName(), pdf);
+    EXPECT_TRUE(canvas.startProblem().isEmpty());
+    canvas.beginDoc();
+    canvas.textOut({100, 100}, QStringLiteral("Second"));
+    canvas.endDoc();
+    const QList<PdfWord> words = pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    EXPECT_EQ(words.first().text, QStringLiteral("Second"));
+}

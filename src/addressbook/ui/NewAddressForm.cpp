@@ -51,6 +51,8 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
         m_fields[std::size_t(i)] = new QLineEdit;
         m_fields[std::size_t(i)]->setMaxLength(AddressRecord::FieldCapacity);
         keepEightBit(m_fields[std::size_t(i)]);
+        // Enter goes on to the next box, as in the address book window.
+        connect(m_fields[std::size_t(i)], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         fields->addRow(new QLabel(captions.texts[std::size_t(i)]), m_fields[std::size_t(i)]);
     }
     auto *save = new QPushButton(QStringLiteral(" &Save Address Text "));
@@ -59,6 +61,10 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     auto *cancel = new QPushButton(QStringLiteral(" &Cancel "));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    // No button answers Enter: pressed in a box, it would replace the typed
+    // address with the clipboard or save half an entry.
+    for (QPushButton *b : {paste, copy, clear, save, cancel})
+        b->setAutoDefault(false);
     auto *textButtons = new QHBoxLayout;
     for (QPushButton *b : {paste, copy, clear})
         textButtons->addWidget(b);

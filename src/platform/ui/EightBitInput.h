@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
+#include <utility>
 
 class QComboBox;
 class QLineEdit;
@@ -38,11 +39,17 @@ private:
 void keepEightBit(QLineEdit *box);
 void keepEightBit(QComboBox *box); // an editable combo box
 
-// Multi-line boxes: every way text comes in is filtered.
+// Multi-line boxes: every way text comes in is filtered. A tab has no place
+// in an address or a note: Tab moves on to the next control, and a pasted
+// tab becomes a blank.
 template <class Edit>
 class EightBitEditOf : public Edit {
 public:
-    using Edit::Edit;
+    template <class... Args>
+    explicit EightBitEditOf(Args &&...args) : Edit(std::forward<Args>(args)...)
+    {
+        Edit::setTabChangesFocus(true);
+    }
 
     // Inserts text from outside (a paste button) as the user would paste it.
     void insertUserText(const QString &text) { Edit::insertPlainText(kept(text)); }
@@ -70,7 +77,8 @@ protected:
     }
     void insertFromMimeData(const QMimeData *source) override
     {
-        if (!source->hasText() || nonCp1252Characters(source->text()).isEmpty()) {
+        if (!source->hasText()
+            || (nonCp1252Characters(source->text()).isEmpty() && !source->text().contains(u'\t'))) {
             Edit::insertFromMimeData(source);
             return;
         }
@@ -85,7 +93,7 @@ private:
         const QStringList outside = nonCp1252Characters(text);
         if (!outside.isEmpty())
             reportEightBitRefusal(this, outside);
-        return withoutNonCp1252(text);
+        return withoutNonCp1252(text).replace(u'\t', u' ');
     }
 };
 
