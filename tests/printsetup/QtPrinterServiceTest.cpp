@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -135,6 +136,16 @@ TEST_F(CupsQueues, theUnprintableMarginsAreTheQueuesImageableArea)
 
 TEST(PrinterCanvas, aJobThatCannotStartLeavesThePrinterReadyForTheNext)
 {
+    // A machine without printers: the print system is pointed at nothing
+    // before this test process first asks it (each test runs alone).
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", "/nonexistent/envelopia-no-cups.sock");
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", value); }
+    } restore{server};
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "the print system answered already in this process";
     TempFolder dir;
     PrinterPrintCanvas canvas(QStringLiteral("no printer of this name"));
     EXPECT_TRUE(canvas.startProblem().startsWith(QStringLiteral("There is no printer named")));
