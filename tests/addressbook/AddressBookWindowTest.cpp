@@ -210,6 +210,55 @@ TEST_F(AddressBookWindow, enterInTheNewAddressBoxesGoesOnAndNeverPastesOverTheAd
     EXPECT_EQ(form.optionalField(4)->text(), QStringLiteral("field 4"));
 }
 
+TEST_F(AddressBookWindow, changesTypedIntoAnEntryAreNeverDroppedUnasked)
+{
+    auto w = open();
+    w->selectRow(0); // Ann Lee
+    const auto edit = [&w] {
+        w->addressText()->setPlainText(QStringLiteral("Ann Lee-Smith\n7 Oak Rd\nPortland, ME 04101"));
+        w->optionalField(0)->setText(QStringLiteral("555-0199"));
+    };
+    // Ann's entry as the file holds it, found by her street.
+    const auto annOnDisk = [this] {
+        const TSortList saved = reread();
+        for (qsizetype i = 0; i < saved.count(); ++i) {
+            if (saved.record(i).fields[1] == QLatin1String("7 Oak Rd"))
+                return saved.record(i);
+        }
+        return AddressRecord();
+    };
+
+    // Cancel: the changed entry stays, selected, as typed.
+    edit();
+    dialogs.answerWith({DialogAnswer::Cancel});
+    w->selectRow(1);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Save changes?"));
+    EXPECT_EQ(dialogs.requests.last().buttons, DialogButtons::YesNoCancel);
+    EXPECT_EQ(w->selectedRow(), 0);
+    EXPECT_TRUE(w->addressText()->toPlainText().startsWith(QStringLiteral("Ann Lee-Smith")));
+
+    // No: the next entry shows and the book is as it was.
+    dialogs.answerWith({DialogAnswer::No});
+    w->selectRow(1);
+    EXPECT_EQ(w->addressText()->toPlainText().section(u'\n', 0, 0), QStringLiteral("Bob Brown"));
+    EXPECT_EQ(annOnDisk().fields[0], QStringLiteral("Ann Lee"));
+
+    // Yes: the changes are saved before the next entry shows.
+    w->selectRow(0);
+    edit();
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->selectRow(2);
+    EXPECT_EQ(annOnDisk().fields[0], QStringLiteral("Ann Lee-Smith"));
+    EXPECT_EQ(annOnDisk().fields[5], QStringLiteral("555-0199"));
+    EXPECT_EQ(w->addressText()->toPlainText().section(u'\n', 0, 0), w->rowText(w->selectedRow()));
+
+    // Unchanged boxes ask nothing.
+    const qsizetype asked = dialogs.requests.size();
+    w->selectRow(0);
+    w->selectRow(1);
+    EXPECT_EQ(dialogs.requests.size(), asked);
+}
+
 TEST_F(AddressBookWindow, deletingAsksAndSelectsTheNeighbour)
 {
     auto w = open();

@@ -184,6 +184,9 @@ void TNoDBFform::selectRow(int row)
 
 void TNoDBFform::refillAndSelectFirst()
 {
+    // The entries were replaced (another book, a merge): the boxes no longer
+    // show one of them.
+    m_shownKey.clear();
     refill();
     if (rowCount() > 0) {
         selectRow(0);
@@ -201,6 +204,8 @@ void TNoDBFform::refillAndSelectFirst()
 
 void TNoDBFform::showEntry(const QString &key)
 {
+    if (!settleChanges(key))
+        return;
     const qsizetype index = m_list.indexOfKey(key);
     if (index < 0)
         return;
@@ -208,6 +213,50 @@ void TNoDBFform::showEntry(const QString &key)
     m_addressText->setPlainText(r.addressText().join(u'\n'));
     for (int i = 0; i < 5; ++i)
         m_fields[std::size_t(i)]->setText(r.fields[5 + i]);
+    m_shownKey = key;
+}
+
+bool TNoDBFform::boxesChanged(const AddressRecord &shown) const
+{
+    if (m_addressText->toPlainText() != shown.addressText().join(u'\n'))
+        return true;
+    for (int i = 0; i < 5; ++i) {
+        if (m_fields[std::size_t(i)]->text() != shown.fields[5 + i])
+            return true;
+    }
+    return false;
+}
+
+bool TNoDBFform::settleChanges(const QString &nextKey)
+{
+    const qsizetype index = m_shownKey.isEmpty() || nextKey == m_shownKey ? -1 : m_list.indexOfKey(m_shownKey);
+    if (index < 0 || !boxesChanged(m_list.record(index)))
+        return true;
+    const QString name = m_list.record(index).fields[0];
+    const DialogAnswer answer = m_context.dialogs.show(
+        {QStringLiteral("Save changes?"),
+         QStringLiteral("The address of ") + name + QStringLiteral(" was changed.\n\nSave the changes?"),
+         DialogIcon::Question, DialogButtons::YesNoCancel});
+    if (answer == DialogAnswer::No)
+        return true;
+    if (answer != DialogAnswer::Yes) {
+        // Stay: the changed entry stays selected, its boxes as typed.
+        const int row = m_order->rowOfKey(m_shownKey.toInt());
+        if (row >= 0)
+            m_listView->setCurrentIndex(m_order->index(row, 0));
+        return false;
+    }
+    std::array<QString, 5> optional;
+    for (int i = 0; i < 5; ++i)
+        optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
+    m_list.record(index) = addressFromText(m_addressText->toPlainText(), optional);
+    m_list.sort();
+    saveBook();
+    refill();
+    const int row = m_order->rowOfKey(nextKey.toInt());
+    if (row >= 0)
+        m_listView->setCurrentIndex(m_order->index(row, 0));
+    return true;
 }
 
 void TNoDBFform::typeAhead(const QString &text)

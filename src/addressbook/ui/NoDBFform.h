@@ -42,6 +42,8 @@ public:
     PrefixPopup *prefixPopup() const { return m_prefixList; }
 
     // Commands, named as the window's controls and menu items.
+    // Shows the entry; when the boxes hold changes to another entry, first
+    // asks whether to save them (Yes), drop them (No) or stay (Cancel).
     void showEntry(const QString &key);
     void refillAndSelectFirst();
     void selectRow(int row);
@@ -123,6 +125,10 @@ private:
     void hideAndRun(const std::function<void()> &modal);
     void checkSortItem(int key);
     void refreshReopenMenu();
+    // The boxes differ from the entry they show.
+    bool boxesChanged(const AddressRecord &shown) const;
+    // False when the user stays on the changed entry.
+    bool settleChanges(const QString &nextKey);
 
     AppContext &m_context;
     AddressBookDocument m_document;
@@ -131,6 +137,9 @@ private:
     StartChoice m_startChoice = Nothing;
     bool m_firstActivation = true;
     QStringList m_prefixes;
+    // The entry the boxes show, so changes typed into them are never dropped
+    // unasked when another row is chosen.
+    QString m_shownKey;
 
     AddressListModel *m_model = nullptr;
     AddressListOrder *m_order = nullptr;
