@@ -137,7 +137,10 @@ TEST_F(MarginWindow, defaultsStayInMemoryUntilSavedAndTheMainWindowAsksFirst)
         TEnvelopeSettings defaults = form->envelopes().slot(1);
         DefaultPositions(defaults);
         EXPECT_EQ(margins->entry(QStringLiteral("edAddLeft"))->text(), FormatUnits(0, defaults.AddressLeft));
+        // Closing asks about the restored defaults; No drops them.
+        dialogs.answerWith({DialogAnswer::No});
         margins->accept();
+        EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Save changes?"));
     });
     form->action(QStringLiteral("AdjustEnvelopeText1"))->trigger();
     EXPECT_EQ(form->envelopes().slot(1).AddressLeft, 5.0f);
@@ -154,4 +157,32 @@ TEST_F(MarginWindow, defaultsStayInMemoryUntilSavedAndTheMainWindowAsksFirst)
     EXPECT_EQ(form->envelopes().slot(1).AddressLeft, 3.5f);
     EXPECT_EQ(form->envelopes().current().AddressLeft, 3.5f);
     EXPECT_EQ(form->view()->addressMemo()->x(), qRound(3.5 * form->view()->scale().pixelsPerInch));
+}
+
+TEST_F(MarginWindow, closingWithTypedChangesAsksToSaveDropOrStay)
+{
+    TMarginForm form(context, envelopes);
+    form.show();
+    form.editSlot(2);
+    const float before = envelopes.slot(2).AddressLeft;
+    // A unit switch alone is no change.
+    form.setMillimetres(true);
+    form.setMillimetres(false);
+    form.accept();
+    EXPECT_FALSE(form.isVisible()) << "nothing changed: closed without a question";
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    form.show();
+    form.editSlot(2);
+    form.entry(QStringLiteral("edAddLeft"))->setText(QStringLiteral("3.25"));
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form.reject();
+    EXPECT_TRUE(form.isVisible()) << "Cancel stays with the typed positions";
+    EXPECT_EQ(form.entry(QStringLiteral("edAddLeft"))->text(), QStringLiteral("3.25"));
+    EXPECT_EQ(stored(2, false).AddressLeft, before);
+
+    dialogs.answerWith({DialogAnswer::Yes});
+    form.accept();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FLOAT_EQ(stored(2, false).AddressLeft, 3.25f) << "Yes saves before closing";
 }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <numeric>
 #include <utility>
@@ -136,8 +137,38 @@ void TMarginForm::editSlot(int slot)
     m_slot = slot;
     m_slots->mark(slot);
     m_heading->setText(QStringLiteral("Edit ") + m_slots->caption(slot) + QStringLiteral(" Envelope"));
+    m_chosen = m_envelopes.slot(slot);
     showSlot();
     m_panel->show();
+}
+
+bool TMarginForm::entriesChanged() const
+{
+    if (m_slot < 1 || m_panel->isHidden())
+        return false;
+    // Within what the shown precision can carry, in either unit.
+    constexpr double kSame = 0.003;
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        if (std::abs(m_units->read(m_entries[i]->text()) - double(m_chosen.*kEntries[i].field)) > kSame)
+            return true;
+    }
+    return false;
+}
+
+void TMarginForm::done(int result)
+{
+    if (entriesChanged()) {
+        const DialogAnswer answer = m_context.dialogs.show(
+            {QStringLiteral("Save changes?"),
+             QStringLiteral("The positions of the ") + m_slots->caption(m_slot).trimmed() +
+                 QStringLiteral(" envelope were changed.\n\nSave them?"),
+             DialogIcon::Question, DialogButtons::YesNoCancel});
+        if (answer == DialogAnswer::Yes)
+            SaveClick();
+        else if (answer != DialogAnswer::No)
+            return;
+    }
+    GradientDialog::done(result);
 }
 
 void TMarginForm::showSlot()

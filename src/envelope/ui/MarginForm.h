@@ -2,6 +2,7 @@
 // TMarginForm ("Set Envelope Text Margins"): the positions of every item
 // of one envelope typed in inches or millimetres. It edits the stored slot
 // records; nothing is written until Save.
+#include "envelope/EnvelopeSettings.h"
 #include "platform/ui/GradientDialog.h"
 
 #include <array>
@@ -33,13 +34,21 @@ public:
     QLabel *lengthLabel() const { return m_length; }
     SlotButtonRow *slotButtons() const { return m_slots; }
 
+    // Closing with changes not saved asks first: Yes saves, No drops them,
+    // Cancel keeps the window open.
+    void done(int result) override;
+
 private:
     void showSlot();
+    bool entriesChanged() const;
     void convertEntries(bool toMillimetres);
 
     AppContext &m_context;
     EnvelopeData &m_envelopes;
     int m_slot = 0;
+    // The slot's positions as they were when it was chosen, to tell typed
+    // (or restored) changes from none.
+    TEnvelopeSettings m_chosen;
     SlotButtonRow *m_slots;
     QLabel *m_heading;
     QWidget *m_panel;
