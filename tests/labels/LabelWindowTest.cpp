@@ -482,3 +482,52 @@ TEST_F(LabelWindow, theLabelFitsItsViewAtTheWindowsSizeAndAfterAResize)
         EXPECT_TRUE(area->rect().contains(labels->view()->geometry())) << "type " << type << " after a resize";
     }
 }
+
+TEST_F(LabelWindow, closingWithAddressesPlacedAndNotPrintedAsksFirst)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->close();
+    EXPECT_FALSE(labels->isVisible()) << "an empty sheet closes without a question";
+    EXPECT_NE(dialogs.requests.isEmpty() ? QString() : dialogs.requests.last().heading, QStringLiteral("Print the sheet?"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    main.reset();
+    labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->assignLabel(3);
+    dialogs.answerWith({DialogAnswer::Cancel});
+    labels->close();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Print the sheet?"));
+    EXPECT_TRUE(labels->isVisible()) << "Cancel stays with the sheet";
+    EXPECT_GE(labels->sheet().plan()[2].entry, 0);
+
+    // Yes prints the sheet, then the window goes.
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->close();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_FALSE(labels->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // No drops the sheet unprinted.
+    main.reset();
+    labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->assignLabel(2);
+    dialogs.answerWith({DialogAnswer::No});
+    labels->close();
+    EXPECT_FALSE(labels->isVisible());
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A sheet printed already closes without a question.
+    main.reset();
+    labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->assignLabel(1);
+    labels->PrintClick();
+    const qsizetype asked = dialogs.requests.size();
+    labels->close();
+    EXPECT_EQ(dialogs.requests.size(), asked);
+    EXPECT_FALSE(labels->isVisible());
+}

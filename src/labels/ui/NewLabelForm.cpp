@@ -24,6 +24,7 @@
 #include "platform/ui/StretchMove.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QClipboard>
@@ -40,6 +41,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace envelopia {
 namespace {
@@ -436,6 +438,7 @@ void TNewLabelForm::assignLabel(int n)
     const QStringList lines = boxLines();
     m_sheet->assign(n, lines, m_addressAlignment);
     m_miniature->show(n, labelShortText(lines.value(0), m_working.LabelWidth));
+    m_placedNotPrinted = true;
 }
 
 void TNewLabelForm::clearLabel(int n)
@@ -448,8 +451,10 @@ void TNewLabelForm::FillEntireSheetClick()
 {
     const QStringList lines = boxLines();
     const QString text = labelShortText(lines.value(0), m_working.LabelWidth);
-    for (int n : m_sheet->fill(lines, m_addressAlignment))
+    for (int n : m_sheet->fill(lines, m_addressAlignment)) {
         m_miniature->show(n, text);
+        m_placedNotPrinted = true;
+    }
 }
 
 void TNewLabelForm::ClearSheetClick()
@@ -457,6 +462,30 @@ void TNewLabelForm::ClearSheetClick()
     m_sheet->clear();
     for (int n = 1; n <= m_miniature->labels(); ++n)
         m_miniature->show(n, QString());
+    m_placedNotPrinted = false;
+}
+
+void TNewLabelForm::closeEvent(QCloseEvent *event)
+{
+    // Addresses placed on the sheet and not printed are the user's work: the
+    // window asks before they go (Yes prints them, No drops them, Cancel stays).
+    const bool placed = m_sheet && std::any_of(m_sheet->plan().begin(), m_sheet->plan().end(),
+                                               [](const SheetSlot &slot) { return slot.entry >= 0; });
+    if (placed && m_placedNotPrinted) {
+        const DialogAnswer answer = m_context.dialogs.show(
+            {QStringLiteral("Print the sheet?"),
+             QStringLiteral("Addresses are placed on this sheet and have not been printed.\n\nPrint them before the "
+                            "window closes?"),
+             DialogIcon::Question, DialogButtons::YesNoCancel});
+        if (answer == DialogAnswer::Yes)
+            PrintClick();
+        if (answer == DialogAnswer::Cancel || answer == DialogAnswer::Closed
+            || (answer == DialogAnswer::Yes && m_placedNotPrinted)) {
+            event->ignore();
+            return;
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace envelopia

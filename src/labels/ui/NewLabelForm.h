@@ -95,6 +95,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -148,6 +149,8 @@ private:
     LabelAlignment m_returnAlignment = LabelAlignment::Left;
     bool m_firstActivation = true;
     bool m_listReady = true;
+    // Addresses were placed on the sheet since it was last printed or cleared.
+    bool m_placedNotPrinted = false;
     Element m_moving = Element::None;
     bool m_resizingLogo = false;
     std::array<QPoint, 4> m_startPositions{};

@@ -226,8 +226,11 @@ void TNewLabelForm::PrintClick()
         const LabelPrintOptions options = printOptions();
         explainBarcode(options);
         LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-        PrintSheet(job, m_services.canvas, m_context.dialogs,
-                   m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(), m_sheet->addresses());
+        if (PrintSheet(job, m_services.canvas, m_context.dialogs,
+                       m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(),
+                       m_sheet->addresses())
+            == EnvelopePrintResult::Printed)
+            m_placedNotPrinted = false;
         keepSerials(job);
     });
 }
