@@ -93,8 +93,23 @@ TEST_F(MemoForm_, ClosingAnUntouchedLetterAsksNothingAndATouchedOneAsksToSave)
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Save Un-named File first?"));
     EXPECT_EQ(dialogs.requests[0].icon, DialogIcon::Warning);
-    EXPECT_EQ(dialogs.requests[0].buttons, DialogButtons::YesNo);
+    EXPECT_EQ(dialogs.requests[0].buttons, DialogButtons::YesNoCancel);
     EXPECT_TRUE(dialogs.filesAsked.isEmpty());
+    EXPECT_FALSE(second->isVisible()) << "No closes without saving";
+
+    // Cancel (or closing the question) keeps the letter open and unsaved.
+    second->show();
+    for (const DialogAnswer answer : {DialogAnswer::Cancel, DialogAnswer::Closed}) {
+        dialogs.answerWith({answer});
+        second->close();
+        EXPECT_TRUE(second->isVisible());
+        EXPECT_TRUE(second->editor().document()->isModified());
+    }
+    // Yes with the file dialog cancelled stays too.
+    dialogs.answerWith({DialogAnswer::Yes});
+    dialogs.files = {QString()};
+    second->close();
+    EXPECT_TRUE(second->isVisible());
     delete second;
 }
 

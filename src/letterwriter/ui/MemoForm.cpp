@@ -146,16 +146,20 @@ bool MemoForm::askToSave()
     if (!m_editor->document()->isModified())
         return true;
     const QString name = m_fileName.isEmpty() ? QString::fromLatin1(kUnnamedFile) : QFileInfo(m_fileName).fileName();
+    // Cancel keeps the letter open as it is: a letter is never lost because
+    // the question had no way back.
     const DialogAnswer answer = m_context.dialogs.show({QString(), QStringLiteral("Save ") + name + QStringLiteral(" first?"),
-                                                        DialogIcon::Warning, DialogButtons::YesNo, DialogStyle::Plain});
+                                                        DialogIcon::Warning, DialogButtons::YesNoCancel,
+                                                        DialogStyle::Plain});
     if (answer == DialogAnswer::Yes)
-        save();
-    return true;
+        return save(); // a save that fails or is cancelled stays too
+    return answer == DialogAnswer::No;
 }
 
 void MemoForm::newDocument()
 {
-    askToSave();
+    if (!askToSave())
+        return;
     m_editor->clear();
     m_fileName.clear();
     m_undoNames->clear();
@@ -166,7 +170,8 @@ void MemoForm::newDocument()
 
 void MemoForm::openWithDialog()
 {
-    askToSave();
+    if (!askToSave())
+        return;
     FileChoice choice{QStringLiteral("Open"), QStringLiteral("Letters (*.rtf *.RTF *.txt *.TXT);;All files (*)"),
                       m_fileName.isEmpty() ? m_context.settingsFolder : QFileInfo(m_fileName).absolutePath(), {}, {}, false};
     const QString path = m_context.dialogs.chooseFile(choice);
@@ -308,8 +313,10 @@ void MemoForm::showPrintPreview()
 
 void MemoForm::closeEvent(QCloseEvent *event)
 {
-    askToSave();
-    event->accept();
+    if (askToSave())
+        event->accept();
+    else
+        event->ignore();
 }
 
 bool MemoForm::event(QEvent *event)
