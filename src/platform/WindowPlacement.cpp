@@ -15,6 +15,20 @@ WindowPlacement fitPlacementToScreen(WindowPlacement placement, QSize screen)
     return placement;
 }
 
+WindowPlacement keepTitleBarOnAScreen(WindowPlacement placement, const QList<QRect> &screens)
+{
+    if (screens.isEmpty())
+        return placement;
+    const QPoint top(placement.left + qMin(placement.width, 200) / 2, placement.top);
+    for (const QRect &screen : screens) {
+        if (screen.contains(top))
+            return placement;
+    }
+    placement.left = screens.first().left() + 200;
+    placement.top = screens.first().top() + 200;
+    return placement;
+}
+
 WindowPlacement readWindowPlacement(const QString &path, const QString &windowName, QSize currentSize)
 {
     const ProfileData p = ProfileData::load(path);

@@ -2,6 +2,8 @@
 // A window's position and size as a configuration file keeps them, in a
 // section named after the window ("Maximized", "Left", "Top", "Width",
 // "Height").
+#include <QList>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -20,6 +22,11 @@ struct WindowPlacement {
 // A window stored for a larger screen is brought back onto this one: an edge
 // within 30 pixels of the far side (or beyond it) moves to 200.
 WindowPlacement fitPlacementToScreen(WindowPlacement placement, QSize screen);
+
+// A window whose top edge (under its title bar) lies on none of the
+// `screens` is put back at 200, 200 of the first one, so its title bar can
+// be reached again.
+WindowPlacement keepTitleBarOnAScreen(WindowPlacement placement, const QList<QRect> &screens);
 
 // `currentSize` is the default width and height.
 WindowPlacement readWindowPlacement(const QString &path, const QString &windowName, QSize currentSize);

@@ -162,6 +162,24 @@ TEST(WindowPlacement, edgesBeyondTheScreenComeBackTo200)
     }
 }
 
+TEST(WindowPlacement, aWindowWhoseTitleBarWouldBeOffEveryScreenComesBack)
+{
+    const QList<QRect> screens = {QRect(0, 0, 1600, 1000), QRect(1600, 0, 1280, 1024)};
+    struct Case { int left, top; int wantLeft, wantTop; };
+    const Case cases[] = {
+        {200, 180, 200, 180},   // on the first screen
+        {200, -20, 200, 200},   // crept above the screen: back
+        {2000, 1010, 2000, 1010}, // on the second, taller screen
+        {-700, 100, 200, 200},  // off to the left, top edge on no screen
+        {-50, 100, -50, 100},   // partly off, its top still reachable
+    };
+    for (const Case &c : cases) {
+        const WindowPlacement kept = keepTitleBarOnAScreen({false, c.left, c.top, 626, 438}, screens);
+        EXPECT_EQ(kept.left, c.wantLeft) << c.left << "," << c.top;
+        EXPECT_EQ(kept.top, c.wantTop) << c.left << "," << c.top;
+    }
+}
+
 TEST(WindowPlacement, startPlacementMaximisesOnlyOnSmallScreens)
 {
     const StartPlacement normal = mainWindowStartPlacement({640, 480});

@@ -39,8 +39,8 @@ TEST_F(MainFormFixture, firstShowingRestoresThePlacementFittedToTheScreen)
     form.hide();
     form.show();
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(form.x(), 200);
-    EXPECT_EQ(form.y(), 40);
+    // Left and Top are the window's own area, without its frame.
+    EXPECT_EQ(form.geometry().topLeft(), QPoint(200, 40));
     EXPECT_EQ(form.size(), QSize(700, 500));
 }
 
@@ -57,7 +57,7 @@ TEST_F(MainFormFixture, closingRunsTheHooksThenWritesThePlacement)
         context.hooks.addOnDestroy([&] { order << QStringLiteral("destroy"); });
         form.show();
         form.setGeometry(30, 60, 700, 500);
-        framePosition = form.pos();
+        framePosition = form.geometry().topLeft(); // the window's own area, without the frame
         form.close();
         EXPECT_EQ(order, QStringList{QStringLiteral("close")});
     }
@@ -68,7 +68,7 @@ TEST_F(MainFormFixture, closingRunsTheHooksThenWritesThePlacement)
     // The next start puts the window back where it was.
     TMainForm again(context);
     again.show();
-    EXPECT_EQ(again.pos(), framePosition);
+    EXPECT_EQ(again.geometry().topLeft(), framePosition);
     EXPECT_EQ(again.size(), QSize(700, 500));
 }
 

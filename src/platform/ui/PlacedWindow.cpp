@@ -23,18 +23,24 @@ void restoreWindowPlacement(QWidget &window, const QString &configPath)
     }
     window.setWindowState(window.windowState() & ~Qt::WindowMaximized);
     placement = fitPlacementToScreen(placement, screenSize(window));
-    window.move(placement.left, placement.top);
-    window.resize(placement.width, placement.height);
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    placement = keepTitleBarOnAScreen(placement, screens);
+    // The window's own area, without the frame the window manager adds:
+    // what is saved comes back to the same place, start after start.
+    window.setGeometry(placement.left, placement.top, placement.width, placement.height);
 }
 
 void saveWindowPlacement(const QWidget &window, const QString &configPath)
 {
     WindowPlacement placement;
     placement.maximized = window.isMaximized();
-    placement.left = window.x();
-    placement.top = window.y();
-    placement.width = window.width();
-    placement.height = window.height();
+    const QRect area = window.geometry();
+    placement.left = area.x();
+    placement.top = area.y();
+    placement.width = area.width();
+    placement.height = area.height();
     writeWindowPlacement(configPath, window.objectName(), placement);
 }
 
