@@ -95,8 +95,10 @@ TEST_F(EmailWindow, OpensWithTheSettingsTheRecentRecipientsAndTheLetter)
     EXPECT_TRUE(form.ispHostButton().isChecked());
     EXPECT_TRUE(dialogs.textsAsked.isEmpty()) << "the host type set at creation asks nothing";
     EXPECT_EQ(form.status(), QStringLiteral("Server Ready"));
-    // A new list starts with the support address, which fills an empty recipient box.
-    EXPECT_EQ(form.recipientBox().currentText(), QString::fromLatin1(kPresetRecipient));
+    // A new list starts with the support address, offered but never chosen:
+    // the recipient box starts empty.
+    EXPECT_TRUE(form.recipientBox().currentText().isEmpty());
+    EXPECT_GE(form.recipientBox().findText(QString::fromLatin1(kPresetRecipient)), 0);
     EXPECT_TRUE(form.messageBox().toPlainText().startsWith(QStringLiteral("Dear Bob,")));
     EXPECT_FALSE(form.cancelButton().isEnabled());
 

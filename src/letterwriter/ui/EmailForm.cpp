@@ -39,12 +39,11 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
     (m_settings.hostType == MailHostType::IspHost ? m_ispHost : m_dynamicDns)->setChecked(true);
     m_status->setText(QStringLiteral("Server Ready"));
     m_recipient->addItems(loadRecipients(m_context.dataFolder + QLatin1String(kRecipientListFile)));
-    if (!recipient.isEmpty())
-        m_recipient->setEditText(recipient);
-    else if (m_recipient->count() > 0)
-        m_recipient->setCurrentIndex(0);
-    else
-        m_recipient->setEditText(QString());
+    // Without the letter's own recipient the box starts empty: the recent
+    // addresses (the support address among them) are offered in the list,
+    // never chosen for the user, so a private letter cannot go astray.
+    m_recipient->setCurrentIndex(-1);
+    m_recipient->setEditText(recipient);
     takeLetter();
     loadPassword();
     restoreWindowPlacement(*this, m_context.configPath);
