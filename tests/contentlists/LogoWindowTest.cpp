@@ -15,10 +15,12 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
+#include <QTreeView>
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -75,6 +77,16 @@ TEST_F(LogoWindow, showsEveryPictureOfTheFolderAsAThumbnailBitmapsFirst)
     TGetLogoForm form(context, QStringLiteral("Select Logo for:  Business  Envelope"), QString());
     form.show();
     waitForPictures(form);
+    // The folder view shows the logo folder, chosen and in sight.
+    auto *tree = form.findChild<QTreeView *>(QStringLiteral("DirectoryListBox1"));
+    ASSERT_NE(tree, nullptr);
+    const auto *model = qobject_cast<const QFileSystemModel *>(tree->model());
+    QElapsedTimer listed;
+    listed.start();
+    while (model->filePath(tree->currentIndex()) != logos && listed.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(model->filePath(tree->currentIndex()), logos);
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
     keepScreenshot(form.grab().toImage(), "logo-window.png");
     const QList<QFrame *> thumbnails = form.thumbnails();
     ASSERT_EQ(thumbnails.size(), 4);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -122,7 +123,8 @@ void TGetLogoForm::showEvent(QShowEvent *event)
 {
     GradientDialog::showEvent(event);
     m_remembered = m_logoFile;
-    showFolderInTree();
+    // Once the window is laid out, so the folder view can scroll.
+    QTimer::singleShot(0, this, &TGetLogoForm::showFolderInTree);
     scan();
 }
 
@@ -144,6 +146,8 @@ TGetLogoForm::~TGetLogoForm()
 
 void TGetLogoForm::showFolderInTree()
 {
+    // The model reads the way down to the folder it watches first.
+    m_folderModel->setRootPath(folder());
     const QModelIndex index = m_folderModel->index(folder());
     m_folders->setCurrentIndex(index);
     m_folders->scrollTo(index, QAbstractItemView::PositionAtCenter);
