@@ -71,6 +71,16 @@ QStringList layoutFilesFor(const QString &dataFolder, const QString &suffix, boo
     return kept;
 }
 
+bool deleteLayoutFile(const QString &path, Dialogs &dialogs)
+{
+    QFile file(path);
+    if (file.remove() || !file.exists())
+        return true;
+    dialogs.show({QStringLiteral("Not deleted"), QStringLiteral("The layout could not be deleted: ") + file.errorString(),
+                  DialogIcon::Warning, DialogButtons::Ok});
+    return false;
+}
+
 bool TEnvLayoutObj::save(const TEnvelopeSettings &working)
 {
     m_record = working;

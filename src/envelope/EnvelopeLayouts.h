@@ -31,6 +31,10 @@ QString layoutNameOf(const QString &path);
 bool layoutFits(const QString &fileName, bool metric, int number);
 // The data folder's layout files ending in `suffix` (".lyt", ".lbt") for the
 // envelope or type and mode, in the order the file system lists them.
+// Deletes a saved layout's file (envelope or label): false, after saying
+// why, when it stays on the disk; a file already gone counts as deleted.
+bool deleteLayoutFile(const QString &path, Dialogs &dialogs);
+
 QStringList layoutFilesFor(const QString &dataFolder, const QString &suffix, bool metric, int number,
                            const PumpEvents &pump = {});
 

@@ -194,6 +194,14 @@ BarcodePlace placeBarcodeInLabel(double wantedTop, double labelTop, double label
     return {std::max(labelTop, labelBottom - barHeight), false};
 }
 
+double LabelJob::digitsDepth()
+{
+    // The same for every label of the job: measured once, not per label.
+    if (!m_digitsDepth)
+        m_digitsDepth = barcodeDigitsDepth(m_canvas);
+    return *m_digitsDepth;
+}
+
 void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
 {
     const QString code = BarcodeDigits(lines, m_options.useDeliveryPoint);
@@ -204,7 +212,7 @@ void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
     // would print over its return address.
     const BarcodePlace place = placeBarcodeInLabel(
         position.y() + m_r.BarcodeTop, position.y(), position.y() + m_r.LabelHeight,
-        imb ? kImbFullHeight : kPostnetFullBarHeight, m_options.humanReadableBarcode ? barcodeDigitsDepth(m_canvas) : 0);
+        imb ? kImbFullHeight : kPostnetFullBarHeight, m_options.humanReadableBarcode ? digitsDepth() : 0);
     if (!place.digits && !std::exchange(m_digitsLeftOutNoted, true))
         qInfo("envelopia: the labels of type %d are too low for the bar code's digits; they are left out",
               m_options.labelType);

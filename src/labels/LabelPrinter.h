@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace envelopia {
 
@@ -98,6 +99,8 @@ private:
     void drawDeliveryAddress(double left, double right, double top, const QStringList &lines,
                              LabelAlignment alignment);
     void drawBarcode(QPointF position, const QStringList &lines);
+    // How far the bar code's digits reach below the bars, inches.
+    double digitsDepth();
     void placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
                    double blockRight, double y);
 
@@ -113,6 +116,7 @@ private:
     bool m_returnOverflow = false;
     bool m_serialsUsed = false;
     bool m_digitsLeftOutNoted = false;
+    std::optional<double> m_digitsDepth;
     QString m_overflowLine;
 };
 

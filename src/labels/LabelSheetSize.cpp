@@ -22,9 +22,6 @@ bool sheetTooBig(const SheetExtent &extent, bool metric)
     return extent.width > width || extent.height > height;
 }
 
-} // namespace envelopia
-
-namespace envelopia {
 
 PaperInches labelPaper(int paperSize, bool landscape)
 {

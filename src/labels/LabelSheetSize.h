@@ -17,9 +17,6 @@ SheetExtent sheetExtent(int columns, int rows, const TLabelSettings &record);
 // Wider or higher than a letter sheet (USA mode) or an A4 sheet (metric).
 bool sheetTooBig(const SheetExtent &extent, bool metric);
 
-} // namespace envelopia
-
-namespace envelopia {
 
 // The paper a label job prints on, in inches as it lies on the page (the
 // landscape type's paper turned).

@@ -82,15 +82,15 @@ private:
     int m_pagesOut = 0;  // pages of the running job already put out
 };
 
-// Every job's pages go into one PDF file, written to a temporary file in the
-// target folder and renamed over the target when finish() is called or the
-// canvas is destroyed. A job given up after its first pages were put out
-// leaves no file. Pages are US Letter unless told.
 // Why a PDF cannot be written at `path`: it names a folder, a device, a pipe
 // or a socket (which a finished PDF, renamed over it, would replace). Empty
 // for a regular file or a name not yet taken.
 QString pdfTargetProblem(const QString &path);
 
+// Every job's pages go into one PDF file, written to a temporary file in the
+// target folder and renamed over the target when finish() is called or the
+// canvas is destroyed. A job given up after its first pages were put out
+// leaves no file. Pages are US Letter unless told.
 class PdfPrintCanvas : public QtPrintCanvas {
 public:
     explicit PdfPrintCanvas(const QString &fileName, int dpi = 600, QPageLayout::Unit marginUnit = QPageLayout::Inch,

@@ -216,6 +216,19 @@ void TNoDBFform::showEntry(const QString &key)
     m_shownKey = key;
 }
 
+void TNoDBFform::storeBoxes(qsizetype index)
+{
+    if (index >= 0) {
+        std::array<QString, 5> optional;
+        for (int i = 0; i < 5; ++i)
+            optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
+        m_list.record(index) = addressFromText(m_addressText->toPlainText(), optional);
+    }
+    m_list.sort();
+    saveBook();
+    refill();
+}
+
 bool TNoDBFform::boxesChanged(const AddressRecord &shown) const
 {
     if (m_addressText->toPlainText() != shown.addressText().join(u'\n'))
@@ -246,13 +259,7 @@ bool TNoDBFform::settleChanges(const QString &nextKey)
             m_listView->setCurrentIndex(m_order->index(row, 0));
         return false;
     }
-    std::array<QString, 5> optional;
-    for (int i = 0; i < 5; ++i)
-        optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
-    m_list.record(index) = addressFromText(m_addressText->toPlainText(), optional);
-    m_list.sort();
-    saveBook();
-    refill();
+    storeBoxes(index);
     const int row = m_order->rowOfKey(nextKey.toInt());
     if (row >= 0)
         m_listView->setCurrentIndex(m_order->index(row, 0));
@@ -295,16 +302,7 @@ void TNoDBFform::SaveChangesClick()
     if (!isAgreement(m_context.dialogs.show({QStringLiteral("Save"), QStringLiteral("Save Address for: ") + first,
                                              DialogIcon::Question, DialogButtons::YesCancel})))
         return;
-    const qsizetype index = m_list.indexOfKey(m_order->keyOfRow(selectedRow()));
-    if (index >= 0) {
-        std::array<QString, 5> optional;
-        for (int i = 0; i < 5; ++i)
-            optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
-        m_list.record(index) = addressFromText(text, optional);
-    }
-    m_list.sort();
-    saveBook();
-    refill();
+    storeBoxes(m_list.indexOfKey(m_order->keyOfRow(selectedRow())));
     const int row = m_order->rowOfText(first.left(AddressRecord::FieldCapacity));
     selectRow(row);
     if (row >= 0)

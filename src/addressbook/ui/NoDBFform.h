@@ -125,6 +125,9 @@ private:
     void hideAndRun(const std::function<void()> &modal);
     void checkSortItem(int key);
     void refreshReopenMenu();
+    // The boxes' text as entry `index` (none for -1), then the book sorted,
+    // saved and listed again.
+    void storeBoxes(qsizetype index);
     // The boxes differ from the entry they show.
     bool boxesChanged(const AddressRecord &shown) const;
     // False when the user stays on the changed entry.

@@ -86,14 +86,9 @@ void TLayoutListForm::DeleteClick()
                         DialogIcon::Question, DialogButtons::YesNoCancel});
     if (answer != DialogAnswer::Yes)
         return;
-    // A layout that stays on the disk stays in the list, and the user hears why.
-    QFile file(m_dataFolder + m_files[row]);
-    if (!file.remove() && file.exists()) {
-        m_dialogs.show({QStringLiteral("Not deleted"),
-                        QStringLiteral("The layout could not be deleted: ") + file.errorString(), DialogIcon::Warning,
-                        DialogButtons::Ok});
+    // A layout that stays on the disk stays in the list.
+    if (!deleteLayoutFile(m_dataFolder + m_files[row], m_dialogs))
         return;
-    }
     m_files.removeAt(row);
     delete m_names->takeItem(row);
     m_names->setCurrentRow(-1);

@@ -67,13 +67,8 @@ void TLabelLayoutListForm::DeleteClick()
                                    QStringLiteral("Delete ") + m_names->item(row)->text() + u'?',
                                    DialogButtons::YesNo))
         return;
-    QFile file(m_context.folders.dataFile(m_files[row]));
-    if (!file.remove() && file.exists()) {
-        m_context.dialogs.show({QStringLiteral("Not deleted"),
-                                QStringLiteral("The layout could not be deleted: ") + file.errorString(),
-                                DialogIcon::Warning, DialogButtons::Ok});
+    if (!deleteLayoutFile(m_context.folders.dataFile(m_files[row]), m_context.dialogs))
         return;
-    }
     m_files.removeAt(row);
     delete m_names->takeItem(row);
 }

@@ -394,8 +394,9 @@ QString TNewLabelForm::sizeCaptionForWindows() const
 
 void TNewLabelForm::ChooseReturnClick()
 {
-    TSelectReturnForm form(ReturnAddressList::shared(m_context), QStringLiteral("Select Return Address for: ") + sizeCaptionForWindows(),
-                           m_context.dialogs, m_context.help, this);
+    TSelectReturnForm form(ReturnAddressList::shared(m_context),
+                           QStringLiteral("Select Return Address for: ") + sizeCaptionForWindows(), m_context.dialogs,
+                           m_context.help, this);
     if (form.exec() == QDialog::Accepted && form.chosenName())
         m_working.ReturnName = form.chosenName()->left(TLabelSettings::ReturnNameCapacity);
     fillReturnBox();
