@@ -8,6 +8,9 @@
 #include "common/FileError.h"
 #include "core/ConfigFile.h"
 #include "exchange/BookImport.h"
+#include "exchange/ExportTarget.h"
+#include "exchange/KnownExports.h"
+#include "exchange/RecordSplitter.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -58,7 +61,8 @@ QString unexpected(const QString &arg)
 QString importUsage()
 {
     return QStringLiteral("usage: envelopia --import FILE --book OUT.ADD [--append] [--skip-header] "
-                          "[--separator , | tab | ; | space] [--map \"1 2;3;4 5 6;;\"]");
+                          "[--separator , | tab | ; | space] [--encoding utf-8 | utf-16 | windows-1252] "
+                          "[--map \"1 2;3;4 5 6;;\"] [--misc \"6;7;8;;\"]");
 }
 
 QString exportUsage()
@@ -89,6 +93,26 @@ std::variant<ImportMapping, QString> parseImportMap(const QString &text)
     return mapping;
 }
 
+std::optional<QString> parseImportMisc(const QString &text, ImportMapping &mapping)
+{
+    const QStringList fields = text.split(u';');
+    if (fields.size() > 5)
+        return QStringLiteral("--misc gives at most five optional fields, separated by \";\"");
+    for (qsizetype k = 0; k < fields.size(); ++k) {
+        const QString number = fields[k].trimmed();
+        if (number.isEmpty()) {
+            mapping.misc[std::size_t(k)] = -1;
+            continue;
+        }
+        bool ok = false;
+        const int field = number.toInt(&ok);
+        if (!ok || field < 1)
+            return QStringLiteral("--misc: \"%1\" is no field number (fields count from 1)").arg(number);
+        mapping.misc[std::size_t(k)] = field - 1;
+    }
+    return std::nullopt;
+}
+
 std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList &arguments)
 {
     ImportCommandLine request;
@@ -100,7 +124,8 @@ std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList 
         } else if (arg == QLatin1String("--skip-header")) {
             request.skipHeader = true;
         } else if (arg == QLatin1String("--book") || arg == QLatin1String("--separator")
-                   || arg == QLatin1String("--map")) {
+                   || arg == QLatin1String("--map") || arg == QLatin1String("--misc")
+                   || arg == QLatin1String("--encoding")) {
             const std::optional<QString> value = nextValue(arguments, i);
             if (!value)
                 return QStringLiteral("%1 needs a value").arg(arg);
@@ -110,11 +135,28 @@ std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList 
                 request.separator = separatorNamed(*value);
                 if (!request.separator)
                     return QStringLiteral("--separator takes , tab ; or space, not \"%1\"").arg(*value);
+            } else if (arg == QLatin1String("--encoding")) {
+                const QString name = value->toLower();
+                if (name == QLatin1String("utf-8") || name == QLatin1String("utf8"))
+                    request.encoding = TextEncoding::Utf8;
+                else if (name == QLatin1String("utf-16") || name == QLatin1String("utf16"))
+                    request.encoding = TextEncoding::Utf16LE; // the byte order from the file
+                else if (name == QLatin1String("windows-1252") || name == QLatin1String("cp1252"))
+                    request.encoding = TextEncoding::Windows1252;
+                else
+                    return QStringLiteral("--encoding takes utf-8, utf-16 or windows-1252, not \"%1\"").arg(*value);
+            } else if (arg == QLatin1String("--misc")) {
+                if (const auto error = parseImportMisc(*value, request.mapping))
+                    return *error;
+                request.mapped = true;
             } else {
                 const auto mapping = parseImportMap(*value);
                 if (const QString *error = std::get_if<QString>(&mapping))
                     return *error;
+                const auto misc = request.mapping.misc;
                 request.mapping = std::get<ImportMapping>(mapping);
+                request.mapping.misc = misc;
+                request.mapped = true;
             }
         } else if (!arg.startsWith(QLatin1String("--")) && request.file.isEmpty()) {
             request.file = arg;
@@ -161,11 +203,29 @@ std::variant<ExportCommandLine, QString> parseExportArguments(const QStringList 
     return request;
 }
 
+ImportFormat commandLineFormat(QStringView head, const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    ImportFormat format;
+    format.lineEnd = detectLineEnd(head);
+    if (suffix == QLatin1String("csv")) {
+        format.separator = separatorOfRecords(head, format.lineEnd, {u',', u';'});
+        return format;
+    }
+    if (suffix == QLatin1String("tsv") || suffix == QLatin1String("tab")) {
+        format.separator = u'\t';
+        return format;
+    }
+    return proposeFormat(head);
+}
+
 int runImport(const ImportCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err)
 {
     QFile file(request.file);
-    if (QFileInfo(request.file).isDir() || !file.open(QIODevice::ReadOnly)) {
-        err << "envelopia: cannot read " << request.file << Qt::endl;
+    if (!QFileInfo(request.file).isFile() || !file.open(QIODevice::ReadOnly)) {
+        err << "envelopia: cannot read " << request.file
+            << (QFileInfo::exists(request.file) && !QFileInfo(request.file).isFile() ? " (not a regular file)" : "")
+            << Qt::endl;
         return 1;
     }
     const bool exists = QFileInfo::exists(request.book);
@@ -185,25 +245,43 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     source.mapping = request.mapping;
     source.skipHeader = request.skipHeader;
     if (!isVCardFile(request.file)) {
-        // The format from the head of the file, as the import window proposes it.
-        const QByteArray head = file.read(kDetectionHead);
-        source.encoding = detectTextEncoding(head);
+        const QByteArray head = file.peek(kDetectionHead);
+        if (!request.encoding)
+            source.encoding = detectTextEncoding(file);
+        else
+            source.encoding = *request.encoding == TextEncoding::Utf16LE ? utf16Order(head) : *request.encoding;
         const QString headText = decodeText(head, source.encoding);
-        source.format.lineEnd = detectLineEnd(headText);
-        const QStringList preview = readLines(headText, source.format.lineEnd, kPreviewLines);
+        source.format = commandLineFormat(headText, request.file);
         if (request.separator) {
+            source.format.type = ImportFileType::Delimited;
             source.format.separator = *request.separator;
-        } else {
-            source.format.columnBreaks = detectColumnBreaks(preview);
-            detectSeparator(source.format, preview);
+        }
+        if (!request.mapped && source.format.type == ImportFileType::Delimited) {
+            const QStringList header = parseLine(source.format, readRecords(headText, source.format, 1).value(0));
+            if (const auto known = recogniseExport(header, QLocale::system().territory())) {
+                source.mapping = known->mapping;
+                source.skipHeader = true;
+                err << "envelopia: the header is that of " << known->description
+                    << "; its fields are mapped and the header line skipped" << Qt::endl;
+            }
         }
     }
-    // Nothing a book cannot hold is turned into "?" behind the user's back.
     const ImportReading reading = readImportFile(source);
+    if (!reading.error.isEmpty()) {
+        err << "envelopia: " << request.file << ": " << reading.error << "; nothing was imported" << Qt::endl;
+        return 1;
+    }
+    // Nothing a book cannot hold is turned into "?" behind the user's back.
     if (!reading.unstorable.isEmpty()) {
         err << "envelopia: " << reading.unstorable.size() << " characters of " << request.file
             << " cannot be stored in an address book (the first is \"" << reading.unstorable.first()
             << "\"); nothing was imported" << Qt::endl;
+        return 1;
+    }
+    for (const QString &sentence : reading.report.sentences())
+        err << "envelopia: " << sentence << Qt::endl;
+    if (reading.entries.isEmpty()) {
+        err << "envelopia: " << request.file << " gave no entry; " << request.book << " was not written" << Qt::endl;
         return 1;
     }
     try {
@@ -216,10 +294,10 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
                 book.append(entry);
             if (!SaveFile(book, captions))
                 throw FileError(QStringLiteral("Cannot write %1").arg(request.book));
-            out << reading.linesRead << " records appended to: " << request.book << Qt::endl;
+            out << reading.entries.size() << " records appended to: " << request.book << Qt::endl;
         } else {
             writeAddressFile(request.book, reading.entries, captions.list());
-            out << reading.linesRead << " records Saved to: " << request.book << Qt::endl;
+            out << reading.entries.size() << " records Saved to: " << request.book << Qt::endl;
         }
     } catch (const FileError &error) {
         err << "envelopia: " << error.message() << Qt::endl;
@@ -238,13 +316,22 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         return 1;
     }
     const TSortList &list = std::get<TSortList>(book);
-    const QByteArray bytes = request.vcard ? writeVCards(list) : exportBook(list, request.type, request.encoding);
-    const AtomicWrite written = writeFileAtomically(request.file, bytes);
+    if (const auto problem = exportTargetProblem(list.fileName, request.file)) {
+        err << "envelopia: " << *problem << Qt::endl;
+        return 1;
+    }
+    const ExportText text =
+        request.vcard ? ExportText{writeVCards(list), 0} : exportBook(list, request.type, request.encoding);
+    const AtomicWrite written = writeFileAtomically(request.file, text.bytes);
     if (!written) {
         err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;
         return 1;
     }
     out << list.count() << " Lines saved to " << request.file << Qt::endl;
+    if (text.fieldsChanged > 0)
+        err << "envelopia: " << text.fieldsChanged
+            << (text.fieldsChanged == 1 ? " field held" : " fields held")
+            << " a tab or line break, written as a blank so the columns stay in place" << Qt::endl;
     return 0;
 }
 

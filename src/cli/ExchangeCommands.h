@@ -18,8 +18,12 @@ struct ImportCommandLine {
     QString book;
     bool append = false;
     bool skipHeader = false;
-    std::optional<QChar> separator; // none: detected from the file
-    ImportMapping mapping;          // default: fields 1 to 5 on Lines 1 to 5
+    std::optional<QChar> separator;       // none: detected from the file
+    std::optional<TextEncoding> encoding; // none: detected from the whole file
+    // Neither --map nor --misc given: a recognised export's header maps the
+    // fields, else fields 1 to 5 go on Lines 1 to 5.
+    bool mapped = false;
+    ImportMapping mapping;
 };
 
 struct ExportCommandLine {
@@ -32,6 +36,13 @@ struct ExportCommandLine {
 
 // "1 2;3;4 5 6;;": source field numbers (from 1) of address Lines 1 to 5.
 std::variant<ImportMapping, QString> parseImportMap(const QString &text);
+// "6;7;8;;": the source field number (from 1) of each optional field, or
+// nothing; written into `mapping`. An error, or nothing.
+std::optional<QString> parseImportMisc(const QString &text, ImportMapping &mapping);
+// How a file is cut into fields when the command line says nothing: ".csv"
+// comma or semicolon, never fixed columns; ".tsv"/".tab" tab; others as the
+// import window proposes it (a file of one record is delimited then too).
+ImportFormat commandLineFormat(QStringView head, const QString &path);
 
 std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList &arguments);
 std::variant<ExportCommandLine, QString> parseExportArguments(const QStringList &arguments);

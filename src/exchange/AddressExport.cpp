@@ -13,10 +13,21 @@ const QStringList kHeader = {QStringLiteral("Line 1"), QStringLiteral("Line 2"),
 
 } // namespace
 
-QString exportLine(const QStringList &fields, ExportType type)
+QString exportLine(const QStringList &fields, ExportType type, int *fieldsChanged)
 {
-    if (type == ExportType::Tab)
-        return fields.join(u'\t');
+    if (type == ExportType::Tab) {
+        QStringList flat;
+        flat.reserve(fields.size());
+        for (const QString &field : fields) {
+            const bool breaks = field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
+            if (breaks && fieldsChanged)
+                ++*fieldsChanged;
+            flat << (breaks ? QString(field).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                  .replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ')
+                            : field);
+        }
+        return flat.join(u'\t');
+    }
     QStringList quoted;
     quoted.reserve(fields.size());
     for (const QString &field : fields)
@@ -24,14 +35,26 @@ QString exportLine(const QStringList &fields, ExportType type)
     return u'"' + quoted.join(QStringLiteral("\",\"")) + u'"';
 }
 
-QByteArray exportBook(const TSortList &book, ExportType type, ExportEncoding encoding)
+ExportText exportBook(const TSortList &book, ExportType type, ExportEncoding encoding)
 {
+    ExportText out;
     QString text = exportLine(kHeader, type) + QStringLiteral("\r\n");
     for (qsizetype i = 0; i < book.count(); ++i) {
         const auto &fields = book.record(i).fields;
-        text += exportLine(QStringList(fields.begin(), fields.end()), type) + QStringLiteral("\r\n");
+        text += exportLine(QStringList(fields.begin(), fields.end()), type, &out.fieldsChanged) + QStringLiteral("\r\n");
     }
-    return encoding == ExportEncoding::Utf8 ? text.toUtf8() : toCp1252(text);
+    out.bytes = encoding == ExportEncoding::Utf8 ? text.toUtf8() : toCp1252(text);
+    return out;
+}
+
+QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged)
+{
+    QString text = QString::number(lines) + QStringLiteral(" Lines saved to ") + path;
+    if (fieldsChanged > 0)
+        text += QStringLiteral("\n\n%1 %2 a tab or line break, written as a blank so the columns stay in place")
+                    .arg(fieldsChanged)
+                    .arg(fieldsChanged == 1 ? QStringLiteral("field held") : QStringLiteral("fields held"));
+    return text;
 }
 
 } // namespace envelopia

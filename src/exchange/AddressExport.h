@@ -13,10 +13,19 @@ enum class ExportType { Comma, Tab };
 // Windows-1252 as the book stores it, or UTF-8 for programs that expect it.
 enum class ExportEncoding { Windows1252, Utf8 };
 
+struct ExportText {
+    QByteArray bytes;
+    // Fields whose tabs or line breaks became blanks (tab type only).
+    int fieldsChanged = 0;
+};
+
 // One line without its end. A quote inside a quoted field is doubled, so the
-// file reads back into the same fields.
-QString exportLine(const QStringList &fields, ExportType type);
+// file reads back into the same fields; in the tab type a tab or line break
+// inside a field becomes a blank, so the columns never shift.
+QString exportLine(const QStringList &fields, ExportType type, int *fieldsChanged = nullptr);
 // The header and every entry of the list, in its order.
-QByteArray exportBook(const TSortList &book, ExportType type, ExportEncoding encoding);
+ExportText exportBook(const TSortList &book, ExportType type, ExportEncoding encoding);
+// "N Lines saved to PATH", and the fields changed when there were any.
+QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged);
 
 } // namespace envelopia

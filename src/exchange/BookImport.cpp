@@ -29,10 +29,19 @@ ImportReading readImportFile(const ImportSource &source)
         const VCardReading cards = readVCards(file.readAll());
         for (const AddressRecord &entry : cards.entries)
             keep(entry);
-        reading.linesRead = cards.cards;
+        reading.recordsRead = cards.cards;
+        reading.report = cards.report;
+        reading.error = cards.error;
     } else {
-        reading.linesRead =
-            importEntries(file, source.encoding, source.format, source.mapping, source.skipHeader, keep).linesRead;
+        const ImportCount count =
+            importEntries(file, source.encoding, source.format, source.mapping, source.skipHeader, keep);
+        reading.recordsRead = count.recordsRead;
+        reading.report = count.report;
+        reading.error = count.error;
+    }
+    if (!reading.error.isEmpty()) {
+        reading.entries.clear();
+        reading.unstorable.clear();
     }
     reading.unstorable.removeDuplicates();
     return reading;
@@ -44,6 +53,14 @@ void dropUnstorable(QList<AddressRecord> &entries)
         for (QString &field : entry.fields)
             field = withoutNonCp1252(field);
     }
+}
+
+QString importSummary(int entries, const QString &verb, const QString &book, const ImportReport &report)
+{
+    QString text = QString::number(entries) + QStringLiteral(" records ") + verb + book;
+    if (!report.isEmpty())
+        text += QStringLiteral("\n\nChanged or left out:\n") + report.sentences().join(u'\n');
+    return text;
 }
 
 QString importBackupPath(const QString &book)

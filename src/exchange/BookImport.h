@@ -20,7 +20,12 @@ struct ImportSource {
 struct ImportReading {
     bool opened = false;
     QList<AddressRecord> entries;
-    int linesRead = 0;
+    int recordsRead = 0;
+    // What was changed or left out on the way in.
+    ImportReport report;
+    // Why the file was not read (not a text file, a record too long);
+    // empty when it was.
+    QString error;
     // Characters of the entries a book cannot store, each once.
     QStringList unstorable;
 };
@@ -28,10 +33,13 @@ struct ImportReading {
 // A ".vcf" file: cards bring their own mapping.
 bool isVCardFile(const QString &path);
 // The entries of the file: by the format and mapping, or as vCards (each
-// card counted as a record read).
+// whole card counted as a record read).
 ImportReading readImportFile(const ImportSource &source);
 // The entries without the characters a book cannot store.
 void dropUnstorable(QList<AddressRecord> &entries);
+// The message an import ends with: the entries made and where, then what
+// was changed or left out, one sentence a line.
+QString importSummary(int entries, const QString &verb, const QString &book, const ImportReport &report);
 // The book's path with ".BAK" for its extension.
 QString importBackupPath(const QString &book);
 

@@ -1,5 +1,7 @@
 #include "exchange/ImportFormat.h"
 
+#include "exchange/RecordSplitter.h"
+
 #include <algorithm>
 
 namespace envelopia {
@@ -33,62 +35,35 @@ const QString &longestLine(const QStringList &lines)
 
 } // namespace
 
-void LineSplitter::feed(QStringView text, const std::function<void(const QString &)> &line)
-{
-    for (const QChar c : text) {
-        switch (m_mode) {
-        case LineEnd::CrLf:
-            if (c == kLf && m_pendingCr) {
-                m_current.chop(1);
-                line(m_current);
-                m_current.clear();
-                m_pendingCr = false;
-                continue;
-            }
-            m_current += c;
-            m_pendingCr = c == kCr;
-            break;
-        case LineEnd::Cr:
-        case LineEnd::Lf:
-            if (c == (m_mode == LineEnd::Cr ? kCr : kLf)) {
-                line(m_current);
-                m_current.clear();
-            } else {
-                m_current += c;
-            }
-            break;
-        }
-    }
-}
-
-void LineSplitter::finish(const std::function<void(const QString &)> &line)
-{
-    if (!m_current.isEmpty())
-        line(m_current);
-    m_current.clear();
-    m_pendingCr = false;
-}
-
 QStringList readLines(QStringView text, LineEnd mode, int limit)
 {
-    QStringList lines;
-    LineSplitter splitter(mode);
-    // Fed in pieces so that a limited read stops early on a long text.
-    constexpr qsizetype kPiece = 4096;
-    for (qsizetype at = 0; at < text.size() && (limit < 0 || lines.size() < limit); at += kPiece)
-        splitter.feed(text.mid(at, kPiece), [&](const QString &line) { lines << line; });
-    if (limit < 0 || lines.size() < limit)
-        splitter.finish([&](const QString &line) { lines << line; });
-    if (limit >= 0 && lines.size() > limit)
-        lines.resize(limit);
-    return lines;
+    ImportFormat lines;
+    lines.type = ImportFileType::Fixed;
+    lines.lineEnd = mode;
+    return readRecords(text, lines, limit);
 }
 
 LineEnd detectLineEnd(QStringView head)
 {
     const QStringView sample = head.left(kLineEndSample);
-    const qsizetype cr = sample.count(kCr);
-    const qsizetype lf = sample.count(kLf);
+    // Line breaks inside double quotes are a field's own (contact exports
+    // write LF there in a CR LF file), so they are counted only when the
+    // quotes leave nothing else to count.
+    qsizetype cr = 0;
+    qsizetype lf = 0;
+    bool quoted = false;
+    for (const QChar c : sample) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (!quoted && c == kCr)
+            ++cr;
+        else if (!quoted && c == kLf)
+            ++lf;
+    }
+    if (cr == 0 && lf == 0) {
+        cr = sample.count(kCr);
+        lf = sample.count(kLf);
+    }
     if (std::abs(cr - lf) <= 1)
         return LineEnd::CrLf;
     return cr < lf ? LineEnd::Lf : LineEnd::Cr;
@@ -133,6 +108,72 @@ void detectSeparator(ImportFormat &format, const QStringList &preview)
     } else {
         format.separator = u'\t';
     }
+}
+
+qsizetype fieldsOfEveryRecord(QStringView head, LineEnd lineEnd, QChar separator)
+{
+    ImportFormat format;
+    format.lineEnd = lineEnd;
+    format.separator = separator;
+    QStringList records = readRecords(head, format, kPreviewLines + 1);
+    if (records.size() > 1)
+        records.removeLast(); // the head may cut the last one short
+    records.removeAll(QString());
+    if (records.isEmpty())
+        return 0;
+    const qsizetype first = splitDelimited(records.first(), separator, format.quote).size();
+    const bool alike = std::all_of(records.begin(), records.end(), [&](const QString &record) {
+        return splitDelimited(record, separator, format.quote).size() == first;
+    });
+    return alike ? first : 0;
+}
+
+QChar separatorOfRecords(QStringView head, LineEnd lineEnd, const QList<QChar> &candidates)
+{
+    QChar best = candidates.value(0, u',');
+    qsizetype most = 1;
+    for (const QChar separator : candidates) {
+        const qsizetype fields = fieldsOfEveryRecord(head, lineEnd, separator);
+        if (fields > most) {
+            best = separator;
+            most = fields;
+        }
+    }
+    if (most > 1)
+        return best;
+    // No separator splits every record alike: the one that splits the
+    // first record most.
+    ImportFormat format;
+    format.lineEnd = lineEnd;
+    const QString first = readRecords(head, format, 1).value(0);
+    for (const QChar separator : candidates) {
+        const qsizetype fields = splitDelimited(first, separator, format.quote).size();
+        if (fields > most) {
+            best = separator;
+            most = fields;
+        }
+    }
+    return best;
+}
+
+ImportFormat proposeFormat(QStringView head)
+{
+    ImportFormat format;
+    format.lineEnd = detectLineEnd(head);
+    qsizetype most = 1;
+    for (const QChar separator : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+        const qsizetype fields = fieldsOfEveryRecord(head, format.lineEnd, separator);
+        if (fields > most) {
+            format.separator = separator;
+            most = fields;
+        }
+    }
+    if (most > 1)
+        return format;
+    const QStringList records = readRecords(head, format, kPreviewLines);
+    format.columnBreaks = detectColumnBreaks(records);
+    detectSeparator(format, records);
+    return format;
 }
 
 QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote)

@@ -4,7 +4,6 @@
 // detections that propose them from the file's first lines.
 #include <QList>
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 namespace envelopia {
@@ -27,26 +26,12 @@ inline constexpr int kPreviewLines = 20;
 // Characters the line-end detection looks at.
 inline constexpr int kLineEndSample = 3000;
 
-// Cuts text fed in pieces into lines by the line-end mode. CR LF: a line
-// feed right after a carriage return ends the line (the carriage return is
-// dropped); any other carriage return or line feed stays in the line.
-class LineSplitter {
-public:
-    explicit LineSplitter(LineEnd mode) : m_mode(mode) {}
-    // Complete lines go to `line`; a line may span pieces.
-    void feed(QStringView text, const std::function<void(const QString &)> &line);
-    // The last line when the text did not end with a line end.
-    void finish(const std::function<void(const QString &)> &line);
-
-private:
-    LineEnd m_mode;
-    QString m_current;
-    bool m_pendingCr = false;
-};
-
-// The lines of a text (at most `limit` when not negative).
+// The lines of a text (at most `limit` when not negative), quotes or not.
+// CR LF: a line feed right after a carriage return ends the line (the
+// carriage return is dropped); any other carriage return or line feed stays.
 QStringList readLines(QStringView text, LineEnd mode, int limit = -1);
-// Equal counts of CR and LF, or one apart: CR LF; else the more frequent one.
+// Equal counts of CR and LF outside double quotes, or one apart: CR LF;
+// else the more frequent one.
 LineEnd detectLineEnd(QStringView head);
 // Positions where every preview line has the same non-word character as the
 // longest line.
@@ -54,6 +39,20 @@ QList<int> detectColumnBreaks(const QStringList &preview);
 // Comma, semicolon or tab by their counts in the longest line against the
 // number of column breaks found; fixed length when tabs are fewer too.
 void detectSeparator(ImportFormat &format, const QStringList &preview);
+
+// Of the candidates, the separator that splits the first records of `head`
+// into the most fields with every record alike; the first candidate when
+// none splits anything.
+QChar separatorOfRecords(QStringView head, LineEnd lineEnd, const QList<QChar> &candidates);
+// The number of fields each of the first records of `head` splits into by
+// `separator`; 0 when they differ or the file is empty.
+qsizetype fieldsOfEveryRecord(QStringView head, LineEnd lineEnd, QChar separator);
+
+// The whole proposal for a file from its head: the line ends; a separator
+// (comma, semicolon or tab) that splits every one of the first records into
+// the same number of fields, the most of them; else the columns and the
+// separator as detected above, on records rather than lines.
+ImportFormat proposeFormat(QStringView head);
 
 QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote);
 QStringList splitFixed(QStringView line, const QList<int> &breaks);

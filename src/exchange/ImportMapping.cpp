@@ -1,12 +1,18 @@
 #include "exchange/ImportMapping.h"
 
+#include "exchange/RecordSplitter.h"
+
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace envelopia {
 namespace {
 
 constexpr qint64 kReadPiece = 1 << 16;
+constexpr int kAddressLines = 5;
+// More control characters than this and the file is taken for binary data.
+constexpr int kControlCharactersInText = 8;
 
 std::optional<QStringConverter::Encoding> converterFor(TextEncoding encoding)
 {
@@ -22,6 +28,42 @@ std::optional<QStringConverter::Encoding> converterFor(TextEncoding encoding)
         break;
     }
     return std::nullopt;
+}
+
+// Line breaks inside a field: CR LF, CR, LF, and the vertical tab some
+// database programs write for a break inside a field.
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == u'\v';
+}
+
+// Tab, the line breaks and form feed are text; the rest below blank is not.
+bool isStrayControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t' && !isLineBreak(c)) || u == 0x7F;
+}
+
+QStringList splitLines(const QString &text)
+{
+    if (std::none_of(text.begin(), text.end(), isLineBreak))
+        return {text.trimmed()};
+    static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\v]+"));
+    QStringList lines;
+    for (const QString &part : text.split(breaks)) {
+        if (!part.trimmed().isEmpty())
+            lines << part.trimmed();
+    }
+    return lines;
+}
+
+QString cut(const QString &text, qint64 line, ImportReport *report)
+{
+    if (text.size() <= AddressRecord::FieldCapacity)
+        return text;
+    if (report)
+        report->note(ImportChange::FieldCut, line, text);
+    return text.left(AddressRecord::FieldCapacity);
 }
 
 } // namespace
@@ -41,25 +83,58 @@ bool hasEmptySourceField(const QStringList &names)
                        [](const QString &name) { return name.startsWith(QLatin1String("Empty Field ")); });
 }
 
-std::optional<AddressRecord> buildEntry(const QStringList &fields, const ImportMapping &mapping)
+EntryDraft draftEntry(const QStringList &fields, const ImportMapping &mapping)
 {
-    AddressRecord entry;
-    for (std::size_t n = 0; n < mapping.lines.size(); ++n) {
+    if (mapping.compose)
+        return mapping.compose(fields);
+    EntryDraft draft;
+    for (const QList<int> &positions : mapping.lines) {
         QString line;
-        for (const int position : mapping.lines[n]) {
+        for (const int position : positions) {
             if (position >= 0 && position < fields.size())
                 line += fields[position] + u' ';
         }
-        entry.fields[n] = line.trimmed().left(AddressRecord::FieldCapacity);
+        draft.lines << line;
     }
     for (std::size_t k = 0; k < mapping.misc.size(); ++k) {
         const int position = mapping.misc[k];
         if (position >= 0 && position < fields.size())
-            entry.fields[5 + k] = fields[position].left(AddressRecord::FieldCapacity);
+            draft.misc[k] = fields[position];
     }
-    if (entry.fields[0].isEmpty())
+    return draft;
+}
+
+std::optional<AddressRecord> fitEntry(const EntryDraft &draft, qint64 line, ImportReport *report)
+{
+    QStringList lines;
+    for (const QString &text : draft.lines)
+        lines << splitLines(text);
+    // Lines that came out empty give way first when there are too many.
+    for (qsizetype i = lines.size() - 1; lines.size() > kAddressLines && i >= 0; --i) {
+        if (lines[i].isEmpty())
+            lines.removeAt(i);
+    }
+    if (lines.value(0).isEmpty()) {
+        if (report)
+            report->note(ImportChange::NoFirstLine, line);
         return std::nullopt;
+    }
+    if (lines.size() > kAddressLines) {
+        if (report)
+            report->note(ImportChange::LinesLeftOut, line, lines[kAddressLines], int(lines.size()) - kAddressLines);
+        lines.resize(kAddressLines);
+    }
+    AddressRecord entry;
+    for (qsizetype n = 0; n < lines.size(); ++n)
+        entry.fields[std::size_t(n)] = cut(lines[n], line, report);
+    for (std::size_t k = 0; k < draft.misc.size(); ++k)
+        entry.fields[5 + k] = cut(QString(draft.misc[k]).replace(u'\v', u'\n'), line, report);
     return entry;
+}
+
+std::optional<AddressRecord> buildEntry(const QStringList &fields, const ImportMapping &mapping)
+{
+    return fitEntry(draftEntry(fields, mapping));
 }
 
 ImportCount importEntries(QIODevice &source, TextEncoding encoding, const ImportFormat &format,
@@ -68,29 +143,60 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
 {
     ImportCount count;
     bool headerPending = skipHeader;
-    const auto line = [&](const QString &text) {
+    int controls = 0;
+    const int lastBreak = format.columnBreaks.isEmpty() ? 0 : format.columnBreaks.last();
+    const auto record = [&](const TextRecord &read) {
+        if (!count.error.isEmpty())
+            return;
+        QString text = read.text;
+        if (std::any_of(text.begin(), text.end(), isStrayControl)) {
+            if (text.contains(QChar(0))) {
+                count.error = QStringLiteral("not a text file (a NUL byte on line %1)").arg(read.line);
+                return;
+            }
+            const auto stray = std::count_if(text.begin(), text.end(), isStrayControl);
+            controls += int(stray);
+            if (controls > kControlCharactersInText) {
+                count.error = QStringLiteral("not a text file (control characters, the first on line %1)")
+                                  .arg(count.report.firstLine(ImportChange::ControlCharacters) > 0
+                                           ? count.report.firstLine(ImportChange::ControlCharacters)
+                                           : read.line);
+                return;
+            }
+            count.report.note(ImportChange::ControlCharacters, read.line, {}, int(stray));
+            text.removeIf(isStrayControl);
+        }
         if (headerPending) {
             headerPending = false;
             return;
         }
-        ++count.linesRead;
-        if (const std::optional<AddressRecord> entry = buildEntry(parseLine(format, text), mapping)) {
+        ++count.recordsRead;
+        if (format.type == ImportFileType::Fixed && text.size() > lastBreak
+            && !text.mid(lastBreak).trimmed().isEmpty())
+            count.report.note(ImportChange::ColumnTextLeftOut, read.line, text.mid(lastBreak).trimmed());
+        if (const auto entry = fitEntry(draftEntry(parseLine(format, text), mapping), read.line, &count.report)) {
             add(*entry);
             ++count.entries;
         }
     };
-    LineSplitter splitter(format.lineEnd);
+    RecordSplitter splitter(format);
     const std::optional<QStringConverter::Encoding> converter = converterFor(encoding);
     QStringDecoder decoder(converter.value_or(QStringConverter::Utf8), QStringConverter::Flag::Default);
     // The decoder skips a byte-order mark at the start.
-    while (!source.atEnd()) {
+    bool more = true;
+    while (more && count.error.isEmpty() && !source.atEnd()) {
         const QByteArray piece = source.read(kReadPiece);
         if (piece.isEmpty())
             break;
         const QString text = converter ? QString(decoder(piece)) : decodeText(piece, TextEncoding::Windows1252);
-        splitter.feed(text, line);
+        more = splitter.feed(text, record);
     }
-    splitter.finish(line);
+    if (more && count.error.isEmpty())
+        splitter.finish(record);
+    if (splitter.tooLongAt() && count.error.isEmpty())
+        count.error = QStringLiteral("the record starting on line %1 is longer than 1 MB; no address file holds "
+                                     "such records")
+                          .arg(splitter.tooLongAt());
     return count;
 }
 

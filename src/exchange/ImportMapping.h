@@ -3,6 +3,7 @@
 // field, and the entries built from a file's records by that mapping.
 #include "addressbook/AddressRecord.h"
 #include "exchange/ImportFormat.h"
+#include "exchange/ImportReport.h"
 #include "exchange/TextEncodingDetection.h"
 
 #include <QStringList>
@@ -19,6 +20,13 @@ QStringList sourceFieldNames(const QStringList &firstLineFields);
 // True when the first line has an empty field: it holds data, not names.
 bool hasEmptySourceField(const QStringList &names);
 
+// An entry before it is fitted into the book's ten fields: any number of
+// address lines, each of which may still hold line breaks.
+struct EntryDraft {
+    QStringList lines;
+    std::array<QString, 5> misc;
+};
+
 struct ImportMapping {
     // At most this many source fields make one address line.
     static constexpr int FieldsPerLine = 5;
@@ -26,23 +34,34 @@ struct ImportMapping {
     std::array<QList<int>, 5> lines;
     // The field position of Misc 1 to Misc 5; -1 for none.
     std::array<int, 5> misc{-1, -1, -1, -1, -1};
+    // When set, composes the entry instead of the lists above (a known
+    // export whose address parts need more than joining with blanks).
+    std::function<EntryDraft(const QStringList &fields)> compose;
 
-    bool hasLine1() const { return !lines[0].isEmpty(); }
+    bool hasLine1() const { return compose || !lines[0].isEmpty(); }
 };
 
-// One entry from a record's fields: each line its fields joined by blanks,
-// trimmed and cut to 40 characters; each optional field cut to 40. Nothing
-// when Line 1 comes out empty.
+// Each line its fields joined by blanks; each optional field its field.
+EntryDraft draftEntry(const QStringList &fields, const ImportMapping &mapping);
+// The draft in the book's ten fields: a line holding line breaks becomes that
+// many lines (blank ones dropped), each trimmed and cut to 40 characters;
+// each optional field cut to 40. What is cut or left out goes to `report`
+// under `line`. Nothing when Line 1 comes out empty.
+std::optional<AddressRecord> fitEntry(const EntryDraft &draft, qint64 line = 0, ImportReport *report = nullptr);
 std::optional<AddressRecord> buildEntry(const QStringList &fields, const ImportMapping &mapping);
 
 struct ImportCount {
-    int linesRead = 0; // every line parsed, a skipped header line not counted
-    int entries = 0;   // the entries handed on
+    int recordsRead = 0; // every record parsed, a skipped header not counted
+    int entries = 0;     // the entries handed on
+    ImportReport report;
+    QString error;       // why the file was not read; empty when it was
 };
 
 // Reads `source` to the end in pieces (a file of any size), decodes it,
-// cuts it into lines, skips the first when asked, and hands every entry with
-// a Line 1 to `add`.
+// cuts it into records, skips the first when asked, and hands every entry
+// with a Line 1 to `add`. A file with NUL bytes or more than a few control
+// characters is not a text file, and a record longer than any address file
+// holds is refused: the error says so and where.
 ImportCount importEntries(QIODevice &source, TextEncoding encoding, const ImportFormat &format,
                           const ImportMapping &mapping, bool skipHeader,
                           const std::function<void(const AddressRecord &)> &add);

@@ -2,55 +2,89 @@
 
 #include "common/Cp1252.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
+#include <optional>
 
 namespace envelopia {
 namespace {
 
-// Whether the bytes are well-formed UTF-8; an incomplete sequence right at
-// the end is allowed (the head may cut a character in two).
-bool isUtf8(QByteArrayView bytes)
-{
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const auto lead = quint8(bytes[i]);
-        int follow = 0;
-        quint32 least = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            follow = 1;
-            least = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            follow = 2;
-            least = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            follow = 3;
-            least = 0x10000;
-        } else {
-            return false;
-        }
-        quint32 code = lead & (0x3F >> follow);
-        for (int k = 1; k <= follow; ++k) {
-            if (i + k >= size)
-                return true; // cut off by the head
-            const auto next = quint8(bytes[i + k]);
-            if ((next & 0xC0) != 0x80)
+// Checks UTF-8 fed in pieces; a character may be cut between pieces.
+class Utf8Check {
+public:
+    bool feed(QByteArrayView bytes)
+    {
+        for (const char byte : bytes) {
+            if (!m_ok)
                 return false;
-            code = (code << 6) | (next & 0x3F);
+            step(quint8(byte));
         }
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += follow + 1;
+        return m_ok;
     }
-    return true;
+    // True while a character cut off at the end is still pending: the
+    // head of a file may cut one in two.
+    bool ok() const { return m_ok; }
+    bool complete() const { return m_ok && m_follow == 0; }
+
+private:
+    void step(quint8 byte)
+    {
+        if (m_follow > 0) {
+            if ((byte & 0xC0) != 0x80) {
+                m_ok = false;
+                return;
+            }
+            m_code = (m_code << 6) | (byte & 0x3F);
+            if (--m_follow == 0 && (m_code < m_least || m_code > 0x10FFFF || (m_code >= 0xD800 && m_code <= 0xDFFF)))
+                m_ok = false;
+            return;
+        }
+        if (byte < 0x80)
+            return;
+        if ((byte & 0xE0) == 0xC0) {
+            m_follow = 1;
+            m_least = 0x80;
+        } else if ((byte & 0xF0) == 0xE0) {
+            m_follow = 2;
+            m_least = 0x800;
+        } else if ((byte & 0xF8) == 0xF0) {
+            m_follow = 3;
+            m_least = 0x10000;
+        } else {
+            m_ok = false;
+            return;
+        }
+        m_code = byte & (0x3F >> m_follow);
+    }
+
+    bool m_ok = true;
+    int m_follow = 0;
+    quint32 m_code = 0;
+    quint32 m_least = 0;
+};
+
+// UTF-16 without a byte-order mark: text in Latin script has a zero byte
+// in nearly every character, always on the same side.
+std::optional<TextEncoding> utf16ByZeros(QByteArrayView head)
+{
+    const QByteArrayView sample = head.first(qMin<qsizetype>(head.size(), 4096));
+    const qsizetype pairs = sample.size() / 2;
+    if (pairs < 2)
+        return std::nullopt;
+    qsizetype evenZeros = 0;
+    qsizetype oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < sample.size(); i += 2) {
+        evenZeros += sample[i] == 0;
+        oddZeros += sample[i + 1] == 0;
+    }
+    if (oddZeros * 4 >= pairs && evenZeros * 20 < pairs)
+        return TextEncoding::Utf16LE;
+    if (evenZeros * 4 >= pairs && oddZeros * 20 < pairs)
+        return TextEncoding::Utf16BE;
+    return std::nullopt;
 }
 
-} // namespace
-
-TextEncoding detectTextEncoding(QByteArrayView head)
+std::optional<TextEncoding> byMarkOrZeros(QByteArrayView head)
 {
     if (head.startsWith("\xEF\xBB\xBF"))
         return TextEncoding::Utf8Bom;
@@ -58,7 +92,45 @@ TextEncoding detectTextEncoding(QByteArrayView head)
         return TextEncoding::Utf16LE;
     if (head.startsWith("\xFE\xFF"))
         return TextEncoding::Utf16BE;
-    return isUtf8(head) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    return utf16ByZeros(head);
+}
+
+} // namespace
+
+TextEncoding detectTextEncoding(QByteArrayView head)
+{
+    if (const auto found = byMarkOrZeros(head))
+        return *found;
+    Utf8Check check;
+    return check.feed(head) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+}
+
+TextEncoding detectTextEncoding(QIODevice &file)
+{
+    const qint64 start = file.pos();
+    const QByteArray head = file.read(4096);
+    TextEncoding found = TextEncoding::Windows1252;
+    if (const auto marked = byMarkOrZeros(head)) {
+        found = *marked;
+    } else {
+        Utf8Check check;
+        bool ok = check.feed(head);
+        while (ok && !file.atEnd()) {
+            const QByteArray piece = file.read(1 << 16);
+            if (piece.isEmpty())
+                break;
+            ok = check.feed(piece);
+        }
+        found = ok && check.complete() ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    }
+    file.seek(start);
+    return found;
+}
+
+TextEncoding utf16Order(QByteArrayView head)
+{
+    const auto found = byMarkOrZeros(head);
+    return found == TextEncoding::Utf16BE ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
 }
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)

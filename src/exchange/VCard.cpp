@@ -2,74 +2,142 @@
 
 #include "addressbook/SortList.h"
 #include "common/Cp1252.h"
+#include "exchange/ImportMapping.h"
+#include "exchange/RecordSplitter.h"
+#include "exchange/TextEncodingDetection.h"
 
 #include <QStringDecoder>
 
 namespace envelopia {
 namespace {
 
-enum Misc { Phone = 5, Fax = 6, Email = 7, OtherPhone = 8, Comments = 9 };
+enum Misc { Phone = 0, Fax = 1, Email = 2, OtherPhone = 3, Comments = 4 };
+
+// A property parameter, upper case: "TYPE=fax,work" and "TYPE=\"fax,work\""
+// give key TYPE and the values FAX and WORK; a bare 2.1 parameter ("FAX")
+// is a TYPE value.
+struct Param {
+    QByteArray key;
+    QList<QByteArray> values;
+};
 
 struct Property {
-    QString name;            // upper case, group removed
-    QList<QByteArray> params; // upper case "TYPE=FAX", "ENCODING=QUOTED-PRINTABLE", "FAX"
+    QString name; // upper case, group removed
+    QList<Param> params;
     QByteArray value;
 };
 
-// Physical lines joined: a line starting with a blank or tab continues the
-// previous one; a quoted-printable line ending in "=" continues too.
-QList<QByteArray> unfoldedLines(const QByteArray &bytes)
+struct LogicalLine {
+    QByteArray text;
+    qint64 line = 0; // where it starts in the file
+    bool quotedPrintable = false;
+};
+
+bool namesQuotedPrintable(const QByteArray &line)
 {
-    QList<QByteArray> lines;
-    for (QByteArray line : bytes.split('\n')) {
+    const qsizetype colon = line.indexOf(':');
+    return line.left(colon < 0 ? line.size() : colon).toUpper().contains("QUOTED-PRINTABLE");
+}
+
+// Physical lines joined: a line starting with a blank or tab continues the
+// previous one; a quoted-printable line ending in "=" continues too. Each
+// logical line is looked at once for its encoding, so joining stays linear.
+QList<LogicalLine> unfoldedLines(const QByteArray &bytes, qint64 &tooLongAt)
+{
+    QList<LogicalLine> lines;
+    qint64 number = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        QByteArrayView line(bytes.constData() + at, end - at);
+        at = end + 1;
+        ++number;
         if (line.endsWith('\r'))
             line.chop(1);
         if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            lines.last() += line.mid(1);
-            continue;
+            lines.last().text += line.sliced(1);
+        } else if (!lines.isEmpty() && lines.last().quotedPrintable && lines.last().text.endsWith('=')) {
+            lines.last().text.chop(1);
+            lines.last().text += line;
+        } else {
+            LogicalLine logical{line.toByteArray(), number, false};
+            logical.quotedPrintable = namesQuotedPrintable(logical.text);
+            lines << logical;
         }
-        if (!lines.isEmpty() && lines.last().endsWith('=') && lines.last().toUpper().contains("QUOTED-PRINTABLE")) {
-            lines.last().chop(1);
-            lines.last() += line;
-            continue;
+        if (lines.last().text.size() > kMaxRecordLength) {
+            tooLongAt = lines.last().line;
+            return {};
         }
-        lines << line;
     }
     return lines;
 }
 
+QList<QByteArray> splitOutsideQuotes(QByteArrayView text, char separator)
+{
+    QList<QByteArray> parts{QByteArray()};
+    bool quoted = false;
+    for (const char c : text) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == separator && !quoted)
+            parts << QByteArray();
+        else
+            parts.last() += c;
+    }
+    return parts;
+}
+
 std::optional<Property> parseProperty(const QByteArray &line)
 {
-    const qsizetype colon = line.indexOf(':');
+    // The value starts at the first colon outside a quoted parameter value
+    // (ADR;GEO="geo:12.3,78.9":...).
+    qsizetype colon = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size() && colon < 0; ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (line[i] == ':' && !quoted)
+            colon = i;
+    }
     if (colon < 0)
         return std::nullopt;
     Property property;
-    QList<QByteArray> head = line.left(colon).split(';');
-    QByteArray name = head.takeFirst().toUpper();
+    QList<QByteArray> head = splitOutsideQuotes(QByteArrayView(line).first(colon), ';');
+    QByteArray name = head.takeFirst().trimmed().toUpper();
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name = name.mid(dot + 1);
     property.name = QString::fromLatin1(name);
-    for (const QByteArray &param : std::as_const(head))
-        property.params << param.toUpper();
+    for (const QByteArray &text : std::as_const(head)) {
+        const qsizetype equals = text.indexOf('=');
+        Param param;
+        param.key = equals < 0 ? QByteArray("TYPE") : text.left(equals).trimmed().toUpper();
+        for (const QByteArray &value : splitOutsideQuotes(equals < 0 ? text : text.mid(equals + 1), ','))
+            param.values << value.trimmed().toUpper();
+        property.params << param;
+    }
     property.value = line.mid(colon + 1);
     return property;
 }
 
-bool hasParam(const Property &p, const QByteArray &wanted)
+bool hasType(const Property &p, const QByteArray &wanted)
 {
-    for (const QByteArray &param : p.params) {
-        if (param == wanted || param.endsWith("=" + wanted) || param.contains("," + wanted)
-            || param.contains("=" + wanted + ","))
-            return true;
-    }
-    return false;
+    return std::any_of(p.params.begin(), p.params.end(),
+                       [&](const Param &param) { return param.key == "TYPE" && param.values.contains(wanted); });
+}
+
+bool isQuotedPrintable(const Property &p)
+{
+    return std::any_of(p.params.begin(), p.params.end(),
+                       [](const Param &param) { return param.values.contains("QUOTED-PRINTABLE"); });
 }
 
 QByteArray paramValue(const Property &p, const QByteArray &key)
 {
-    for (const QByteArray &param : p.params) {
-        if (param.startsWith(key + "="))
-            return param.mid(key.size() + 1);
+    for (const Param &param : p.params) {
+        if (param.key == key && !param.values.isEmpty())
+            return param.values.first();
     }
     return {};
 }
@@ -77,33 +145,19 @@ QByteArray paramValue(const Property &p, const QByteArray &key)
 QByteArray fromQuotedPrintable(const QByteArray &text)
 {
     QByteArray out;
+    out.reserve(text.size());
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '=' && i + 2 < text.size()) {
-            bool ok = false;
-            const int byte = text.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                out += char(byte);
-                i += 2;
-                continue;
-            }
+        if (text[i] == '=' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += char(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+            continue;
         }
         out += text[i];
     }
     return out;
-}
-
-QString decodedValue(const Property &p)
-{
-    QByteArray raw = p.value;
-    if (hasParam(p, "QUOTED-PRINTABLE"))
-        raw = fromQuotedPrintable(raw);
-    const QByteArray charset = paramValue(p, "CHARSET");
-    if (charset.isEmpty() || charset == "UTF-8")
-        return QString::fromUtf8(raw);
-    if (charset == "WINDOWS-1252" || charset == "CP1252")
-        return fromCp1252(raw);
-    QStringDecoder decoder(charset.constData());
-    return decoder.isValid() ? QString(decoder(raw)) : QString::fromLatin1(raw);
 }
 
 // The components of a structured value: split at unescaped ";", escapes
@@ -130,12 +184,13 @@ QString text(const QString &value)
     return components(value).join(u';');
 }
 
-QString escaped(QString value)
+// A telephone or e-mail written as a URI ("tel:+1-555-0103") is the number.
+QString withoutScheme(const QString &value)
 {
-    value.replace(u'\\', QStringLiteral("\\\\"));
-    value.replace(u';', QStringLiteral("\\;"));
-    value.replace(u',', QStringLiteral("\\,"));
-    value.replace(u'\n', QStringLiteral("\\n"));
+    for (const QLatin1String scheme : {QLatin1String("tel:"), QLatin1String("mailto:")}) {
+        if (value.startsWith(scheme, Qt::CaseInsensitive))
+            return value.mid(scheme.size()).trimmed();
+    }
     return value;
 }
 
@@ -144,11 +199,28 @@ struct CardBuilder {
     QString structuredName;
     QString organisation;
     QStringList addressLines;
-    QString misc[5];
+    QStringList labelLines;
+    std::array<QString, 5> misc;
 
-    void take(const Property &p)
+    QString decodedValue(const Property &p, const QByteArray &defaultCharset) const
     {
-        const QString value = decodedValue(p);
+        QByteArray raw = p.value;
+        if (isQuotedPrintable(p))
+            raw = fromQuotedPrintable(raw);
+        QByteArray charset = paramValue(p, "CHARSET");
+        if (charset.isEmpty())
+            charset = defaultCharset;
+        if (charset == "UTF-8")
+            return QString::fromUtf8(raw);
+        if (charset == "WINDOWS-1252" || charset == "CP1252")
+            return fromCp1252(raw);
+        QStringDecoder decoder(charset.constData());
+        return decoder.isValid() ? QString(decoder(raw)) : QString::fromLatin1(raw);
+    }
+
+    void take(const Property &p, const QByteArray &defaultCharset)
+    {
+        const QString value = decodedValue(p, defaultCharset);
         if (p.name == QLatin1String("FN")) {
             name = text(value).trimmed();
         } else if (p.name == QLatin1String("N")) {
@@ -179,77 +251,142 @@ struct CardBuilder {
                 addressLines << place;
             if (!a.value(6).trimmed().isEmpty())
                 addressLines << a.value(6).trimmed();
+        } else if (p.name == QLatin1String("LABEL") && labelLines.isEmpty()) {
+            for (const QString &line : text(value).split(u'\n'))
+                if (!line.trimmed().isEmpty())
+                    labelLines << line.trimmed();
         } else if (p.name == QLatin1String("TEL")) {
-            const QString number = text(value).trimmed();
-            if (hasParam(p, "FAX")) {
-                if (misc[Fax - 5].isEmpty())
-                    misc[Fax - 5] = number;
-            } else if (hasParam(p, "CELL") && misc[OtherPhone - 5].isEmpty()) {
-                misc[OtherPhone - 5] = number;
-            } else if (misc[Phone - 5].isEmpty()) {
-                misc[Phone - 5] = number;
-            } else if (misc[OtherPhone - 5].isEmpty()) {
-                misc[OtherPhone - 5] = number;
+            const QString number = withoutScheme(text(value).trimmed());
+            if (hasType(p, "FAX")) {
+                if (misc[Fax].isEmpty())
+                    misc[Fax] = number;
+            } else if (hasType(p, "CELL") && misc[OtherPhone].isEmpty()) {
+                misc[OtherPhone] = number;
+            } else if (misc[Phone].isEmpty()) {
+                misc[Phone] = number;
+            } else if (misc[OtherPhone].isEmpty()) {
+                misc[OtherPhone] = number;
             }
-        } else if (p.name == QLatin1String("EMAIL") && misc[Email - 5].isEmpty()) {
-            misc[Email - 5] = text(value).trimmed();
-        } else if (p.name == QLatin1String("NOTE") && misc[Comments - 5].isEmpty()) {
-            misc[Comments - 5] = text(value).simplified();
+        } else if (p.name == QLatin1String("EMAIL") && misc[Email].isEmpty()) {
+            misc[Email] = withoutScheme(text(value).trimmed());
+        } else if (p.name == QLatin1String("NOTE") && misc[Comments].isEmpty()) {
+            misc[Comments] = text(value).trimmed();
         }
     }
 
-    std::optional<AddressRecord> entry() const
+    EntryDraft draft() const
     {
+        EntryDraft d;
         const QString first = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
-        if (first.isEmpty())
-            return std::nullopt;
-        QStringList lines{first};
+        d.lines << first;
         if (!organisation.isEmpty() && organisation != first)
-            lines << organisation;
-        lines << addressLines;
-        AddressRecord r;
-        for (int i = 0; i < 5 && i < lines.size(); ++i)
-            r.fields[std::size_t(i)] = lines[i].left(AddressRecord::FieldCapacity);
-        for (int k = 0; k < 5; ++k)
-            r.fields[std::size_t(5 + k)] = misc[k].left(AddressRecord::FieldCapacity);
-        return r;
+            d.lines << organisation;
+        d.lines << (addressLines.isEmpty() ? labelLines : addressLines);
+        d.misc = misc;
+        return d;
     }
 };
+
+bool isCardMark(const Property &p, QLatin1String which)
+{
+    return p.name == which && p.value.trimmed().toUpper() == "VCARD";
+}
+
+// Control characters are never written raw: a line break is the "\n"
+// escape, a tab stays (it is white space in a value), the rest go.
+QString escaped(QString value)
+{
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    value.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F; });
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u';', QStringLiteral("\\;"));
+    value.replace(u',', QStringLiteral("\\,"));
+    value.replace(u'\n', QStringLiteral("\\n"));
+    return value;
+}
+
+// One content line folded at 75 octets, never inside a UTF-8 character.
+void appendFolded(QByteArray &out, const QString &line)
+{
+    const QByteArray bytes = line.toUtf8();
+    constexpr qsizetype kOctets = 75;
+    qsizetype at = 0;
+    qsizetype room = kOctets;
+    while (bytes.size() - at > room) {
+        qsizetype cut = at + room;
+        while (cut > at && (quint8(bytes[cut]) & 0xC0) == 0x80)
+            --cut;
+        out += QByteArrayView(bytes).sliced(at, cut - at);
+        out += "\r\n ";
+        at = cut;
+        room = kOctets - 1; // the blank that starts a continuation counts
+    }
+    out += QByteArrayView(bytes).sliced(at);
+    out += "\r\n";
+}
 
 } // namespace
 
 VCardReading readVCards(const QByteArray &bytes)
 {
     VCardReading reading;
+    // A byte-order mark is never part of the first line; UTF-16 is read as
+    // its UTF-8 equal, and text that is not UTF-8 as Windows-1252.
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    QByteArray data = bytes;
+    QByteArray defaultCharset = "UTF-8";
+    if (encoding == TextEncoding::Utf8Bom)
+        data = bytes.mid(3);
+    else if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
+        data = decodeText(bytes, encoding).toUtf8();
+    else if (encoding == TextEncoding::Windows1252)
+        defaultCharset = "WINDOWS-1252";
+
+    qint64 tooLongAt = 0;
+    const QList<LogicalLine> lines = unfoldedLines(data, tooLongAt);
+    if (tooLongAt) {
+        reading.error = QStringLiteral("the line %1 is longer than 1 MB; no address file holds such lines").arg(tooLongAt);
+        return reading;
+    }
     std::optional<CardBuilder> card;
-    for (const QByteArray &line : unfoldedLines(bytes)) {
-        const std::optional<Property> property = parseProperty(line);
+    qint64 cardLine = 0;
+    int skipping = 0; // depth inside a card nested in another
+    for (const LogicalLine &line : lines) {
+        const std::optional<Property> property = parseProperty(line.text);
         if (!property)
             continue;
-        const QByteArray value = property->value.trimmed().toUpper();
-        if (property->name == QLatin1String("BEGIN") && value == "VCARD") {
+        const bool begin = isCardMark(*property, QLatin1String("BEGIN"));
+        const bool end = isCardMark(*property, QLatin1String("END"));
+        if (skipping > 0) {
+            skipping += begin ? 1 : end ? -1 : 0;
+            continue;
+        }
+        if (begin && card) {
+            // A card inside a card (an agent's card of version 2.1) is not an
+            // address of its own; the card around it goes on.
+            reading.report.note(ImportChange::CardNested, line.line);
+            skipping = 1;
+        } else if (begin) {
             card.emplace();
+            cardLine = line.line;
+        } else if (end && card) {
             ++reading.cards;
-        } else if (property->name == QLatin1String("END") && value == "VCARD" && card) {
-            if (const std::optional<AddressRecord> entry = card->entry())
+            if (const auto entry = fitEntry(card->draft(), cardLine, &reading.report))
                 reading.entries << *entry;
             card.reset();
         } else if (card) {
-            card->take(*property);
+            card->take(*property, defaultCharset);
         }
     }
-    if (card) {
-        // What there is of an unfinished card still counts.
-        reading.unfinished = true;
-        if (const std::optional<AddressRecord> entry = card->entry())
-            reading.entries << *entry;
-    }
+    // Half a card is not imported as if it were whole.
+    if (card)
+        reading.report.note(ImportChange::CardUnfinished, cardLine);
     return reading;
 }
 
 QByteArray writeVCards(const TSortList &book)
 {
-    QString out;
+    QByteArray out;
     for (qsizetype i = 0; i < book.count(); ++i) {
         const auto &f = book.record(i).fields;
         QStringList street;
@@ -257,20 +394,25 @@ QByteArray writeVCards(const TSortList &book)
             if (!f[std::size_t(n)].isEmpty())
                 street << f[std::size_t(n)];
         }
-        out += QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-        out += QStringLiteral("FN:") + escaped(f[0]) + QStringLiteral("\r\n");
-        out += QStringLiteral("N:") + escaped(f[0]) + QStringLiteral(";;;;\r\n");
-        if (!street.isEmpty())
-            out += QStringLiteral("ADR:;;") + escaped(street.join(u'\n')) + QStringLiteral(";;;;\r\n");
+        // The last word of the first line is taken for the family name.
+        QStringList words = f[0].split(u' ', Qt::SkipEmptyParts);
+        const QString family = words.isEmpty() ? QString() : words.takeLast();
+        out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+        appendFolded(out, QStringLiteral("FN:") + escaped(f[0]));
+        appendFolded(out, QStringLiteral("N:") + escaped(family) + u';' + escaped(words.join(u' ')) + QStringLiteral(";;;"));
+        if (!street.isEmpty()) {
+            appendFolded(out, QStringLiteral("ADR:;;") + escaped(street.join(u'\n')) + QStringLiteral(";;;;"));
+            appendFolded(out, QStringLiteral("LABEL:") + escaped(street.join(u'\n')));
+        }
         const std::pair<int, const char *> misc[] = {{Phone, "TEL;TYPE=VOICE:"}, {Fax, "TEL;TYPE=FAX:"},
                                                      {Email, "EMAIL:"}, {OtherPhone, "TEL;TYPE=CELL:"}, {Comments, "NOTE:"}};
         for (const auto &[field, property] : misc) {
-            if (!f[std::size_t(field)].isEmpty())
-                out += QLatin1String(property) + escaped(f[std::size_t(field)]) + QStringLiteral("\r\n");
+            if (!f[std::size_t(5 + field)].isEmpty())
+                appendFolded(out, QLatin1String(property) + escaped(f[std::size_t(5 + field)]));
         }
-        out += QStringLiteral("END:VCARD\r\n");
+        out += "END:VCARD\r\n";
     }
-    return out.toUtf8();
+    return out;
 }
 
 } // namespace envelopia

@@ -2,12 +2,14 @@
 // vCard files (versions 2.1, 3.0 and 4.0) into address-book entries, and a
 // book out as vCard 3.0. An entry takes the name (FN, else N), the
 // organisation, the postal address's street lines, "locality, region postal
-// code" and country, cut to five lines of 40 characters; the telephone, fax,
-// e-mail, other telephone and note go into the five optional fields in the
-// order of the book's default captions (Phone, Fax, Email, Other Phone,
-// Comments). No vCard library for Qt 6 is packaged for Debian 12, so the
-// reader and writer are the program's own.
+// code" and country (the delivery label when there is no address), fitted
+// into five lines of 40 characters; the telephone, fax, e-mail, other
+// telephone and note go into the five optional fields in the order of the
+// book's default captions (Phone, Fax, Email, Other Phone, Comments). No
+// vCard library for Qt 6 is packaged for Debian 12, so the reader and writer
+// are the program's own.
 #include "addressbook/AddressRecord.h"
+#include "exchange/ImportReport.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,14 +21,17 @@ class TSortList;
 
 struct VCardReading {
     QList<AddressRecord> entries;
-    int cards = 0;        // cards found, with or without a name
-    bool unfinished = false; // the file ended inside a card (no END:VCARD)
+    int cards = 0;       // whole cards read, with or without a name
+    ImportReport report; // cards left out, lines cut or left out
+    QString error;       // why nothing was read; empty when the file was
 };
 
-// Reads every card of the file's bytes (UTF-8 unless a 2.1 property names
-// its CHARSET); a card without a name gives no entry.
+// Reads every whole card of the file's bytes (UTF-8 unless a byte-order mark
+// says UTF-16 or a 2.1 property names its CHARSET); a card without a name
+// gives no entry, a card cut off or inside another is left out and reported.
 VCardReading readVCards(const QByteArray &bytes);
-// Every entry of the list as a vCard 3.0, lines ended by CR LF, UTF-8.
+// Every entry of the list as a vCard 3.0, lines ended by CR LF and folded at
+// 75 octets, UTF-8.
 QByteArray writeVCards(const TSortList &book);
 
 } // namespace envelopia

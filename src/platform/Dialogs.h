@@ -54,6 +54,7 @@ struct FileChoice {
     QString defaultSuffix; // "ADD"
     bool save = false;
     bool chooseFolder = false; // a folder is chosen, not a file
+    bool confirmOverwrite = true; // a save dialog asks before an existing file is chosen
 };
 
 class Dialogs {

@@ -5,7 +5,10 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -62,9 +65,11 @@ TEST(ExchangeCommands, aCsvFileBecomesABookAndTheBookComesBackOut)
     const QString book = home.path(QStringLiteral("PEOPLE.ADD"));
     const test::ProgramRun run = runEnvelopia(home.path(), {"--import", csv, "--book", book, "--skip-header"});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
-    EXPECT_EQ(run.out.trimmed(), QStringLiteral("3 records Saved to: ") + book);
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("2 records Saved to: ") + book) << "the entries made";
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 record without a first address line not imported (the first on line 4)")))
+        << qPrintable(run.err);
     const QList<AddressRecord> entries = bookEntries(book);
-    ASSERT_EQ(entries.size(), 2) << "the line without a name is counted, not imported";
+    ASSERT_EQ(entries.size(), 2) << "the line without a name is reported, not imported";
     EXPECT_EQ(entries[0].fields[0], QStringLiteral("Brown, Bob"));
     EXPECT_EQ(entries[1].fields[0], QStringLiteral("Zoë Ångström"));
     EXPECT_EQ(entries[1].fields[2], QStringLiteral("Say \"hi\""));
@@ -126,7 +131,8 @@ TEST(ExchangeCommands, vCardsComeInWithTheirOwnMappingAndGoOutAsVersion3)
     const QString book = home.path(QStringLiteral("FRIENDS.ADD"));
     const test::ProgramRun run = runEnvelopia(home.path(), {"--import", cards, "--book", book});
     ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
-    EXPECT_EQ(run.out.trimmed(), QStringLiteral("2 records Saved to: ") + book) << "a card without a name is counted";
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("1 records Saved to: ") + book) << "a card without a name is reported";
+    EXPECT_TRUE(run.err.contains(QStringLiteral("1 record without a first address line"))) << qPrintable(run.err);
     const QList<AddressRecord> entries = bookEntries(book);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].fields[2], QStringLiteral("Portland, ME 04101"));
@@ -136,4 +142,122 @@ TEST(ExchangeCommands, vCardsComeInWithTheirOwnMappingAndGoOutAsVersion3)
     const test::ProgramRun exported = runEnvelopia(home.path(), {"--export", book, "--to", out, "--vcard"});
     ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
     EXPECT_TRUE(home.read(QStringLiteral("out.vcf")).startsWith("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\n"));
+}
+
+TEST(ExchangeCommands, anExportNeverWritesOverTheBookItReadsOrAnyOtherBook)
+{
+    TempFolder home;
+    const QString book = home.path(QStringLiteral("CLUB.ADD"));
+    writeAddressFile(book, {test::entry({"Mary Smith"})}, AddressCaptions::defaults().list());
+    const QByteArray stored = home.read(QStringLiteral("CLUB.ADD"));
+    const QString other = home.path(QStringLiteral("OTHER.ADD"));
+    QFile::copy(book, other);
+    QFile::link(book, home.path(QStringLiteral("club-link.csv")));
+    ASSERT_EQ(::link(QFile::encodeName(book).constData(), QFile::encodeName(home.path(QStringLiteral("hard.csv"))).constData()), 0);
+    QDir().mkpath(home.path(QStringLiteral("sub")));
+    const QStringList targets = {book, home.path(QStringLiteral("sub/../CLUB.ADD")), home.path(QStringLiteral("club-link.csv")),
+                                 home.path(QStringLiteral("hard.csv")), other};
+    for (const QString &target : targets) {
+        const test::ProgramRun run = runEnvelopia(home.path(), {"--export", book, "--to", target, "--csv"});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(target);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("address book"))) << qPrintable(run.err);
+    }
+    EXPECT_EQ(home.read(QStringLiteral("CLUB.ADD")), stored);
+    EXPECT_EQ(home.read(QStringLiteral("OTHER.ADD")), stored);
+}
+
+TEST(ExchangeCommands, aBookGoesOutAndComesBackWithEveryFieldAndNoOptions)
+{
+    // Quotes, commas, semicolons, a tab, a line break and the characters
+    // of Windows-1252 beyond ASCII, in all ten fields.
+    const QStringList fields = {"Anne \"Nan\" O\u2019Brien", "Smith, Jones; Partners", "Stra\u00dfe 1 \u2018A\u2019",
+                                "10115 Berlin", "Germany \u20ac", "+49 30 1234", "+49 30 1235", "nan@example.org",
+                                "Mobile\t0170", "Ring twice\nthen wait"};
+    TempFolder home;
+    const QString book = home.path(QStringLiteral("CLUB.ADD"));
+    AddressRecord record;
+    for (int f = 0; f < 10; ++f)
+        record.fields[std::size_t(f)] = fields[f];
+    writeAddressFile(book, {record, test::entry({"Bob Brown"})}, AddressCaptions::defaults().list());
+    struct Case { const char *type; const char *file; QStringList back; const char *reported; };
+    QStringList blanks = fields;
+    blanks[8] = QStringLiteral("Mobile 0170");
+    blanks[9] = QStringLiteral("Ring twice then wait");
+    const Case cases[] = {
+        {"--csv", "club.csv", fields, nullptr},
+        {"--tab", "club.tsv", blanks, "2 fields held a tab or line break"},
+        {"--tab", "club.txt", blanks, "2 fields held a tab or line break"},
+        {"--vcard", "club.vcf", fields, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString out = home.path(QString::fromLatin1(c.file));
+        const test::ProgramRun exported = runEnvelopia(home.path(), {"--export", book, "--to", out, c.type});
+        ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
+        if (c.reported) {
+            EXPECT_TRUE(exported.err.contains(QLatin1String(c.reported))) << qPrintable(exported.err);
+        }
+        const QString copy = home.path(QStringLiteral("BACK.ADD"));
+        QFile::remove(copy);
+        const test::ProgramRun back = runEnvelopia(home.path(), {"--import", out, "--book", copy});
+        ASSERT_EQ(back.exitCode, 0) << c.file << ": " << qPrintable(back.err);
+        EXPECT_EQ(back.out.trimmed(), QStringLiteral("2 records Saved to: ") + copy) << c.file;
+        const QList<AddressRecord> entries = bookEntries(copy);
+        ASSERT_EQ(entries.size(), 2) << c.file;
+        EXPECT_EQ(QStringList(entries[0].fields.begin(), entries[0].fields.end()), c.back) << c.file;
+        EXPECT_EQ(entries[1].fields[0], QStringLiteral("Bob Brown")) << c.file;
+    }
+}
+
+TEST(ExchangeCommands, separatorsEncodingsAndKnownHeadersAreFoundWithoutOptions)
+{
+    TempFolder home;
+    QStringEncoder utf16(QStringConverter::Utf16LE);
+    struct Case { const char *name; QByteArray bytes; QStringList options; QStringList first; QString said; int exit; };
+    const Case cases[] = {
+        {"semi.csv", "Name;Street;City\r\nMary Smith;1 Elm St;Springfield, IL\r\n", {"--skip-header"},
+         {"Mary Smith", "1 Elm St", "Springfield, IL"}, {}, 0},
+        {"one.csv", "Mary Smith , 1 Elm St , Springfield\r\n", {}, {"Mary Smith", "1 Elm St", "Springfield"}, {}, 0},
+        {"one.txt", "Mary Smith;1 Elm St;Springfield", {}, {"Mary Smith", "1 Elm St", "Springfield"}, {}, 0},
+        {"wide.txt", QByteArray(utf16(QStringLiteral("Zo\u00eb Str\u00f6m,1 Elm\r\n"))), {},
+         {"Zoë Ström", "1 Elm"}, {}, 0},
+        {"late.csv", QByteArray(70000, 'a') + ",x\r\nRen\xE9" "e,1 Elm\r\n", {"--skip-header"}, {"Renée", "1 Elm"}, {}, 0},
+        {"forced.csv", "Ren\xC3\xA9" "e,1 Elm\r\n", {"--encoding", "windows-1252"}, {"RenÃ©e", "1 Elm"}, {}, 0},
+        {"misc.csv", "Ann Lee,7 Oak Rd,555-0103,ann@example.org\r\n", {"--map", "1;2", "--misc", "3;;4;;"},
+         {"Ann Lee", "7 Oak Rd", "", "", "", "555-0103", "", "ann@example.org", "", ""}, {}, 0},
+        {"header.csv", "Name,Street\r\n", {"--skip-header"}, {}, "gave no entry", 1},
+        {"binary.csv", QByteArray("Mary,1\0\0\0\r\n", 11), {}, {}, "not a text file", 1},
+        {"long.csv", "\"" + QByteArray(2 * 1024 * 1024, 'x'), {}, {}, "longer than 1 MB", 1},
+    };
+    for (const Case &c : cases) {
+        const QString file = home.write(QString::fromLatin1(c.name), c.bytes);
+        const QString book = home.path(QStringLiteral("T.ADD"));
+        QFile::remove(book);
+        const test::ProgramRun run = runEnvelopia(home.path(), QStringList{"--import", file, "--book", book} + c.options);
+        EXPECT_EQ(run.exitCode, c.exit) << c.name << ": " << qPrintable(run.err);
+        if (!c.said.isEmpty()) {
+            EXPECT_TRUE(run.err.contains(c.said)) << c.name << ": " << qPrintable(run.err);
+        }
+        if (c.exit != 0) {
+            EXPECT_FALSE(QFile::exists(book)) << c.name;
+            continue;
+        }
+        const QList<AddressRecord> entries = bookEntries(book);
+        ASSERT_FALSE(entries.isEmpty()) << c.name;
+        EXPECT_EQ(QStringList(entries[0].fields.begin(), entries[0].fields.begin() + c.first.size()), c.first) << c.name;
+    }
+
+    // A web-mail export: the header says what it is, and it is mapped.
+    QFile fixture(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/webmail-contacts.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString contacts = home.write(QStringLiteral("contacts.csv"), fixture.readAll());
+    const QString book = home.path(QStringLiteral("CONTACTS.ADD"));
+    const test::ProgramRun run = runEnvelopia(home.path(), {"--import", contacts, "--book", book});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("web-mail contacts export"))) << qPrintable(run.err);
+    EXPECT_EQ(run.out.trimmed(), QStringLiteral("3 records Saved to: ") + book);
+    EXPECT_EQ(bookEntries(book).value(0).fields[1], QStringLiteral("Hauptstraße 5"));
+
+    const test::ProgramRun help = runEnvelopia(home.path(), {"--help"});
+    for (const char *option : {"--vcard", "--misc", "--encoding", "--map", "--separator", "--skip-header", "--append"})
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
 }

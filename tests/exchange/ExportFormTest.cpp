@@ -1,5 +1,6 @@
 // The export window: the file chosen, the question, the file written whole,
 // the count.
+#include "addressbook/AddressBookFile.h"
 #include "addressbook/SortList.h"
 #include "exchange/ui/ExportForm.h"
 #include "support/AddressFixtures.h"
@@ -57,4 +58,27 @@ TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
     // A folder that is gone: the message, and no file.
     EXPECT_FALSE(form.exportTo(dir.path(QStringLiteral("gone/club.txt"))));
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/Can't make ") + dir.path(QStringLiteral("gone/club.txt")));
+}
+
+TEST_F(ExportWindow, neverWritesOverAnAddressBookAndSaysWhenAFileIsReplaced)
+{
+    writeAddressFile(book.fileName, {entry({"Mary Smith"})}, AddressCaptions::defaults().list());
+    const QByteArray stored = dir.read(QStringLiteral("CLUB.ADD"));
+    const QString other = dir.path(QStringLiteral("OTHER.ADD"));
+    QFile::copy(book.fileName, other);
+    TExportForm form(book, dialogs, help);
+    for (const QString &target : {book.fileName, other}) {
+        dialogs.files << target;
+        form.SelectFileClick();
+        EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Can't make file")) << target.toStdString();
+    }
+    EXPECT_EQ(dir.read(QStringLiteral("CLUB.ADD")), stored);
+    EXPECT_FALSE(dialogs.filesAsked.last().confirmOverwrite) << "the export's own question says it";
+
+    const QString text = dir.write(QStringLiteral("old.txt"), "old");
+    dialogs.files << text;
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form.SelectFileClick();
+    EXPECT_TRUE(dialogs.requests.last().text.endsWith(QStringLiteral("old.txt exists and will be replaced.")));
+    EXPECT_EQ(dir.read(QStringLiteral("old.txt")), QByteArray("old"));
 }

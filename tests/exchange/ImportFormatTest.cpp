@@ -2,6 +2,7 @@
 // splitters, source fields and entries.
 #include "exchange/ImportFormat.h"
 #include "exchange/ImportMapping.h"
+#include "exchange/RecordSplitter.h"
 #include "support/QtValuePrinting.h"
 
 #include <QBuffer>
@@ -99,7 +100,9 @@ TEST(ImportMapping, emptySourceFieldsAreNumberedAndEntriesAreBuiltByTheMapping)
     EXPECT_EQ(entry->fields[2], QStringLiteral("Springfield, IL 62704")) << "a field the record lacks adds nothing";
     EXPECT_EQ(entry->fields[5], QString(40, u'5'));
     EXPECT_TRUE(entry->fields[9].isEmpty());
-    EXPECT_FALSE(buildEntry({"", "Smith"}, ImportMapping{{QList<int>{0}}})) << "no Line 1, no entry";
+    ImportMapping first;
+    first.lines[0] = {0};
+    EXPECT_FALSE(buildEntry({"", "Smith"}, first)) << "no Line 1, no entry";
 }
 
 TEST(ImportMapping, aWholeFileIsReadInPiecesWithOrWithoutItsHeader)
@@ -117,7 +120,7 @@ TEST(ImportMapping, aWholeFileIsReadInPiecesWithOrWithoutItsHeader)
         QList<AddressRecord> added;
         const ImportCount count = importEntries(source, TextEncoding::Utf8, format, mapping, skip,
                                                 [&](const AddressRecord &r) { added << r; });
-        EXPECT_EQ(count.linesRead, skip ? 100 : 101);
+        EXPECT_EQ(count.recordsRead, skip ? 100 : 101);
         EXPECT_EQ(count.entries, skip ? 97 : 98) << "three lines have no Line 1";
         EXPECT_EQ(added.first().fields[0], skip ? QStringLiteral("Member 0") : QStringLiteral("Name"));
     }
@@ -129,18 +132,23 @@ TEST(ImportMapping, oddFilesGiveWhatTheyHoldAndNeverHang)
     ImportMapping mapping;
     mapping.lines[0] = {0};
     mapping.lines[1] = {1};
-    struct Case { QByteArray bytes; int lines; int entries; const char *what; };
+    struct Case { QByteArray bytes; int records; int entries; const char *refused; const char *what; };
     const QByteArray longLine = QByteArray(100000, 'x') + ",y";
     QByteArray manyColumns;
     for (int i = 0; i < 150; ++i)
         manyColumns += "c" + QByteArray::number(i) + ",";
     const Case cases[] = {
-        {QByteArray(), 0, 0, "an empty file"},
-        {"Mary,1 Elm", 1, 1, "one line without a line end"},
-        {QByteArray("Ma\0ry,1 Elm\r\n", 13), 1, 1, "a NUL byte"},
-        {longLine + "\r\n", 1, 1, "a line of 100,000 characters"},
-        {manyColumns + "\r\n", 1, 1, "150 columns"},
-        {"\xFF\xFE", 0, 0, "a byte-order mark alone"},
+        {QByteArray(), 0, 0, nullptr, "an empty file"},
+        {"Mary,1 Elm", 1, 1, nullptr, "one line without a line end"},
+        {QByteArray("Mary,1 Elm\r\nMa\0ry,1 Elm\r\n", 25), 1, 1, "a NUL byte on line 2", "a NUL byte"},
+        {"Mary\x01,1 Elm\x1A\r\nAnn,2 Oak\r\n", 2, 2, nullptr, "two stray control characters"},
+        {"a\x01\x02\x03,b\r\nc\x04\x05\x06\x07\x08\x0E\r\n", 0, 0, "control characters, the first on line 1",
+         "more than a few control characters"},
+        {longLine + "\r\n", 1, 1, nullptr, "a line of 100,000 characters"},
+        {"Mary,1 Elm\r\n\"" + QByteArray(kMaxRecordLength + 10, ','), 0, 0, "the record starting on line 2",
+         "a quote opened and never closed over more than 1 MB"},
+        {manyColumns + "\r\n", 1, 1, nullptr, "150 columns"},
+        {"\xFF\xFE", 0, 0, nullptr, "a byte-order mark alone"},
     };
     for (const Case &c : cases) {
         QByteArray bytes = c.bytes;
@@ -149,13 +157,130 @@ TEST(ImportMapping, oddFilesGiveWhatTheyHoldAndNeverHang)
         QList<AddressRecord> added;
         const ImportCount count = importEntries(source, detectTextEncoding(bytes), format, mapping, false,
                                                 [&](const AddressRecord &r) { added << r; });
-        EXPECT_EQ(count.linesRead, c.lines) << c.what;
+        if (c.refused) {
+            EXPECT_TRUE(count.error.contains(QLatin1String(c.refused))) << c.what << ": " << count.error.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(count.error.isEmpty()) << c.what << ": " << count.error.toStdString();
+        EXPECT_EQ(count.recordsRead, c.records) << c.what;
         EXPECT_EQ(count.entries, c.entries) << c.what;
-        for (const AddressRecord &r : added)
+        for (const AddressRecord &r : added) {
             EXPECT_LE(r.fields[0].size(), 40) << c.what;
+            for (const QString &field : r.fields)
+                EXPECT_FALSE(field.contains(QChar(1)) || field.contains(QChar(0x1A))) << c.what;
+        }
     }
     EXPECT_EQ(detectColumnBreaks({QString(100000, u'-')}), (QList<int>{1, 100000}))
         << "a rule line breaks after its first and its last character only";
+}
+
+TEST(RecordSplitter, aLineBreakInsideQuotesBelongsToTheField)
+{
+    struct Case { const char *text; LineEnd mode; std::optional<QChar> quote; QStringList records; QList<qint64> lines; };
+    const std::optional<QChar> dbl = QChar(u'"'), single = QChar(u'\''), none = std::nullopt;
+    const Case cases[] = {
+        {"Name,Address\r\n\"Eva\",\"Hauptstra\u00dfe 5\r\nWohnung 3\r\n10115 Berlin\"\r\nBob,1 Elm\r\n", LineEnd::CrLf, dbl,
+         {"Name,Address", "\"Eva\",\"Hauptstra\u00dfe 5\r\nWohnung 3\r\n10115 Berlin\"", "Bob,1 Elm"}, {1, 2, 5}},
+        {"a,\"x\ny\"\nb,c\n", LineEnd::Lf, dbl, {"a,\"x\ny\"", "b,c"}, {1, 3}},
+        {"a,\"say \"\"hi\"\"\"\nb\n", LineEnd::Lf, dbl, {"a,\"say \"\"hi\"\"\"", "b"}, {1, 2}},
+        {"a,\"\"\"\nstill inside\"\nb\n", LineEnd::Lf, dbl, {"a,\"\"\"\nstill inside\"", "b"}, {1, 3}},
+        {"5\" disk,x\ny\n", LineEnd::Lf, dbl, {"5\" disk,x", "y"}, {1, 2}},
+        {"'It''s\nhere',1\nb\n", LineEnd::Lf, single, {"'It''s\nhere',1", "b"}, {1, 3}},
+        {"\"a\nb\"\n", LineEnd::Lf, none, {"\"a", "b\""}, {1, 2}},
+        {"\"open\nnever closed", LineEnd::Lf, dbl, {"\"open\nnever closed"}, {1}},
+        {"a\rb\"c\r\"d\re\"\rf", LineEnd::Cr, dbl, {"a", "b\"c", "\"d\re\"", "f"}, {1, 2, 3, 5}},
+    };
+    for (const Case &c : cases) {
+        ImportFormat format;
+        format.lineEnd = c.mode;
+        format.quote = c.quote;
+        RecordSplitter splitter(format);
+        QStringList records;
+        QList<qint64> lines;
+        const auto keep = [&](const TextRecord &r) {
+            records << r.text;
+            lines << r.line;
+        };
+        const QString text = QString::fromUtf8(c.text);
+        // Fed a character at a time: a record may span any number of pieces.
+        for (const QChar ch : text)
+            ASSERT_TRUE(splitter.feed(QStringView(&ch, 1), keep));
+        splitter.finish(keep);
+        EXPECT_EQ(records, c.records) << c.text;
+        EXPECT_EQ(lines, c.lines) << c.text;
+        EXPECT_EQ(readRecords(text, format), c.records) << c.text;
+    }
+    ImportFormat fixed;
+    fixed.type = ImportFileType::Fixed;
+    fixed.lineEnd = LineEnd::Lf;
+    EXPECT_EQ(readRecords(QStringLiteral("\"a\nb\""), fixed), (QStringList{"\"a", "b\""})) << "fixed columns have no quotes";
+}
+
+TEST(ImportMapping, aFieldOfSeveralLinesBecomesSeveralAddressLinesAndWhatDoesNotFitIsReported)
+{
+    struct Case { QStringList lines; QStringList fitted; int leftOut; int cut; };
+    const QString long41(41, u'x');
+    const Case cases[] = {
+        {{"Eva Braun", "Hauptstra\u00dfe 5\r\nWohnung 3\r\n\r\n10115 Berlin", "Germany"},
+         {"Eva Braun", "Hauptstra\u00dfe 5", "Wohnung 3", "10115 Berlin", "Germany"}, 0, 0},
+        {{"Eva", "a\nb\nc\nd", "", "", "z"}, {"Eva", "a", "b", "c", "d"}, 1, 0},
+        {{"Eva", "a\nb", "", "c", ""}, {"Eva", "a", "b", "", "c"}, 0, 0},
+        {{"Ann", "1 Elm", "", "Springfield"}, {"Ann", "1 Elm", "", "Springfield", ""}, 0, 0},
+        {{"Ann", long41 + "\v2nd line"}, {"Ann", QString(40, u'x'), "2nd line", "", ""}, 0, 1},
+    };
+    for (const Case &c : cases) {
+        EntryDraft draft;
+        draft.lines = c.lines;
+        ImportReport report;
+        const std::optional<AddressRecord> entry = fitEntry(draft, 7, &report);
+        ASSERT_TRUE(entry) << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(QStringList(entry->fields.begin(), entry->fields.begin() + 5), c.fitted)
+            << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(report.count(ImportChange::LinesLeftOut), c.leftOut) << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(report.count(ImportChange::FieldCut), c.cut) << c.lines.join(u'|').toStdString();
+    }
+    ImportReport report;
+    EntryDraft noName;
+    noName.lines = {" ", "1 Elm"};
+    EXPECT_FALSE(fitEntry(noName, 9, &report));
+    EXPECT_EQ(report.firstLine(ImportChange::NoFirstLine), 9);
+    EntryDraft tooMany;
+    tooMany.lines = {"Eva", "a\nb\nc\nd\ne\nf"};
+    fitEntry(tooMany, 12, &report);
+    EXPECT_EQ(report.sentences(), (QStringList{"2 address lines past the fifth left out (the first on line 12: \"e\")",
+                                               "1 record without a first address line not imported (the first on line 9)"}));
+}
+
+TEST(ImportMapping, aMultiLineAddressFromAContactExportIsOneEntryInTheCountAndTheBook)
+{
+    QByteArray csv = "Name,Address,Phone\r\n\"Eva Braun\",\"Hauptstra\xC3\x9F" "e 5\r\nWohnung 3\r\n10115 Berlin\",030 1234\r\n"
+                     "Bob Brown,1 Elm,555\r\n";
+    ImportMapping mapping;
+    mapping.lines[0] = {0};
+    mapping.lines[1] = {1};
+    mapping.misc[0] = 2;
+    QBuffer source(&csv);
+    source.open(QIODevice::ReadOnly);
+    QList<AddressRecord> added;
+    const ImportCount count = importEntries(source, TextEncoding::Utf8, ImportFormat(), mapping, true,
+                                            [&](const AddressRecord &r) { added << r; });
+    EXPECT_EQ(count.recordsRead, 2);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_EQ(QStringList(added[0].fields.begin(), added[0].fields.begin() + 6),
+              (QStringList{"Eva Braun", "Hauptstraße 5", "Wohnung 3", "10115 Berlin", "", "030 1234"}));
+    EXPECT_EQ(added[1].fields[0], QStringLiteral("Bob Brown"));
+
+    // A fixed-length line's text after the last column is reported.
+    QByteArray fixedText = "Mary Smith     1212 Elm St    Springfield\r\nBob Brown      9 Park Ave\r\n";
+    ImportFormat fixed;
+    fixed.type = ImportFileType::Fixed;
+    fixed.columnBreaks = {15, 30};
+    QBuffer fixedSource(&fixedText);
+    fixedSource.open(QIODevice::ReadOnly);
+    const ImportCount fixedCount = importEntries(fixedSource, TextEncoding::Utf8, fixed, mapping, false,
+                                                 [](const AddressRecord &) {});
+    EXPECT_EQ(fixedCount.report.count(ImportChange::ColumnTextLeftOut), 1);
+    EXPECT_EQ(fixedCount.report.firstLine(ImportChange::ColumnTextLeftOut), 1);
 }
 
 TEST(ImportMapping, aCsvFileFromASpreadsheetImportsWithEveryFieldInPlace)

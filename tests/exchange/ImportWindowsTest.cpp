@@ -146,7 +146,7 @@ TEST_F(ImportWindows, fieldsAreMappedAndANewBookIsWritten)
     EXPECT_EQ(context.settings.addressFileName, book) << "the configured book stays";
 }
 
-TEST_F(ImportWindows, appendingKeepsABackupAndCountsEveryLine)
+TEST_F(ImportWindows, appendingKeepsABackupAndCountsTheEntriesMade)
 {
     QByteArray lines;
     for (int i = 0; i < 100; ++i)
@@ -160,7 +160,10 @@ TEST_F(ImportWindows, appendingKeepsABackupAndCountsEveryLine)
     dialogs.answerWith({DialogAnswer::Ok});
     ASSERT_TRUE(form.BeginImportClick());
     EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Backup copy/A backup copy of CLUB.ADD will be called: CLUB.BAK")));
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Records appended/100 records appended to: ") + book);
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("Records appended/97 records appended to: ") + book +
+                  QStringLiteral("\n\nChanged or left out:\n3 records without a first address line not imported (the "
+                                 "first on line 6)"));
     EXPECT_EQ(entriesOf(book).size(), 2 + 97);
     EXPECT_EQ(entriesOf(folders.dataFile(QStringLiteral("CLUB.BAK"))).size(), 2);
     EXPECT_EQ(window.rowCount(), 99);
@@ -259,4 +262,55 @@ TEST_F(ImportWindows, droppedFieldsAreCopiedFromTheSourceAndMovedBetweenLines)
     form.lineList(0)->setCurrentRow(0);
     QTest::keyClick(form.lineList(0), Qt::Key_Delete);
     EXPECT_EQ(form.lineList(0)->count(), 0);
+}
+
+TEST_F(ImportWindows, aContactExportIsPreviewedRecordByRecordAndMappedByItsHeader)
+{
+    QFile fixture(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/webmail-contacts.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString csv = dir.write(QStringLiteral("contacts.csv"), fixture.readAll());
+    TGetImportFieldsForm format(dialogs);
+    format.show();
+    format.setFile(csv);
+    EXPECT_EQ(format.format().lineEnd, LineEnd::CrLf) << "the line feeds inside quotes are the fields' own";
+    EXPECT_EQ(format.preview().size(), 4) << "a header and three contacts, however many lines they take";
+    format.NextClick();
+    ASSERT_EQ(format.page(), 2);
+    ASSERT_EQ(format.grid()->rowCount(), 4);
+    const int street = int(format.preview().isEmpty() ? -1 : parseLine(format.format(), format.preview()[0])
+                                                                 .indexOf(QStringLiteral("Address 1 - Street")));
+    ASSERT_GE(street, 0);
+    EXPECT_EQ(format.grid()->item(1, street)->text(), QStringLiteral("Hauptstraße 5\nWohnung 3"));
+    keepScreenshot(format.grab().toImage(), "import-contacts-grid.png");
+    format.NextClick();
+    ASSERT_EQ(format.result(), QDialog::Accepted);
+
+    ImportSource source = csvSource(csv);
+    source.format = format.format();
+    source.encoding = format.encoding();
+    TNoDBFform window(context);
+    TImportForm form(context, window, source, format.sourceFields(), nullptr, QLocale::UnitedStates);
+    form.show();
+    ASSERT_TRUE(form.recognised());
+    EXPECT_EQ(form.lineList(0)->names(), QStringList{"Name"});
+    EXPECT_EQ(form.lineList(3)->names(),
+              (QStringList{"Address 1 - City", "Address 1 - Region", "Address 1 - Postal Code"}));
+    EXPECT_TRUE(form.skipsHeader());
+    EXPECT_TRUE(form.mapping().compose) << "the lists as filled: the export's own composition";
+    keepScreenshot(form.grab().toImage(), "import-contacts-mapping.png");
+    dialogs.answerWith({DialogAnswer::No});
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::NewBook));
+    ASSERT_TRUE(form.BeginImportClick(QStringLiteral("CONTACTS")));
+    const QString created = folders.dataFile(QStringLiteral("CONTACTS.ADD"));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Records saved/3 records Saved to: ") + created);
+    const QList<AddressRecord> entries = entriesOf(created);
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(QStringList(entries[0].fields.begin(), entries[0].fields.begin() + 5),
+              (QStringList{"Eva Braun", "Hauptstraße 5", "Wohnung 3", "10115 Berlin", "Germany"}));
+
+    // A list changed by the user: the import follows the lists as they are.
+    TImportForm changed(context, window, source, format.sourceFields(), nullptr, QLocale::UnitedStates);
+    changed.lineList(4)->clear();
+    EXPECT_FALSE(changed.mapping().compose);
+    EXPECT_TRUE(changed.mapping().lines[4].isEmpty());
 }

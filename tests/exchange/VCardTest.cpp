@@ -5,6 +5,7 @@
 #include "support/AddressFixtures.h"
 #include "support/QtValuePrinting.h"
 
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -36,7 +37,7 @@ TEST(VCard, theThreeVersionsGiveTheSameKindOfEntry)
         "TEL;VALUE=uri;TYPE=\"voice,home\":tel:+1-555-0103\nEMAIL:ann@example.org\nEND:VCARD\n";
     const VCardReading reading = readVCards(v21 + v30 + v40);
     EXPECT_EQ(reading.cards, 3);
-    EXPECT_FALSE(reading.unfinished);
+    EXPECT_TRUE(reading.report.isEmpty());
     ASSERT_EQ(reading.entries.size(), 3);
     EXPECT_EQ(fieldsOf(reading.entries[0]),
               (QStringList{"Zoë Ström", "Grüner Weg 1", "Hinterhaus", "Köln 50667", "Germany", "+49 221 1234",
@@ -46,14 +47,18 @@ TEST(VCard, theThreeVersionsGiveTheSameKindOfEntry)
                            "555-0101", "", "", "555-0102", "Calls after five"}));
     EXPECT_EQ(reading.entries[2].fields[0], QStringLiteral("Dr. Ann Lee")) << "from N when there is no FN";
     EXPECT_EQ(reading.entries[2].fields[3], QStringLiteral("USA"));
-    EXPECT_EQ(reading.entries[2].fields[5], QStringLiteral("tel:+1-555-0103"));
+    EXPECT_EQ(reading.entries[2].fields[5], QStringLiteral("+1-555-0103")) << "the tel: of a URI value goes";
 }
 
 TEST(VCard, aCardWithoutEndOrNameAndABookThatGoesOutAndBackIn)
 {
-    const VCardReading open = readVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Card\r\n");
-    EXPECT_TRUE(open.unfinished);
-    EXPECT_EQ(open.entries.size(), 1);
+    const VCardReading open =
+        readVCards("BEGIN:VCARD\r\nFN:Whole\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Card\r\n");
+    EXPECT_EQ(open.cards, 1);
+    ASSERT_EQ(open.entries.size(), 1) << "half a card is not imported";
+    EXPECT_EQ(open.entries[0].fields[0], QStringLiteral("Whole"));
+    EXPECT_EQ(open.report.count(ImportChange::CardUnfinished), 1);
+    EXPECT_EQ(open.report.firstLine(ImportChange::CardUnfinished), 4);
     EXPECT_TRUE(readVCards("BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:1\r\nEND:VCARD\r\n").entries.isEmpty());
     EXPECT_EQ(readVCards(QByteArray()).cards, 0);
 
@@ -67,4 +72,84 @@ TEST(VCard, aCardWithoutEndOrNameAndABookThatGoesOutAndBackIn)
     ASSERT_EQ(back.entries.size(), 2);
     EXPECT_EQ(back.entries[0], book.record(0));
     EXPECT_EQ(back.entries[1], book.record(1));
+}
+
+TEST(VCard, realFilesMarksQuotedParametersAndCardsInsideCards)
+{
+    const QByteArray card = "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:J\xC3\xB6rg Ng\r\n"
+                            "ADR;GEO=\"geo:12.3,78.9\";LABEL=\"123 Main Street\\nAny Town: CA\":;;123 Main Street;Any Town;CA;91921;\r\n"
+                            "TEL;TYPE=\"fax,work\";VALUE=uri:tel:+1-555-0199\r\nTEL;TYPE=work:+1-555-0100\r\nEND:VCARD\r\n";
+    const QString text = QString::fromUtf8(card);
+    QStringEncoder le(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+    QStringEncoder be(QStringConverter::Utf16BE, QStringEncoder::Flag::WriteBom);
+    struct Case { QByteArray bytes; const char *what; };
+    const Case cases[] = {
+        {card, "no mark"},
+        {"\xEF\xBB\xBF" + card, "a UTF-8 byte-order mark"},
+        {QByteArray(le(text)), "UTF-16 little-endian with its mark"},
+        {QByteArray(be(text)), "UTF-16 big-endian with its mark"},
+    };
+    for (const Case &c : cases) {
+        const VCardReading reading = readVCards(c.bytes);
+        ASSERT_EQ(reading.entries.size(), 1) << c.what;
+        EXPECT_EQ(fieldsOf(reading.entries[0]),
+                  (QStringList{"Jörg Ng", "123 Main Street", "Any Town, CA 91921", "", "", "+1-555-0100",
+                               "+1-555-0199", "", "", ""}))
+            << c.what;
+    }
+    // Version 2.1 names a fax bare or as a list; 3.0 without quotes.
+    for (const char *tel : {"TEL;WORK;FAX:1", "TEL;TYPE=WORK,FAX:1", "TEL;TYPE=work;TYPE=fax:1"}) {
+        const VCardReading reading = readVCards(QByteArray("BEGIN:VCARD\r\nFN:A\r\n") + tel + "\r\nEND:VCARD\r\n");
+        ASSERT_EQ(reading.entries.size(), 1) << tel;
+        EXPECT_EQ(reading.entries[0].fields[6], QStringLiteral("1")) << tel;
+    }
+
+    // An agent's card inside a card: the outer card whole, the inner one
+    // reported with its line.
+    const VCardReading nested = readVCards("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Boss\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+                                           "FN:Assistant\r\nEND:VCARD\r\nTEL:555\r\nEND:VCARD\r\n");
+    ASSERT_EQ(nested.entries.size(), 1);
+    EXPECT_EQ(nested.entries[0].fields[0], QStringLiteral("Boss"));
+    EXPECT_EQ(nested.entries[0].fields[5], QStringLiteral("555"));
+    EXPECT_EQ(nested.report.count(ImportChange::CardNested), 1);
+    EXPECT_EQ(nested.report.firstLine(ImportChange::CardNested), 5);
+
+    // More than five address lines: the rest reported, not dropped in silence.
+    const VCardReading tall = readVCards("BEGIN:VCARD\r\nFN:Ann\r\nORG:Co\r\nADR:;Floor 3;1 Elm\\nBlock B;Town;;123;Chile\r\n"
+                                         "END:VCARD\r\n");
+    ASSERT_EQ(tall.entries.size(), 1);
+    EXPECT_EQ(tall.entries[0].fields[4], QStringLiteral("Block B"));
+    EXPECT_EQ(tall.report.count(ImportChange::LinesLeftOut), 2);
+}
+
+TEST(VCard, quotedPrintableJoinsStayLinearAndLinesAreFoldedAt75Octets)
+{
+    // A megabyte of soft line breaks reads in one pass.
+    QByteArray note = "BEGIN:VCARD\r\nFN:Long\r\nNOTE;ENCODING=QUOTED-PRINTABLE:";
+    for (int i = 0; i < 100000; ++i)
+        note += "abcdefgh=\r\n";
+    note += "end\r\nEND:VCARD\r\n";
+    const VCardReading reading = readVCards(note);
+    ASSERT_EQ(reading.entries.size(), 1);
+    EXPECT_EQ(reading.entries[0].fields[9], QStringLiteral("abcdefgh").repeated(5)) << "cut to the field's 40";
+    EXPECT_EQ(reading.report.count(ImportChange::FieldCut), 1);
+
+    TSortList book(QString{});
+    AddressRecord longNote = entry({"Ana \u00c5ngstr\u00f6m-\u00d8stergaard Fitzgerald", "1 Elm\tSt"});
+    longNote.fields[9] = QStringLiteral("\u00e9\u0001\n").repeated(30);
+    book.append(longNote);
+    const QByteArray cards = writeVCards(book);
+    for (const QByteArray &line : cards.split('\n')) {
+        EXPECT_LE(line.size(), 76) << line.constData() << " (75 octets and the CR)";
+        EXPECT_FALSE(line.contains('\x01'));
+        // Never cut inside a UTF-8 character: every physical line decodes.
+        EXPECT_FALSE(QString::fromUtf8(line).contains(QChar::ReplacementCharacter)) << line.constData();
+    }
+    EXPECT_TRUE(cards.contains("\r\nN:Fitzgerald;Ana \xC3\x85ngstr"));
+    EXPECT_TRUE(cards.contains("\r\n ")) << "the note is long enough to be folded";
+    EXPECT_TRUE(cards.contains("\r\nLABEL:1 Elm\tSt\r\n"));
+    const VCardReading back = readVCards(cards);
+    ASSERT_EQ(back.entries.size(), 1);
+    EXPECT_EQ(back.entries[0].fields[0], book.record(0).fields[0]);
+    EXPECT_EQ(back.entries[0].fields[9], QStringLiteral("\u00e9\n").repeated(20)) << "the control character went";
 }

@@ -2,6 +2,7 @@
 
 #include "addressbook/SortList.h"
 #include "common/AtomicFile.h"
+#include "exchange/ExportTarget.h"
 #include "exchange/VCard.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
@@ -95,15 +96,25 @@ void TExportForm::SelectFileClick()
     FileChoice choice{QStringLiteral("Select an export file name. "),
                       QStringLiteral("Text files (*.TXT *.txt);;All files (*)"), book.absolutePath(),
                       book.completeBaseName() + QStringLiteral(".Txt"), QStringLiteral("TXT"), true};
+    // The export's own question says when a file is replaced, so the file
+    // dialog does not ask a second time.
+    choice.confirmOverwrite = false;
     const QString path = m_dialogs.chooseFile(choice);
     if (path.isEmpty())
         return;
+    if (const auto problem = exportTargetProblem(m_book.fileName, path)) {
+        m_dialogs.inform(QStringLiteral("Can't make file"), *problem);
+        return;
+    }
     const QString kind = m_vcard->isChecked()   ? QStringLiteral("vCard")
                          : m_comma->isChecked() ? QStringLiteral("comma deliminated")
                                                 : QStringLiteral("tab deliminated");
+    const QString replaced = QFileInfo::exists(path)
+        ? QStringLiteral("\n\n") + QFileInfo(path).fileName() + QStringLiteral(" exists and will be replaced.")
+        : QString();
     if (!m_dialogs.confirm(QStringLiteral("Export"),
                            QStringLiteral("Export current address file to \n") + path + QStringLiteral("\n in ") + kind +
-                               QStringLiteral(" format?"),
+                               QStringLiteral(" format?") + replaced,
                            DialogButtons::YesCancel))
         return;
     exportTo(path);
@@ -114,20 +125,19 @@ bool TExportForm::exportTo(const QString &path)
     BusyCursor busy;
     m_converting->show();
     QCoreApplication::processEvents();
-    const QByteArray text =
+    const ExportText text =
         m_vcard->isChecked()
-            ? writeVCards(m_book)
+            ? ExportText{writeVCards(m_book), 0}
             : exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
                          m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
     // Whole or not at all: a full disk leaves no half file behind.
-    const bool written = bool(writeFileAtomically(path, text));
+    const bool written = bool(writeFileAtomically(path, text.bytes));
     m_converting->hide();
     if (!written) {
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
         return false;
     }
-    m_dialogs.inform(QStringLiteral("Lines saved"),
-                     QString::number(m_book.count()) + QStringLiteral(" Lines saved to ") + path);
+    m_dialogs.inform(QStringLiteral("Lines saved"), exportSummary(m_book.count(), path, text.fieldsChanged));
     return true;
 }
 

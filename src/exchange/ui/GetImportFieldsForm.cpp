@@ -1,6 +1,7 @@
 #include "exchange/ui/GetImportFieldsForm.h"
 
 #include "exchange/BookImport.h"
+#include "exchange/RecordSplitter.h"
 #include "exchange/ui/ColumnBreakRuler.h"
 #include "platform/Dialogs.h"
 
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -70,6 +72,7 @@ TGetImportFieldsForm::TGetImportFieldsForm(Dialogs &dialogs, QWidget *parent) : 
     typeLayout->addWidget(m_fixed);
     connect(m_fixed, &QRadioButton::toggled, this, [this](bool on) {
         m_format.type = on ? ImportFileType::Fixed : ImportFileType::Delimited;
+        refreshRecords();
     });
     m_encodings = new QComboBox;
     m_encodings->setObjectName(QStringLiteral("cbEncoding"));
@@ -200,25 +203,38 @@ void TGetImportFieldsForm::fileChanged()
     m_head.clear();
     if (!exists) {
         m_preview.clear();
+        m_lines.clear();
         m_previewBox->clear();
         return;
     }
     QFile file(path());
-    if (file.open(QIODevice::ReadOnly))
+    m_encoding = TextEncoding::Utf8;
+    if (file.open(QIODevice::ReadOnly)) {
+        // The encoding from the whole file: one accented letter far down
+        // decides it as much as one in the first line.
+        m_encoding = detectTextEncoding(file);
         m_head = file.read(kHeadBytes);
-    m_encoding = detectTextEncoding(m_head);
+    }
     m_encodings->setCurrentIndex(m_encodings->findData(int(m_encoding)));
     const QString head = headText();
-    m_format = ImportFormat();
-    m_format.lineEnd = detectLineEnd(head);
-    m_preview = readLines(head, m_format.lineEnd, kPreviewLines);
-    m_format.columnBreaks = detectColumnBreaks(m_preview);
-    detectSeparator(m_format, m_preview);
+    // Records, not lines: an address of three lines inside quotes is one
+    // record; a separator that splits every record alike is taken first.
+    m_format = proposeFormat(head);
+    m_lines = readLines(head, m_format.lineEnd, kPreviewLines);
+    const QSignalBlocker quiet(m_fixed);
     (m_format.type == ImportFileType::Fixed ? m_fixed : m_delimited)->setChecked(true);
     const int separatorId = m_format.separator == u'\t' ? 1 : m_format.separator == u';' ? 3 : 0;
     m_separators->button(separatorId)->setChecked(true);
     m_quotes->button(0)->setChecked(true);
     refreshPreview();
+}
+
+void TGetImportFieldsForm::refreshRecords()
+{
+    // A delimited file is shown record by record: a line break inside
+    // quotes stays in its field.
+    m_preview = m_format.type == ImportFileType::Fixed ? m_lines : readRecords(headText(), m_format, kPreviewLines);
+    refreshGrid();
 }
 
 QString TGetImportFieldsForm::headText() const
@@ -230,28 +246,28 @@ void TGetImportFieldsForm::setEncoding(TextEncoding encoding)
 {
     m_encoding = encoding;
     m_encodings->setCurrentIndex(m_encodings->findData(int(encoding)));
-    m_preview = readLines(headText(), m_format.lineEnd, kPreviewLines);
+    m_lines = readLines(headText(), m_format.lineEnd, kPreviewLines);
     refreshPreview();
 }
 
 void TGetImportFieldsForm::refreshPreview()
 {
-    m_previewBox->setPlainText(m_preview.join(u'\n'));
-    m_ruler->setLines(m_preview);
+    m_previewBox->setPlainText(m_lines.join(u'\n'));
+    m_ruler->setLines(m_lines);
     m_ruler->setBreaks(m_format.columnBreaks);
-    refreshGrid();
+    refreshRecords();
 }
 
 void TGetImportFieldsForm::setSeparator(QChar separator)
 {
     m_format.separator = separator;
-    refreshGrid();
+    refreshRecords();
 }
 
 void TGetImportFieldsForm::setQuote(std::optional<QChar> quote)
 {
     m_format.quote = quote;
-    refreshGrid();
+    refreshRecords();
 }
 
 void TGetImportFieldsForm::refreshGrid()

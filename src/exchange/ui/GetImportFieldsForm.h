@@ -35,8 +35,9 @@ public:
     QString path() const;
     const ImportFormat &format() const { return m_format; }
     TextEncoding encoding() const { return m_encoding; }
-    // The first line's fields, once Next ended the step.
+    // The first record's fields, once Next ended the step.
     const QStringList &sourceFields() const { return m_sourceFields; }
+    // The first records as the format cuts them (lines for fixed columns).
     const QStringList &preview() const { return m_preview; }
 
     int page() const;
@@ -51,13 +52,15 @@ private:
     void fileChanged();
     void refreshPreview();
     void refreshGrid();
+    void refreshRecords();
     QString headText() const;
 
     Dialogs &m_dialogs;
     ImportFormat m_format;
     TextEncoding m_encoding = TextEncoding::Utf8;
     QByteArray m_head;
-    QStringList m_preview;
+    QStringList m_lines;   // the first lines, for the detections and the ruler
+    QStringList m_preview; // the first records
     QStringList m_sourceFields;
 
     QStackedWidget *m_pages = nullptr;

@@ -29,9 +29,10 @@
 namespace envelopia {
 
 TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
-                         QWidget *parent)
+                         QWidget *parent, QLocale::Territory own)
     : GradientDialog(parent), m_context(context), m_book(book), m_import(std::move(source)),
-      m_sourceNames(sourceFieldNames(sourceFields))
+      m_sourceNames(sourceFieldNames(sourceFields)),
+      m_known(isVCardFile(m_import.path) ? std::nullopt : recogniseExport(sourceFields, own))
 {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Import Address Data"));
@@ -110,10 +111,41 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
                                      ? QStringLiteral("vCards bring their own fields: name, organisation, address, "
                                                       "telephone, fax, e-mail, other telephone, note")
                                      : QStringLiteral("Drag and Drop or use arrows to move selected fields")));
+    if (m_known) {
+        auto *known = new QLabel(QStringLiteral("The header is that of %1: the lines are filled in for it (the "
+                                                "home address when the business one is empty, the country when "
+                                                "it is not yours). Change them to map by hand.")
+                                     .arg(m_known->description));
+        known->setObjectName(QStringLiteral("lbRecognised"));
+        known->setWordWrap(true);
+        layout->addWidget(known);
+    }
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
     refreshCaptions();
+    if (m_known) {
+        fillFrom(m_known->shown);
+        m_skipHeader->setChecked(true);
+    }
     resize(760, 520);
+}
+
+void TImportForm::fillFrom(const ImportMapping &shown)
+{
+    for (std::size_t n = 0; n < m_lines.size(); ++n) {
+        for (const int position : shown.lines[n])
+            m_lines[n]->addField(m_sourceNames.value(position));
+    }
+    for (std::size_t k = 0; k < m_misc.size(); ++k) {
+        if (shown.misc[k] >= 0)
+            m_misc[k]->addField(m_sourceNames.value(shown.misc[k]));
+    }
+    refreshSample();
+}
+
+bool TImportForm::skipsHeader() const
+{
+    return m_skipHeader->isChecked();
 }
 
 void TImportForm::refreshCaptions()
@@ -135,7 +167,9 @@ bool TImportForm::chooseTarget(ImportTarget target)
         m_book.ChangeCaptionsClick();
         refreshCaptions();
     }
-    if (hasEmptySourceField(m_sourceNames))
+    // A recognised export's header may end in an empty name (a comma after
+    // its last field); it is still a header.
+    if (hasEmptySourceField(m_sourceNames) && !m_known)
         m_context.dialogs.inform(QStringLiteral("No header record"),
                                  QStringLiteral("There is no header record.\nYou are viewing actual data.\nThere is "
                                                 "one or more empty fields in the first record.\nClick on \"View "
@@ -195,6 +229,14 @@ void TImportForm::refreshSample()
 
 ImportMapping TImportForm::mapping() const
 {
+    const ImportMapping listed = listedMapping();
+    if (m_known && listed.lines == m_known->shown.lines && listed.misc == m_known->shown.misc)
+        return m_known->mapping;
+    return listed;
+}
+
+ImportMapping TImportForm::listedMapping() const
+{
     // A name stands for the first source field of that name.
     ImportMapping mapping;
     for (std::size_t n = 0; n < m_lines.size(); ++n) {
@@ -218,6 +260,11 @@ bool TImportForm::readEntries(ImportReading &reading)
     m_converting->hide();
     if (!reading.opened) {
         m_context.dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + m_import.path);
+        return false;
+    }
+    if (!reading.error.isEmpty()) {
+        m_context.dialogs.inform(QStringLiteral("Can't import"), m_import.path + QStringLiteral(": ") + reading.error +
+                                                                     QStringLiteral(".\n\nNothing was imported."));
         return false;
     }
     if (reading.unstorable.isEmpty())
@@ -272,7 +319,8 @@ bool TImportForm::importIntoNewBook(const QString &name)
         return false;
     }
     m_context.dialogs.inform(QStringLiteral("Records saved"),
-                             QString::number(reading.linesRead) + QStringLiteral(" records Saved to: ") + path);
+                             importSummary(int(reading.entries.size()), QStringLiteral("Saved to: "), path,
+                                           reading.report));
     // The new book is shown; the configured book and the recent list stay.
     m_book.list().fileName = path;
     m_book.document().read();
@@ -309,7 +357,8 @@ bool TImportForm::appendToCurrentBook()
         m_book.list().append(entry);
     m_book.document().save();
     m_context.dialogs.inform(QStringLiteral("Records appended"),
-                             QString::number(reading.linesRead) + QStringLiteral(" records appended to: ") + book);
+                             importSummary(int(reading.entries.size()), QStringLiteral("appended to: "), book,
+                                           reading.report));
     m_book.document().read();
     m_book.refillAndSelectFirst();
     accept();

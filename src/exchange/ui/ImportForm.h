@@ -3,6 +3,7 @@
 // line and optional field, then the entries written into a new book or
 // appended to the current one.
 #include "exchange/BookImport.h"
+#include "exchange/KnownExports.h"
 #include "platform/ui/GradientDialog.h"
 
 #include <array>
@@ -24,8 +25,10 @@ class TImportForm : public GradientDialog {
     Q_OBJECT
 public:
     // `sourceFields`: the first line's fields as the format step read them.
+    // A header recognised as a known contacts export fills the lists for it;
+    // `own` is the user's country.
     TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
-                QWidget *parent = nullptr);
+                QWidget *parent = nullptr, QLocale::Territory own = QLocale::system().territory());
 
     // The first activation's questions; false when the user cancelled.
     bool chooseTarget(ImportTarget target);
@@ -42,11 +45,17 @@ public:
     SourceFieldList *sourceList() const { return m_source; }
     MappedFieldList *lineList(int line) const { return m_lines[std::size_t(line)]; }
     QString sampleText() const;
+    // The lists as the user left them; while they are as a recognised
+    // export filled them, that export's own composition.
     ImportMapping mapping() const;
+    const std::optional<KnownExport> &recognised() const { return m_known; }
+    bool skipsHeader() const;
 
 private:
     void refreshSample();
     void refreshCaptions();
+    void fillFrom(const ImportMapping &shown);
+    ImportMapping listedMapping() const;
     bool importIntoNewBook(const QString &name);
     bool appendToCurrentBook();
     // The file read with the "Converting..." notice shown; false after
@@ -57,6 +66,7 @@ private:
     TNoDBFform &m_book;
     ImportSource m_import;
     QStringList m_sourceNames;
+    std::optional<KnownExport> m_known;
     ImportTarget m_target = ImportTarget::Cancel;
     SourceFieldList *m_source;
     std::array<MappedFieldList *, 5> m_lines{};

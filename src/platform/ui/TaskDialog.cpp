@@ -208,6 +208,7 @@ QString TaskDialogs::chooseFile(const FileChoice &choice)
     dialog.setFileMode(choice.chooseFolder ? QFileDialog::Directory
                                      : choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(choice.defaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !choice.confirmOverwrite);
     if (!choice.fileName.isEmpty())
         dialog.selectFile(choice.fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -1,0 +1,36 @@
+#pragma once
+// The contact exports users have, recognised by their header rows: a web-mail
+// service's contacts CSV, a desktop mail client's CSV, the address-book CSV
+// of a desktop mail program, and this program's own export. Each maps to the
+// five address lines (name, company, street lines, the place, the country
+// when it is not the user's own) and the five optional fields in the order
+// of the book's default captions (phone, fax, e-mail, other phone, note).
+#include "exchange/ImportMapping.h"
+
+#include <QLocale>
+
+namespace envelopia {
+
+struct KnownExport {
+    QString description; // "a web-mail contacts export"
+    // The plain field lists the mapping window starts from; the user may
+    // change them.
+    ImportMapping shown;
+    // What the import does while the lists are as shown: the same fields,
+    // composed per record (home address when the business one is empty,
+    // "City, ST ZIP" or "ZIP City", the country only when foreign).
+    ImportMapping mapping;
+};
+
+// The export whose header this is, if any. `own` is the user's country.
+std::optional<KnownExport> recogniseExport(const QStringList &header, QLocale::Territory own);
+
+// "Austin, TX 78701" in the United States and Canada, "10115 Berlin"
+// elsewhere; a record without a country is in the user's own.
+QString placeLine(const QString &city, const QString &region, const QString &postalCode, const QString &country,
+                  QLocale::Territory own);
+// Whether a country as written in an export ("USA", "Deutschland", "DE")
+// is the user's own; an empty one is.
+bool isOwnCountry(const QString &country, QLocale::Territory own);
+
+} // namespace envelopia
