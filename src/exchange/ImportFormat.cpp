@@ -179,7 +179,13 @@ ImportFormat proposeFormat(QStringView head)
 QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote)
 {
     QStringList fields;
+    // One buffer for every field; each field is copied out at its exact size.
     QString current;
+    current.reserve(line.size());
+    const auto endField = [&] {
+        fields << QString(current.constData(), current.size());
+        current.resize(0);
+    };
     int p = 0;
     bool insideQuotes = false;
     bool skipNext = false;
@@ -191,8 +197,7 @@ QStringList splitDelimited(QStringView line, QChar separator, std::optional<QCha
         }
         ++p;
         if (!insideQuotes && c == separator) {
-            fields << current;
-            current.clear();
+            endField();
             p = 0;
         } else if (quote && c == *quote && p == 1) {
             insideQuotes = true;
@@ -207,7 +212,7 @@ QStringList splitDelimited(QStringView line, QChar separator, std::optional<QCha
             current += c;
         }
     }
-    fields << current;
+    endField();
     return fields;
 }
 

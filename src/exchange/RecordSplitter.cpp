@@ -1,5 +1,7 @@
 #include "exchange/RecordSplitter.h"
 
+#include <utility>
+
 namespace envelopia {
 namespace {
 
@@ -24,8 +26,11 @@ bool RecordSplitter::endsLine(QChar c) const
 
 void RecordSplitter::endRecord(const Sink &sink)
 {
-    sink({m_current, m_recordLine});
-    m_current.clear();
+    // The record's text moves on; the next one starts with room for as much.
+    const qsizetype room = m_current.size();
+    sink({std::move(m_current), m_recordLine});
+    m_current = QString();
+    m_current.reserve(room);
     m_recordLine = m_line;
     m_fieldStart = true;
     m_state = Quote::Outside;

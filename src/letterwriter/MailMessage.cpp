@@ -17,6 +17,8 @@ QString mailProblem(const MailMessage &message)
         return QStringLiteral("The recipient address \"%1\" is not an e-mail address").arg(recipient.simplified());
     if (message.subject.contains(lineBreak))
         return QStringLiteral("The subject may not hold line breaks");
+    if (message.senderAddress.trimmed().isEmpty())
+        return QStringLiteral("No sender address: set your e-mail address in the mail settings");
     if (message.senderAddress.contains(lineBreak) || message.senderName.contains(lineBreak)
         || message.senderAddress.contains(u'<') || message.senderAddress.contains(u'>'))
         return QStringLiteral("The sender may not hold line breaks or angle brackets");
@@ -26,18 +28,12 @@ QString mailProblem(const MailMessage &message)
             return QStringLiteral("The attachment %1 is gone").arg(path);
         if (!file.isFile() || !file.isReadable())
             return QStringLiteral("The attachment %1 cannot be read").arg(path);
+        if (file.fileName().contains(lineBreak))
+            return QStringLiteral("The attachment's name holds a line break: rename %1").arg(path.simplified());
     }
     return {};
 }
 
-QByteArray headerText(const QString &text)
-{
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
-    if (ascii)
-        return text.toLatin1();
-    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
-}
+
 
 } // namespace envelopia

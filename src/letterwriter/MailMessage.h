@@ -1,10 +1,19 @@
 #pragma once
 // A letter to send by e-mail and the server that takes it. The message
 // keeps the letter as plain text and HTML and names its attachments by path.
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace envelopia {
+
+// A picture of the letter sent inside the message, shown by the HTML part.
+struct InlinePicture {
+    QByteArray contentId; // without angle brackets
+    QByteArray mimeType;
+    QByteArray data;
+};
 
 struct MailMessage {
     QString senderName;
@@ -14,6 +23,7 @@ struct MailMessage {
     QString plainBody;
     QString htmlBody;
     QStringList attachments; // paths
+    QList<InlinePicture> pictures;
 };
 
 enum class MailHostType { DynamicDns = 0, IspHost = 1 };
@@ -36,11 +46,8 @@ inline constexpr char kMailerIdentification[] = "Envelopia Penwright letter writ
 // What makes a message unsendable, as the log and status show it; empty
 // when it can go. Recipient and subject may not carry line breaks (they
 // would add headers), the recipient needs one "@" and no spaces or angle
-// brackets; attachments must be readable files.
+// brackets; the sender is given; attachments must be readable files whose
+// names hold no line break.
 QString mailProblem(const MailMessage &message);
-
-// The header value of a text: as it is when plain ASCII, else an encoded
-// word ("=?UTF-8?B?...?=").
-QByteArray headerText(const QString &text);
 
 } // namespace envelopia

@@ -1,6 +1,7 @@
 #include "letterwriter/MailSender.h"
 
 #include "letterwriter/MailExchangers.h"
+#include "letterwriter/MailHeaders.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMetaObject>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QUuid>
 #include <curl/curl.h>
 
 namespace envelopia {
@@ -129,8 +131,9 @@ struct CurlContext {
 
 QList<Connection> connectionsFor(const MailMessage &message, const MailServerSettings &s, QString *error)
 {
-    const QString localName = QHostInfo::localHostName().isEmpty() ? QStringLiteral("localhost")
-                                                                    : QHostInfo::localHostName();
+    // The name the client greets with (EHLO): fully qualified, or the
+    // machine's address as a literal.
+    const QString localName = greetingName();
     QList<Connection> out;
     if (s.hostType == MailHostType::IspHost) {
         QString host = s.host.trimmed();
@@ -211,12 +214,12 @@ void MailSender::run(std::shared_ptr<Job> job)
         curl_slist *recipients = curl_slist_append(nullptr, to.constData());
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
 
-        // Headers: the sender as "Name<address>".
         QList<QByteArray> headerLines = {
-            "Date: " + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t")).toLatin1(),
-            "From: " + headerText(m.senderName) + "<" + m.senderAddress.toUtf8() + ">",
+            "Date: " + mailDate(QDateTime::currentDateTime()),
+            "From: " + mailbox(m.senderName, m.senderAddress),
             "To: <" + m.recipient.toUtf8() + ">",
-            "Subject: " + headerText(m.subject),
+            "Subject: " + encodedWords(m.subject),
+            "Message-ID: " + messageId(m.senderAddress, QUuid::createUuid().toString(QUuid::WithoutBraces)),
             QByteArray("X-Mailer: ") + kMailerIdentification,
         };
         curl_slist *headers = nullptr;
@@ -227,17 +230,34 @@ void MailSender::run(std::shared_ptr<Job> job)
         // The body: the letter as plain text and as HTML, then the files.
         curl_mime *mime = curl_mime_init(curl);
         curl_mime *alternative = curl_mime_init(curl);
-        const QByteArray plain = m.plainBody.toUtf8();
-        const QByteArray html = m.htmlBody.toUtf8();
+        const QByteArray plain = withCrLf(m.plainBody);
+        const QByteArray html = withCrLf(m.htmlBody);
         curl_mimepart *part = curl_mime_addpart(alternative);
         curl_mime_data(part, plain.constData(), size_t(plain.size()));
         curl_mime_type(part, "text/plain; charset=UTF-8");
         curl_mime_encoder(part, "quoted-printable");
         if (!html.isEmpty()) {
-            part = curl_mime_addpart(alternative);
+            // With pictures the HTML and its pictures are one related part.
+            curl_mime *related = m.pictures.isEmpty() ? nullptr : curl_mime_init(curl);
+            part = curl_mime_addpart(related ? related : alternative);
             curl_mime_data(part, html.constData(), size_t(html.size()));
             curl_mime_type(part, "text/html; charset=UTF-8");
             curl_mime_encoder(part, "quoted-printable");
+            for (const InlinePicture &picture : m.pictures) {
+                curl_mimepart *image = curl_mime_addpart(related);
+                curl_mime_data(image, picture.data.constData(), size_t(picture.data.size()));
+                curl_mime_type(image, picture.mimeType.constData());
+                curl_mime_encoder(image, "base64");
+                const QByteArray id = "Content-ID: <" + picture.contentId + ">";
+                curl_slist *imageHeaders = curl_slist_append(nullptr, id.constData());
+                imageHeaders = curl_slist_append(imageHeaders, "Content-Disposition: inline");
+                curl_mime_headers(image, imageHeaders, 1);
+            }
+            if (related) {
+                part = curl_mime_addpart(alternative);
+                curl_mime_subparts(part, related);
+                curl_mime_type(part, "multipart/related");
+            }
         }
         part = curl_mime_addpart(mime);
         curl_mime_subparts(part, alternative);
@@ -248,11 +268,13 @@ void MailSender::run(std::shared_ptr<Job> job)
         QList<QByteArray> kept; // the strings curl points to
         for (const QString &path : m.attachments) {
             part = curl_mime_addpart(mime);
-            kept << path.toLocal8Bit() << types.mimeTypeForFile(path).name().toLatin1()
-                 << QFileInfo(path).fileName().toUtf8();
-            curl_mime_filedata(part, kept[kept.size() - 3].constData());
-            curl_mime_type(part, kept[kept.size() - 2].constData());
-            curl_mime_filename(part, kept.last().constData());
+            kept << path.toLocal8Bit() << types.mimeTypeForFile(path).name().toLatin1();
+            curl_mime_filedata(part, kept[kept.size() - 2].constData());
+            curl_mime_type(part, kept.last().constData());
+            // The file's own name, in the RFC 2231 form when it is not ASCII
+            // (curl would write its bytes raw).
+            curl_mime_filename(part, nullptr);
+            curl_mime_headers(part, curl_slist_append(nullptr, attachmentDisposition(QFileInfo(path).fileName()).constData()), 1);
             curl_mime_encoder(part, "base64");
         }
         curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);

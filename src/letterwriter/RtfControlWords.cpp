@@ -41,7 +41,10 @@ RtfWord rtfWordOf(QByteArrayView word)
             {"emfblip", RtfWord::Unsupported}, {"macpict", RtfWord::Unsupported}, {"wbitmap", RtfWord::Unsupported},
             {"picw", RtfWord::PictureWidth}, {"pich", RtfWord::PictureHeight}, {"picwgoal", RtfWord::GoalWidth},
             {"pichgoal", RtfWord::GoalHeight}, {"picscalex", RtfWord::ScaleX}, {"picscaley", RtfWord::ScaleY},
-            {"falt", RtfWord::FontAlternative}};
+            {"falt", RtfWord::FontAlternative}, {"ansicpg", RtfWord::AnsiCodePage},
+            {"fcharset", RtfWord::FontCharset}, {"cpg", RtfWord::FontCodePage}, {"page", RtfWord::Page},
+            {"sect", RtfWord::Section}, {"column", RtfWord::Column}, {"listtext", RtfWord::ListText},
+            {"pntext", RtfWord::ListText}};
         for (const auto &[name, id] : words)
             t.insert(name, id);
         return t;

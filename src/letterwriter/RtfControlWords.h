@@ -22,6 +22,8 @@ enum class RtfWord {
     // colour table and pictures
     Red, Green, Blue, PngBlip, JpegBlip, Dib, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
     ScaleX, ScaleY, FontAlternative,
+    // code pages, breaks and list numbers
+    AnsiCodePage, FontCharset, FontCodePage, Page, Section, Column, ListText,
 };
 
 RtfWord rtfWordOf(QByteArrayView word);

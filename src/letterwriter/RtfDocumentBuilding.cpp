@@ -9,6 +9,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace envelopia::rtf {
 
@@ -46,6 +47,10 @@ QTextBlockFormat Reader::blockFormat(const ParaState &p) const
 
 void Reader::flush()
 {
+    // A list paragraph's number goes with its first text, so it lands where
+    // the text does (in a table cell when the text is one's).
+    if (!m_listText.isEmpty() && !m_pending.isEmpty() && group().destination == Destination::Text)
+        m_pending.prepend(std::exchange(m_listText, QString()));
     if (m_pending.isEmpty())
         return;
     if (group().para.inTable)
@@ -64,13 +69,25 @@ void Reader::applyParagraph()
 
 void Reader::applyParagraph(const ParaState &para, const CharState &chars)
 {
-    m_cursor.setBlockFormat(blockFormat(para));
+    QTextBlockFormat format = blockFormat(para);
+    if (m_breakBeforeNext) {
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        m_breakBeforeNext = false;
+    }
+    m_cursor.setBlockFormat(format);
     if (m_cursor.block().text().isEmpty())
         m_cursor.setBlockCharFormat(charFormat(chars));
 }
 
+void Reader::takeLoneListText()
+{
+    if (m_pending.isEmpty() && !m_listText.isEmpty() && group().destination == Destination::Text)
+        m_pending = std::exchange(m_listText, QString());
+}
+
 void Reader::endParagraph()
 {
+    takeLoneListText();
     flush();
     if (group().para.inTable)
         enterTableCell();
@@ -117,6 +134,7 @@ void Reader::enterTableCell()
 
 void Reader::nextCell()
 {
+    takeLoneListText();
     flush();
     if (!m_table || m_rowEnded)
         enterTableCell();

@@ -22,36 +22,10 @@ LetterPage Reader::run()
             openGroup();
         } else if (c == '}') {
             closeGroup();
+        } else if (c == '\\') {
+            readControl(m_overflow > 0);
         } else if (m_overflow > 0) {
             continue;
-        } else if (c == '\\') {
-            if (m_pos >= m_data.size())
-                break;
-            const char next = m_data[m_pos];
-            if (std::isalpha(uchar(next))) {
-                const qsizetype start = m_pos;
-                while (m_pos < m_data.size() && m_pos - start < 32 && std::isalpha(uchar(m_data[m_pos])))
-                    ++m_pos;
-                const QByteArrayView word = m_data.sliced(start, m_pos - start);
-                bool negative = false;
-                if (m_pos < m_data.size() && m_data[m_pos] == '-') {
-                    negative = true;
-                    ++m_pos;
-                }
-                long long param = 0;
-                int digits = 0;
-                while (m_pos < m_data.size() && std::isdigit(uchar(m_data[m_pos]))) {
-                    if (digits++ < 10)
-                        param = param * 10 + (m_data[m_pos] - '0');
-                    ++m_pos;
-                }
-                if (m_pos < m_data.size() && m_data[m_pos] == ' ')
-                    ++m_pos;
-                controlWord(word, digits > 0, negative ? -param : param);
-            } else {
-                ++m_pos;
-                controlSymbol(next);
-            }
         } else if (c == '\r' || c == '\n') {
             continue;
         } else {
@@ -68,6 +42,49 @@ LetterPage Reader::run()
     return m_page.sane();
 }
 
+void Reader::readControl(bool passOver)
+{
+    if (m_pos >= m_data.size())
+        return;
+    const char next = m_data[m_pos];
+    if (!std::isalpha(uchar(next))) {
+        ++m_pos;
+        if (!passOver)
+            controlSymbol(next);
+        else if (next == '\'')
+            m_pos = std::min(m_pos + 2, m_data.size());
+        return;
+    }
+    const qsizetype start = m_pos;
+    while (m_pos < m_data.size() && m_pos - start < 32 && std::isalpha(uchar(m_data[m_pos])))
+        ++m_pos;
+    const QByteArrayView word = m_data.sliced(start, m_pos - start);
+    bool negative = false;
+    if (m_pos < m_data.size() && m_data[m_pos] == '-') {
+        negative = true;
+        ++m_pos;
+    }
+    long long param = 0;
+    int digits = 0;
+    while (m_pos < m_data.size() && std::isdigit(uchar(m_data[m_pos]))) {
+        if (digits++ < 10)
+            param = param * 10 + (m_data[m_pos] - '0');
+        ++m_pos;
+    }
+    if (m_pos < m_data.size() && m_data[m_pos] == ' ')
+        ++m_pos;
+    if (!passOver)
+        controlWord(word, digits > 0, negative ? -param : param);
+    else if (word == "bin" && digits > 0 && !negative)
+        m_pos += std::clamp<long long>(param, 0, m_data.size() - m_pos);
+}
+
+int Reader::codePage() const
+{
+    const int font = m_groups.back().chars.font;
+    return m_fontCodePages.value(font < 0 ? m_defaultFont : font, m_ansiCodePage);
+}
+
 void Reader::openGroup()
 {
     if (m_overflow > 0 || int(m_groups.size()) >= m_limits.maxDepth) {
@@ -75,6 +92,7 @@ void Reader::openGroup()
         return;
     }
     flush();
+    m_codePageText.reset();
     Group g = group();
     g.starred = false;
     g.firstWord = true;
@@ -90,6 +108,7 @@ void Reader::closeGroup()
     if (m_groups.size() <= 1)
         return; // an unbalanced brace
     flush();
+    m_codePageText.reset();
     const Destination closing = group().destination;
     m_groups.pop_back();
     if (closing == Destination::Picture && group().destination != Destination::Picture)
@@ -166,7 +185,20 @@ void Reader::byteCharacter(uchar byte)
         }
         return;
     }
-    text(fromCp1252(QByteArrayView(reinterpret_cast<const char *>(&byte), 1)).at(0));
+    if (d != Destination::Text && d != Destination::ListText) {
+        text(fromCp1252(QByteArrayView(reinterpret_cast<const char *>(&byte), 1)).at(0));
+        return;
+    }
+    // The fall-back bytes after \uN count as bytes, two for a character
+    // of a double-byte code page.
+    if (m_skipFallback > 0) {
+        --m_skipFallback;
+        return;
+    }
+    if (const std::optional<QString> decoded = m_codePageText.byte(byte, codePage())) {
+        for (const QChar c : *decoded)
+            text(c);
+    }
 }
 
 void Reader::text(QChar c)
@@ -178,6 +210,10 @@ void Reader::text(QChar c)
     switch (group().destination) {
     case Destination::Text:
         m_pending.append(c);
+        break;
+    case Destination::ListText:
+        if (m_listText.size() < 256)
+            m_listText.append(c);
         break;
     case Destination::FontTable:
         if (c == ';') {
@@ -197,9 +233,15 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     Group &g = group();
     const bool first = g.firstWord;
     g.firstWord = false;
+    m_codePageText.reset();
+    const RtfWord word = rtfWordOf(name);
+    // The raw bytes of \bin are never read as rich text, wherever they are.
+    if (word == RtfWord::Bin && g.destination != Destination::Picture) {
+        m_pos += std::clamp<long long>(param, 0, m_data.size() - m_pos);
+        return;
+    }
     if (g.destination == Destination::Skip)
         return;
-    const RtfWord word = rtfWordOf(name);
     if (g.starred && first && word != RtfWord::ShapePicture) {
         flush();
         g.destination = Destination::Skip;
@@ -217,6 +259,10 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
         if (word == RtfWord::Font) {
             m_fontEntry = value;
             m_fontName.clear();
+        } else if (word == RtfWord::FontCharset && value != 0 && value != 1 && value != 2) {
+            m_fontCodePages.insert(m_fontEntry, codePageOfCharset(value, m_ansiCodePage));
+        } else if (word == RtfWord::FontCodePage && value > 0) {
+            m_fontCodePages.insert(m_fontEntry, value);
         } else if (word == RtfWord::SkipDestination || word == RtfWord::FontAlternative) {
             g.destination = Destination::Skip;
         }
@@ -249,11 +295,25 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
         flush();
         g.destination = Destination::Skip;
         break;
-    case RtfWord::Bin:
-        m_pos += std::clamp<long long>(param, 0, m_data.size() - m_pos);
+    case RtfWord::ListText:
+        flush();
+        g.destination = Destination::ListText;
+        m_listText.clear();
+        break;
+    case RtfWord::AnsiCodePage:
+        if (value > 0)
+            m_ansiCodePage = value;
         break;
     // Characters.
     case RtfWord::Par: endParagraph(); break;
+    // A section or column ends its paragraph; a page break also starts the
+    // next paragraph on a new page.
+    case RtfWord::Section:
+    case RtfWord::Column: endParagraph(); break;
+    case RtfWord::Page:
+        endParagraph();
+        m_breakBeforeNext = true;
+        break;
     case RtfWord::Line: text(QChar::LineSeparator); break;
     case RtfWord::Tab: text(QLatin1Char('\t')); break;
     case RtfWord::Unicode: {

@@ -2,6 +2,7 @@
 // The rich-text reader's state, shared by its two halves: RtfReader.cpp
 // reads the words and groups, RtfDocumentBuilding.cpp puts paragraphs,
 // tables and pictures into the document. Private to the reader.
+#include "letterwriter/RtfCodePages.h"
 #include "letterwriter/RtfControlWords.h"
 #include "letterwriter/RtfReader.h"
 
@@ -39,7 +40,10 @@ struct ParaState {
     bool pageBreakBefore = false;
 };
 
-enum class Destination { Text, FontTable, ColourTable, Picture, Skip };
+// ListText: the number or bullet a word processor writes before a list
+// paragraph; it joins the paragraph's own text wherever that goes (a table
+// cell among them).
+enum class Destination { Text, FontTable, ColourTable, Picture, ListText, Skip };
 
 struct Group {
     CharState chars;
@@ -81,10 +85,16 @@ private:
     void colourWord(RtfWord word, int value);
     void pictureWord(RtfWord word, int value, long long param);
     void controlSymbol(char symbol);
+    // The word after a backslash, read even inside groups passed over, so
+    // that the raw bytes of \bin never count as braces.
+    void readControl(bool passOver);
+    int codePage() const;
     void text(QChar c);
     void byteCharacter(uchar byte);
     void flush();
     void endParagraph();
+    // A list number with no text after it is the paragraph's text.
+    void takeLoneListText();
     void applyParagraph();
     void applyParagraph(const ParaState &para, const CharState &chars);
     void enterTableCell();
@@ -106,6 +116,11 @@ private:
     int m_skipFallback = 0;
     QString m_pending;
     QHash<int, QString> m_fonts;
+    QHash<int, int> m_fontCodePages;
+    int m_ansiCodePage = kWesternCodePage;
+    CodePageText m_codePageText;
+    QString m_listText;          // a list paragraph's number, waiting for its text
+    bool m_breakBeforeNext = false; // \page: the next paragraph starts a page
     int m_fontEntry = 0;
     QString m_fontName;
     QList<QColor> m_colours;

@@ -1,10 +1,17 @@
 #include "letterwriter/MailSender.h"
+#include "letterwriter/MailBody.h"
 #include "letterwriter/DnsServer.h"
 #include "letterwriter/MailExchangers.h"
 #include "letterwriter/SmtpServer.h"
 
 #include <QCryptographicHash>
+#include <QImage>
 #include <QJsonArray>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -102,7 +109,8 @@ TEST_F(MailSending, ALetterWithAttachmentsGoesThroughTheRelayAfterStartTlsAndLog
     EXPECT_EQ(headers.value(QStringLiteral("From")).toString(), QStringLiteral("Ann Sender <ann@example.com>"));
     EXPECT_EQ(headers.value(QStringLiteral("Subject")).toString(), QStringLiteral("The parcel \u2013 caf\u00e9"));
     EXPECT_EQ(headers.value(QStringLiteral("X-Mailer")).toString(), QString::fromLatin1(kMailerIdentification));
-    EXPECT_EQ(got.value(QStringLiteral("text")).toString(), m.plainBody);
+    EXPECT_EQ(got.value(QStringLiteral("text")).toString(), QString(m.plainBody).replace(u'\n', QStringLiteral("\r\n")))
+        << "sent with CR LF line ends";
     EXPECT_TRUE(got.value(QStringLiteral("html")).toString().contains(QStringLiteral("<b>Monday</b>")));
     const QJsonArray attachments = got.value(QStringLiteral("attachments")).toArray();
     ASSERT_EQ(attachments.size(), 2);
@@ -184,6 +192,72 @@ TEST(MailSendingDropped, AServerThatDropsTheConnectionMidMessageIsAnError)
     EXPECT_EQ(o.sent, 0);
 }
 
+TEST_F(MailSending, AStrictReceiverFindsNoFaultInTheMessage)
+{
+    TempFolder files;
+    MailMessage m = letter();
+    m.senderName = QStringLiteral("Smith, John");
+    m.subject = QStringLiteral("Ihre Bestellung vom 13. Dezember – Lieferung nach München, Straße "
+                               "des 17. Juni, mit Rückfragen zur Rechnung");
+    m.plainBody = QStringLiteral("Dear Bob,\nthe parcel\u2028left.\rBye\n");
+    m.attachments = {files.write(QStringLiteral("Bericht für März.txt"), "notes\n")};
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, m, relay(server, true));
+    ASSERT_EQ(o.codes, QList<int>{0});
+    const QJsonObject got = server.message(1);
+    EXPECT_TRUE(got.value(QStringLiteral("defects")).toArray().isEmpty())
+        << qPrintable(QJsonDocument(got.value(QStringLiteral("defects")).toArray()).toJson());
+    EXPECT_FALSE(got.value(QStringLiteral("bare_lf")).toBool()) << "CR LF in every part";
+    const QJsonObject headers = got.value(QStringLiteral("headers")).toObject();
+    EXPECT_EQ(headers.value(QStringLiteral("From")).toString(), QStringLiteral("\"Smith, John\" <ann@example.com>"));
+    EXPECT_EQ(headers.value(QStringLiteral("Subject")).toString(), m.subject);
+    EXPECT_TRUE(headers.value(QStringLiteral("Message-ID")).toString().endsWith(QStringLiteral("@example.com>")));
+    const QString raw = got.value(QStringLiteral("raw_headers")).toString();
+    EXPECT_TRUE(raw.contains(QRegularExpression(QStringLiteral("\r\nDate: \\w{3}, \\d{2} \\w{3} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}\r\n"))))
+        << qPrintable(raw);
+    const QRegularExpression encodedWord(QStringLiteral("=\\?[^?]+\\?[BbQq]\\?[^?]*\\?="));
+    int words = 0;
+    for (auto match = encodedWord.globalMatch(raw); match.hasNext(); ++words)
+        EXPECT_LE(match.next().capturedLength(), 75);
+    EXPECT_GE(words, 3) << "the long subject in several encoded words";
+    EXPECT_EQ(got.value(QStringLiteral("text")).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+              QStringLiteral("Dear Bob,\nthe parcel\nleft.\nBye\n"));
+    const QJsonArray attachments = got.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(),
+              QStringLiteral("Bericht für März.txt"));
+}
+
+TEST_F(MailSending, PicturesOfTheLetterTravelAsRelatedPartsOfTheHtml)
+{
+    QTextDocument document;
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("rtf-picture-1")), red);
+    QTextCursor cursor(&document);
+    cursor.insertText(QStringLiteral("Our logo: "));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("rtf-picture-1"));
+    cursor.insertImage(image);
+    cursor.insertText(QStringLiteral(" and again "));
+    cursor.insertImage(image);
+    MailMessage m = letter();
+    setMailBody(m, document, QStringLiteral("example.com"));
+    EXPECT_EQ(m.plainBody, QStringLiteral("Our logo: [picture] and again [picture]"));
+    ASSERT_EQ(m.pictures.size(), 1) << "one picture, shown twice";
+    EXPECT_FALSE(m.htmlBody.contains(QStringLiteral("rtf-picture-1")));
+    MailSender sender;
+    ASSERT_EQ(sendAndWait(sender, m, relay(server, true)).codes, QList<int>{0});
+    const QJsonObject got = server.message(1);
+    EXPECT_TRUE(got.value(QStringLiteral("defects")).toArray().isEmpty());
+    EXPECT_EQ(got.value(QStringLiteral("html")).toString().count(QStringLiteral("src=\"cid:") + QString::fromUtf8(m.pictures[0].contentId)), 2);
+    const QJsonArray related = got.value(QStringLiteral("related")).toArray();
+    ASSERT_EQ(related.size(), 1);
+    EXPECT_EQ(related[0].toObject().value(QStringLiteral("content_id")).toString(),
+              u'<' + QString::fromUtf8(m.pictures[0].contentId) + u'>');
+    EXPECT_EQ(related[0].toObject().value(QStringLiteral("type")).toString(), QStringLiteral("image/png"));
+}
+
 TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
 {
     MailSender sender;
@@ -195,6 +269,7 @@ TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
         QString subject;
         QStringList attachments;
         const char *problem;
+        bool noSender = false;
     } cases[] = {
         {QStringLiteral("bob example.org"), {}, {}, "is not an e-mail address"},
         {QStringLiteral("<bob@example.org>"), {}, {}, "is not an e-mail address"},
@@ -203,15 +278,25 @@ TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
         {QStringLiteral("bob@example.org"), QStringLiteral("Hi\r\nBcc: eve@example.org"), {}, "line breaks"},
         {QStringLiteral("bob@example.org"), {}, {QStringLiteral("/no/such/file.pdf")}, "is gone"},
         {QStringLiteral("bob@example.org"), {}, {QStringLiteral("/")}, "cannot be read"},
+        {QStringLiteral("bob@example.org"), {}, {}, "No sender address", true},
     };
     for (const auto &c : cases) {
         MailMessage m = letter(c.recipient);
         m.subject = c.subject;
         m.attachments = c.attachments;
+        if (c.noSender)
+            m.senderAddress.clear();
         QString problem;
         EXPECT_FALSE(sender.send(m, s, &problem)) << qPrintable(c.recipient);
         EXPECT_TRUE(problem.contains(QLatin1String(c.problem))) << qPrintable(problem);
     }
+    // A file name with a line break would add a header to its part.
+    TempFolder files;
+    MailMessage named = letter();
+    named.attachments = {files.write(QStringLiteral("bad\nname.txt"), "x")};
+    QString problem;
+    EXPECT_FALSE(sender.send(named, s, &problem));
+    EXPECT_TRUE(problem.contains(QStringLiteral("line break"))) << qPrintable(problem);
     EXPECT_FALSE(sender.sending());
 }
 

@@ -1,5 +1,7 @@
 #include "letterwriter/ui/EmailForm.h"
 
+#include "letterwriter/MailBody.h"
+#include "letterwriter/MailHeaders.h"
 #include "letterwriter/SecretStore.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "platform/Dialogs.h"
@@ -280,8 +282,9 @@ void EmailForm::send()
     message.senderAddress = m_senderAddress->text();
     message.recipient = recipient;
     message.subject = m_subject->text();
-    message.plainBody = m_message->toPlainText();
-    message.htmlBody = m_message->toHtml();
+    setMailBody(message, *m_message->document(), message.senderAddress.section(u'@', 1).isEmpty()
+                                                      ? greetingName()
+                                                      : message.senderAddress.section(u'@', 1));
     for (int i = 0; i < m_attachments->count(); ++i)
         message.attachments << m_attachments->item(i)->text();
     MailServerSettings server;

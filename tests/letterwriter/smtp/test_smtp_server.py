@@ -16,6 +16,7 @@ import email
 import email.policy
 import json
 import os
+import re
 import socket
 import ssl
 import sys
@@ -44,11 +45,20 @@ class Handler:
             "text": None,
             "html": None,
             "attachments": [],
+            "related": [],
+            # What strict receivers look at: the parser's complaints, the
+            # header section as sent, and line feeds without a carriage return.
+            "defects": [type(d).__name__ for part in message.walk() for d in part.defects],
+            "raw_headers": envelope.content.split(b"\r\n\r\n", 1)[0].decode("latin-1"),
+            "bare_lf": re.search(rb"(?<!\r)\n", envelope.content) is not None,
         }
         for part in message.walk():
             if part.is_multipart():
                 continue
-            if part.get_filename():
+            if part.get("Content-ID"):
+                record["related"].append({"content_id": part.get("Content-ID"),
+                                          "type": part.get_content_type()})
+            elif part.get_filename():
                 data = part.get_payload(decode=True)
                 index = len(record["attachments"]) + 1
                 path = os.path.join(self.outdir, "message-%d-%d.bin" % (self.count, index))
