@@ -37,4 +37,12 @@ bool KeychainSecretStore::write(const QString &key, const QString &secret)
     return finish(job);
 }
 
+bool KeychainSecretStore::remove(const QString &key)
+{
+    QKeychain::DeletePasswordJob job(QString::fromLatin1(kSecretService));
+    job.setKey(key);
+    finish(job);
+    return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
+}
+
 } // namespace envelopia

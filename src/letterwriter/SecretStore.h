@@ -14,6 +14,9 @@ public:
     virtual std::optional<QString> read(const QString &key) = 0;
     // False when the store cannot keep it.
     virtual bool write(const QString &key, const QString &secret) = 0;
+    // False when the store cannot be reached; a secret it never had is
+    // removed as well.
+    virtual bool remove(const QString &key) = 0;
 };
 
 // The desktop's store; each call waits for the store's answer.
@@ -21,6 +24,7 @@ class KeychainSecretStore : public SecretStore {
 public:
     std::optional<QString> read(const QString &key) override;
     bool write(const QString &key, const QString &secret) override;
+    bool remove(const QString &key) override;
 };
 
 inline constexpr char kSecretService[] = "Envelopia";

@@ -33,6 +33,11 @@ public:
         secrets.insert(key, secret);
         return true;
     }
+    bool remove(const QString &key) override
+    {
+        secrets.remove(key);
+        return true;
+    }
     QHash<QString, QString> secrets;
 };
 
@@ -102,7 +107,8 @@ TEST_F(EmailWindow, OpensWithTheSettingsTheRecentRecipientsAndTheLetter)
     EXPECT_TRUE(form.messageBox().toPlainText().startsWith(QStringLiteral("Dear Bob,")));
     EXPECT_FALSE(form.cancelButton().isEnabled());
 
-    // The letter's recipient comes first; every activation takes the letter afresh.
+    // The letter's recipient comes first; an activation takes the letter
+    // afresh when it changed.
     EmailForm second(EmailContext{dialogs, help, data.path(), config()}, letter, QStringLiteral("bob@example.org"));
     EXPECT_EQ(second.recipientBox().currentText(), QStringLiteral("bob@example.org"));
     letter.setPlainText(QStringLiteral("Dear Bob, changed."));
@@ -144,8 +150,10 @@ TEST_F(EmailWindow, MissingPartsStopTheSendWithTheirMessages)
 TEST_F(EmailWindow, TheAuthenticationDialogNeedsBothFields)
 {
     AuthenticationForm form(dialogs, QString(), QString());
+    form.passwordBox().setText(QStringLiteral("s3cret"));
     form.accept();
     EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("enter a username"));
+    form.passwordBox().clear();
     form.usernameBox().setText(QStringLiteral("ann"));
     form.accept();
     EXPECT_EQ(dialogs.requests.last().text, QStringLiteral("enter a password"));
@@ -153,6 +161,11 @@ TEST_F(EmailWindow, TheAuthenticationDialogNeedsBothFields)
     form.passwordBox().setText(QStringLiteral("s3cret"));
     form.accept();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    // Both empty is accepted: it removes the saved details.
+    AuthenticationForm empty(dialogs, QString(), QString());
+    empty.accept();
+    EXPECT_EQ(empty.result(), QDialog::Accepted);
 }
 
 TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysOutOfFiles)
@@ -213,6 +226,31 @@ TEST_F(EmailWindow, APasswordLeftInTheFileMovesIntoTheSecretStore)
     });
     later.authenticate();
     EXPECT_NE(shown, nullptr);
+
+    // Both fields emptied and accepted: the saved log-in goes.
+    whenModal<AuthenticationForm>([](AuthenticationForm *auth) {
+        auth->usernameBox().clear();
+        auth->passwordBox().clear();
+        auth->accept();
+    });
+    later.authenticate();
+    EXPECT_FALSE(store.secrets.contains(QString::fromLatin1(kMailPasswordKey)));
+    EXPECT_FALSE(data.read(QStringLiteral("envelopia.ini")).contains("Username=ann"));
+    EXPECT_TRUE(later.log().contains(QStringLiteral("log-in details were removed")));
+}
+
+TEST_F(EmailWindow, TheUsersTypingInTheMessageIsNeverReplacedByTheLetter)
+{
+    EmailForm &form = open();
+    QEvent activate(QEvent::WindowActivate);
+    form.messageBox().setPlainText(QStringLiteral("My own words."));
+    form.messageBox().document()->setModified(true);
+    QApplication::sendEvent(&form, &activate);
+    EXPECT_EQ(form.messageBox().toPlainText(), QStringLiteral("My own words.")) << "the letter did not change";
+    letter.setPlainText(QStringLiteral("Dear Bob, changed."));
+    QApplication::sendEvent(&form, &activate);
+    EXPECT_EQ(form.messageBox().toPlainText(), QStringLiteral("My own words.")) << "edited: kept";
+    EXPECT_TRUE(form.status().contains(QStringLiteral("letter has changed")));
 }
 
 TEST_F(EmailWindow, WithoutASecretStoreAnOldPasswordIsKeptForTheSessionAndLeavesTheFile)
@@ -280,7 +318,9 @@ TEST_F(EmailWindow, CancelSendStopsTheTransferAndNothingIsReportedSent)
     EXPECT_TRUE(form.cancelButton().isEnabled());
     form.cancelSend();
     ASSERT_TRUE(finished.wait(60000));
-    EXPECT_FALSE(form.status().startsWith(QStringLiteral("Email")));
+    EXPECT_TRUE(form.status().startsWith(QStringLiteral("Sending cancelled"))) << qPrintable(form.status());
+    EXPECT_TRUE(dialogs.requests.isEmpty() || !dialogs.requests.last().text.startsWith(QStringLiteral("Error")))
+        << "a cancel is no error";
     EXPECT_TRUE(form.sendButton().isEnabled());
     EXPECT_FALSE(form.cancelButton().isEnabled());
     EXPECT_FALSE(form.messageBox().toPlainText().isEmpty()) << "the message stays";

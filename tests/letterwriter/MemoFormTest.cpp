@@ -1,11 +1,15 @@
 #include "letterwriter/MemoSettings.h"
 #include "letterwriter/ui/MemoRuler.h"
 #include "letterwriter/MemoFixture.h"
+#include "letterwriter/SmtpServer.h"
+#include "letterwriter/ui/EmailForm.h"
 #include "platform/ProfileFile.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 
@@ -205,6 +209,41 @@ TEST_F(MemoForm_, TheToolBarsNewAsksTheSaveQuestionThenClears)
     EXPECT_TRUE(form().editor().toPlainText().isEmpty());
     EXPECT_TRUE(form().fileName().isEmpty());
     EXPECT_FALSE(document().isModified());
+}
+
+TEST_F(MemoForm_, ClosingTheLetterWhileItIsBeingSentAsksFirst)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+    MemoContext withMail = context();
+    withMail.mainConfigPath = data.path(QStringLiteral("envelopia.ini"));
+    withMail.mailCaFile = server.certificate();
+    MemoForm letter(withMail);
+    letter.setAttribute(Qt::WA_DeleteOnClose, false);
+    letter.show();
+    EmailForm *email = letter.openEmail();
+    email->recipientBox().setEditText(QStringLiteral("bob@example.org"));
+    email->subjectBox().setText(QStringLiteral("Big"));
+    email->senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    dialogs.files = {data.write(QStringLiteral("big.bin"), QByteArray(20 * 1024 * 1024, 'x'))};
+    email->attachFile();
+    QSignalSpy finished(&email->sender(), &MailSender::finished);
+    email->send();
+    ASSERT_TRUE(email->sender().sending());
+
+    dialogs.answerWith({DialogAnswer::No});
+    EXPECT_FALSE(letter.close()) << "No: the letter and its send go on";
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Sending"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    EXPECT_TRUE(letter.close());
+    ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
+    EXPECT_TRUE(email->status().startsWith(QStringLiteral("Sending cancelled"))) << qPrintable(email->status());
+    QTest::qWait(300);
+    EXPECT_FALSE(server.hasMessage(1));
 }
 
 } // namespace

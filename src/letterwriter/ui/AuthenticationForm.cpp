@@ -60,6 +60,9 @@ void AuthenticationForm::accept()
         m_dialogs.show({QString(), text, DialogIcon::Warning, DialogButtons::Ok, DialogStyle::Plain});
         field->setFocus();
     };
+    // Both fields emptied: the saved log-in details are to be removed.
+    if (m_username->text().isEmpty() && m_password->text().isEmpty())
+        return QDialog::accept();
     if (m_username->text().isEmpty())
         return refuse(m_username, QStringLiteral("enter a username"));
     if (m_password->text().isEmpty())

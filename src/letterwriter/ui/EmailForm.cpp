@@ -10,6 +10,9 @@
 #include "platform/ui/PlacedWindow.h"
 
 #include <QCloseEvent>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QUrl>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -179,9 +182,13 @@ void EmailForm::connectSender()
         m_lastError = text;
     });
     connect(&m_sender, &MailSender::finished, this, [this] {
-        // Only the last connection's failure is told.
-        if (m_lastCode > 0)
+        // Only the last connection's failure is told; a cancel is the
+        // user's own doing, not an error.
+        if (m_cancelled)
+            m_status->setText(QStringLiteral("Sending cancelled"));
+        else if (m_lastCode > 0)
             tell(QStringLiteral("Error : %1 [%2]").arg(m_lastCode).arg(m_lastError));
+        m_cancelled = false;
         m_status->setText(m_status->text() + QStringLiteral("   ...Server is Ready"));
         m_send->setEnabled(true);
         m_cancel->setEnabled(false);
@@ -206,12 +213,32 @@ void EmailForm::tell(const QString &text)
 void EmailForm::takeLetter()
 {
     m_message->setHtml(m_letter.toHtml());
+    // The letter's pictures are resources of its own document: the message
+    // box gets them too, so it shows them and the mail carries them.
+    for (QTextBlock block = m_letter.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QUrl name(format.toImageFormat().name());
+            m_message->document()->addResource(QTextDocument::ImageResource, name,
+                                               m_letter.resource(QTextDocument::ImageResource, name));
+        }
+    }
+    m_message->document()->setModified(false);
+    m_letterRevision = m_letter.revision();
 }
 
 bool EmailForm::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_creating)
-        takeLetter();
+    // The message follows the letter only while the user has not typed in
+    // it: typing is never thrown away.
+    if (event->type() == QEvent::WindowActivate && !m_creating && m_letter.revision() != m_letterRevision) {
+        if (!m_message->document()->isModified())
+            takeLetter();
+        else
+            m_status->setText(QStringLiteral("The letter has changed; the message keeps your edits"));
+    }
     return QMainWindow::event(event);
 }
 
@@ -229,7 +256,14 @@ void EmailForm::authenticate()
     if (form.exec() != QDialog::Accepted)
         return;
     m_settings.username = form.username();
-    keepPassword(form.password());
+    if (form.username().isEmpty() && form.password().isEmpty()) {
+        m_password.clear();
+        const bool removed = !m_context.secrets || m_context.secrets->remove(QString::fromLatin1(kMailPasswordKey));
+        m_log->appendPlainText(removed ? QStringLiteral("The saved log-in details were removed.")
+                                       : QStringLiteral("The secret store did not answer: the password may still be kept there."));
+    } else {
+        keepPassword(form.password());
+    }
     storeSettings();
 }
 
@@ -314,6 +348,7 @@ void EmailForm::send()
 
 void EmailForm::cancelSend()
 {
+    m_cancelled = m_sender.sending();
     m_sender.cancel();
     m_log->appendPlainText(QStringLiteral("Cancelling..."));
 }

@@ -83,6 +83,8 @@ private:
     EmailSettings m_settings;
     QString m_password; // this session only
     bool m_creating = true;
+    bool m_cancelled = false;  // the user stopped the send running
+    int m_letterRevision = -1; // the letter's revision the message was taken from
     MailSender m_sender;
     int m_lastCode = 0;
     QString m_lastError;

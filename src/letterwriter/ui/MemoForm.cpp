@@ -313,6 +313,17 @@ void MemoForm::showPrintPreview()
 
 void MemoForm::closeEvent(QCloseEvent *event)
 {
+    // Closing the letter ends its e-mail window, and a send in it.
+    if (m_email && m_email->sender().sending()) {
+        if (!m_context.dialogs.confirm(QStringLiteral("Sending"),
+                                       QStringLiteral("The letter is being sent by e-mail.\n\nStop sending and close "
+                                                      "the letter?"),
+                                       DialogButtons::YesNo)) {
+            event->ignore();
+            return;
+        }
+        m_email->cancelSend();
+    }
     if (askToSave())
         event->accept();
     else
