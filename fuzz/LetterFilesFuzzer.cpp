@@ -1,12 +1,15 @@
 // libFuzzer target for what the letter writer reads from outside: rich
 // text and the picture formats. The first byte of an input chooses the
-// reader; rich text read is written again and read back.
+// reader. Rich text read is written again and read back, and must come back
+// with the same text and the same number of pictures: a difference is a
+// finding like a crash.
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
 
 #include <QGuiApplication>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +20,20 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QGuiApplication app(*argc, *argv);
     return 0;
 }
+
+namespace {
+
+int pictures(const QTextDocument &document)
+{
+    int count = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            count += it.fragment().charFormat().isImageFormat() ? it.fragment().length() : 0;
+    }
+    return count;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -30,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const LetterPage page = readRtf(input, document);
         QTextDocument again;
         readRtf(writeRtf(document, page), again);
+        if (document.toPlainText() != again.toPlainText() || pictures(document) != pictures(again))
+            std::abort();
         break;
     }
     case 1: decodeJpeg(input); break;

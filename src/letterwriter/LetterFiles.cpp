@@ -2,6 +2,7 @@
 
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
+#include "letterwriter/LetterParts.h"
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
 
@@ -35,6 +36,17 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
     }
     const QByteArray data = file.readAll();
     if (looksLikeRtf(data)) {
+        // Measured first, pictures not decoded: a picture too large to keep
+        // refuses the file, and the letter open stays as it was.
+        QTextDocument measure;
+        RtfLimits measuring;
+        measuring.decodePictures = false;
+        QString problem;
+        readRtf(data, measure, measuring, &problem);
+        if (!problem.isEmpty()) {
+            result.error = QStringLiteral("%1 cannot be opened: %2").arg(path, problem);
+            return result;
+        }
         result.page = readRtf(data, document);
         result.richText = true;
     } else {
@@ -46,6 +58,7 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
             text.remove(0, 1);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        clearLetterParts(document);
         document.setPlainText(text);
     }
     document.setModified(false);

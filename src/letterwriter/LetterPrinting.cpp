@@ -1,11 +1,13 @@
 #include "letterwriter/LetterPrinting.h"
 
+#include "letterwriter/LetterParts.h"
 #include "platform/PrintCanvas.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QtMath>
 
 namespace envelopia {
 
@@ -56,6 +58,41 @@ QRect footerArea(const LetterPage &page, int dotsPerInch)
     return QRect(QPoint(left, top), QPoint(right - 1, std::max(top, bottom) - 1));
 }
 
+std::shared_ptr<const QTextDocument> layOutPart(const QTextDocument &part, const LetterPage &page, int dotsPerInch)
+{
+    auto holder = std::make_shared<LaidOutLetter>();
+    holder->device = QImage(1, 1, QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
+    holder->device.setDotsPerMeterX(dotsPerMetre);
+    holder->device.setDotsPerMeterY(dotsPerMetre);
+    holder->document.reset(part.clone());
+    QTextDocument &copy = *holder->document;
+    copy.documentLayout()->setPaintDevice(&holder->device);
+    QTextFrameFormat root = copy.rootFrame()->frameFormat();
+    root.setMargin(0);
+    root.setPadding(0);
+    copy.rootFrame()->setFrameFormat(root);
+    // One block of text as tall as it is: a part is never split in pages.
+    copy.setTextWidth(toDots(page.sane().textWidth(), dotsPerInch));
+    return std::shared_ptr<const QTextDocument>(holder, holder->document.get());
+}
+
+namespace {
+
+// A header from its distance below the paper's top edge down; a footer up
+// to its distance above the bottom edge.
+void printPart(PrintCanvas &canvas, const QTextDocument &part, const LetterPage &page, int dpi, bool header)
+{
+    const std::shared_ptr<const QTextDocument> laidOut = layOutPart(part, page, dpi);
+    const QSizeF size = laidOut->documentLayout()->documentSize();
+    const LetterPage p = page.sane();
+    const int top = header ? toDots(p.header, dpi) : toDots(p.height - p.footer, dpi) - qCeil(size.height());
+    canvas.drawDocument(QPoint(toDots(p.left, dpi), top) - canvas.printingOffset(), laidOut,
+                        QRectF(QPointF(0, 0), size));
+}
+
+} // namespace
+
 int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanvas &canvas, const QString &title)
 {
     const int dpi = canvas.logPixelsY();
@@ -72,7 +109,13 @@ int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanv
             canvas.newPage();
         const QRectF source(0, (n - 1) * pageSize.height(), pageSize.width(), pageSize.height());
         canvas.drawDocument(textOrigin, laidOut, source);
-        if (n >= 2) {
+        // The letter's own header and footer; without a footer of its own,
+        // the page number from the second page on.
+        if (const QTextDocument *header = letterPartForPage(document, true, n))
+            printPart(canvas, *header, page, dpi, true);
+        if (const QTextDocument *footer = letterPartForPage(document, false, n)) {
+            printPart(canvas, *footer, page, dpi, false);
+        } else if (n >= 2) {
             canvas.setFont(CanvasFont{QStringLiteral("Arial"), 10, 0, Qt::black});
             const QString number = QStringLiteral("page %1").arg(n);
             const QRect footer = footerArea(page, dpi).translated(-offset);

@@ -1,8 +1,10 @@
 #pragma once
 // Prints a letter page by page on a print canvas: the text in the page's
-// margins, laid out for the printer's resolution, and from the second page
-// on "page N" in Arial 10 centred in the footer area, one text height below
-// its top. The first page carries no number.
+// margins, laid out for the printer's resolution; the letter's own header
+// and footer (a letterhead) at their distances from the paper's edges; and,
+// when the letter has no footer of its own, from the second page on "page N"
+// in Arial 10 centred in the footer area, one text height below its top.
+// The first page carries no number.
 #include "letterwriter/LetterPage.h"
 
 #include <QRect>
@@ -18,6 +20,9 @@ class PrintCanvas;
 // `dotsPerInch`; its page count is the letter's.
 std::shared_ptr<const QTextDocument> layOutLetter(const QTextDocument &document, const LetterPage &page,
                                                   int dotsPerInch);
+
+// A header or footer laid out at the text area's width, as tall as it is.
+std::shared_ptr<const QTextDocument> layOutPart(const QTextDocument &part, const LetterPage &page, int dotsPerInch);
 
 // The footer area of a page in the canvas's units, relative to the paper.
 QRect footerArea(const LetterPage &page, int dotsPerInch);

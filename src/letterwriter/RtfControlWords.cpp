@@ -11,8 +11,7 @@ RtfWord rtfWordOf(QByteArrayView word)
     static const QHash<QByteArray, RtfWord> table = [] {
         QHash<QByteArray, RtfWord> t;
         for (const char *skip :
-             {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
-              "footerf", "footnote", "nonshppict", "fldinst", "themedata", "colorschememapping", "latentstyles",
+             {"stylesheet", "info", "nonshppict", "fldinst", "themedata", "colorschememapping", "latentstyles",
               "datastore", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl", "objdata",
               "annotation", "atnid", "atnauthor", "xmlnstbl", "filetbl", "pntxta", "pntxtb", "template", "author",
               "operator", "title", "subject", "keywords", "comment", "doccomm", "company", "userprops", "bkmkstart",
@@ -37,14 +36,16 @@ RtfWord rtfWordOf(QByteArrayView word)
             {"margl", RtfWord::MarginLeft}, {"margr", RtfWord::MarginRight}, {"margt", RtfWord::MarginTop},
             {"margb", RtfWord::MarginBottom}, {"headery", RtfWord::HeaderY}, {"footery", RtfWord::FooterY},
             {"red", RtfWord::Red}, {"green", RtfWord::Green}, {"blue", RtfWord::Blue}, {"pngblip", RtfWord::PngBlip},
-            {"jpegblip", RtfWord::JpegBlip}, {"dibitmap", RtfWord::Dib}, {"wmetafile", RtfWord::Unsupported},
-            {"emfblip", RtfWord::Unsupported}, {"macpict", RtfWord::Unsupported}, {"wbitmap", RtfWord::Unsupported},
+            {"jpegblip", RtfWord::JpegBlip}, {"dibitmap", RtfWord::Dib}, {"wmetafile", RtfWord::Wmf},
+            {"emfblip", RtfWord::Emf}, {"macpict", RtfWord::Unsupported}, {"wbitmap", RtfWord::Unsupported},
             {"picw", RtfWord::PictureWidth}, {"pich", RtfWord::PictureHeight}, {"picwgoal", RtfWord::GoalWidth},
             {"pichgoal", RtfWord::GoalHeight}, {"picscalex", RtfWord::ScaleX}, {"picscaley", RtfWord::ScaleY},
             {"falt", RtfWord::FontAlternative}, {"ansicpg", RtfWord::AnsiCodePage},
             {"fcharset", RtfWord::FontCharset}, {"cpg", RtfWord::FontCodePage}, {"page", RtfWord::Page},
             {"sect", RtfWord::Section}, {"column", RtfWord::Column}, {"listtext", RtfWord::ListText},
-            {"pntext", RtfWord::ListText}};
+            {"pntext", RtfWord::ListText}, {"footnote", RtfWord::Footnote}};
+        for (const char *part : {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf"})
+            t.insert(part, RtfWord::LetterPart);
         for (const auto &[name, id] : words)
             t.insert(name, id);
         return t;

@@ -20,10 +20,10 @@ enum class RtfWord {
     // the page
     PaperWidth, PaperHeight, MarginLeft, MarginRight, MarginTop, MarginBottom, HeaderY, FooterY,
     // colour table and pictures
-    Red, Green, Blue, PngBlip, JpegBlip, Dib, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
+    Red, Green, Blue, PngBlip, JpegBlip, Dib, Wmf, Emf, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
     ScaleX, ScaleY, FontAlternative,
     // code pages, breaks and list numbers
-    AnsiCodePage, FontCharset, FontCodePage, Page, Section, Column, ListText,
+    AnsiCodePage, FontCharset, FontCodePage, Page, Section, Column, ListText, LetterPart, Footnote,
 };
 
 RtfWord rtfWordOf(QByteArrayView word);

@@ -1,9 +1,12 @@
 // The rich-text reader's second half: attributes become formats, and
 // paragraphs, table cells and pictures go into the document.
+#include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
+#include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReaderState.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -88,6 +91,11 @@ void Reader::takeLoneListText()
 void Reader::endParagraph()
 {
     takeLoneListText();
+    // Footnotes stay as text at the end of their paragraph.
+    if (!m_notes.isEmpty() && group().destination == Destination::Text) {
+        m_pending += QStringLiteral(" [") + m_notes.join(QStringLiteral("] [")) + u']';
+        m_notes.clear();
+    }
     flush();
     if (group().para.inTable)
         enterTableCell();
@@ -162,25 +170,66 @@ void Reader::leaveTable()
     m_rowEnded = false;
 }
 
+namespace {
+
+// What stands for a picture the letter writer cannot draw: an empty frame
+// of the picture's size, so the letter keeps its layout.
+QImage emptyFrame(const Picture &picture)
+{
+    const auto pixels = [](int goal, int fallback) {
+        return std::clamp(goal > 0 ? goal / 15 : fallback, 1, 2000); // twips at 96 dots an inch
+    };
+    QImage frame(pixels(picture.goalWidth, picture.pixelWidth), pixels(picture.goalHeight, picture.pixelHeight),
+                 QImage::Format_RGB32);
+    frame.fill(Qt::white);
+    QPainter painter(&frame);
+    painter.setPen(QColor(0xa0, 0xa0, 0xa0));
+    painter.drawRect(frame.rect().adjusted(0, 0, -1, -1));
+    return frame;
+}
+
+} // namespace
+
 void Reader::finishPicture()
 {
     Picture picture = std::move(m_picture);
     m_picture = Picture{};
-    if (picture.tooLarge || picture.data.isEmpty())
+    if (picture.tooLarge) {
+        // Refused with a word, never dropped in silence.
+        if (m_problem.isEmpty())
+            m_problem = QStringLiteral("it holds a picture larger than %1 MB, the most a letter's picture may be")
+                            .arg(m_limits.maxPictureBytes >> 20);
+        return;
+    }
+    if (picture.data.isEmpty() || !m_limits.decodePictures)
         return;
     QImage image;
+    std::optional<PictureSource> source;
     switch (picture.type) {
     case PictureType::Png:
         image = decodePicture(picture.data, "PNG");
+        source = PictureSource{PictureForm::Png, picture.data};
         break;
     case PictureType::Jpeg:
         image = decodeJpeg(picture.data).image;
+        source = PictureSource{PictureForm::Jpeg, picture.data};
         break;
     case PictureType::Dib:
         image = decodeDib(picture.data);
         break;
+    case PictureType::Wmf:
+        // Drawn by the metafile player, kept as it was for the save.
+        image = drawMetafile(picture.data);
+        if (image.isNull())
+            image = emptyFrame(picture);
+        source = PictureSource{PictureForm::Wmf, picture.data};
+        break;
+    case PictureType::Emf:
+        image = emptyFrame(picture);
+        source = PictureSource{PictureForm::Emf, picture.data};
+        break;
     default:
-        return; // metafiles and device bitmaps are passed over
+        return; // Macintosh pictures and device bitmaps are passed over
     }
     if (image.isNull())
         return;
@@ -192,6 +241,8 @@ void Reader::finishPicture()
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
     format.setName(name);
+    if (source)
+        keepPictureSource(format, *source);
     const auto goal = [](int goal, int pixels, int scale) {
         const double twips = goal > 0 ? goal : pixels * kTwipsPerDocumentUnit;
         return std::clamp(twipsToUnits(twips * std::clamp(scale, 1, 1000) / 100.0), 1.0, twipsToUnits(31680));

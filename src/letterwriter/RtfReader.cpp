@@ -1,6 +1,7 @@
 #include "letterwriter/RtfReader.h"
 
 #include "common/Cp1252.h"
+#include "letterwriter/LetterParts.h"
 #include "letterwriter/RtfReaderState.h"
 
 #include <QTextDocument>
@@ -9,13 +10,28 @@
 namespace envelopia {
 
 namespace rtf {
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
 
 LetterPage Reader::run()
 {
     m_document.clear();
     m_cursor = QTextCursor(&m_document);
     m_groups.push_back(Group{});
-    m_colours.append(QColor()); // index 0 until the table says otherwise
+    if (!m_keepTables)
+        m_colours.append(QColor()); // index 0 until the table says otherwise
     while (m_pos < m_data.size()) {
         const char c = m_data[m_pos++];
         if (c == '{') {
@@ -28,6 +44,9 @@ LetterPage Reader::run()
             continue;
         } else if (c == '\r' || c == '\n') {
             continue;
+        } else if (group().destination == Destination::Picture && hexValue(c) >= 0) {
+            --m_pos;
+            pictureDigits();
         } else {
             byteCharacter(uchar(c));
         }
@@ -85,6 +104,64 @@ int Reader::codePage() const
     return m_fontCodePages.value(font < 0 ? m_defaultFont : font, m_ansiCodePage);
 }
 
+qsizetype Reader::groupEnd(qsizetype from) const
+{
+    // Braces counted, escapes and the raw bytes of \bin passed over.
+    int depth = 1;
+    qsizetype i = from;
+    while (i < m_data.size()) {
+        const char c = m_data[i++];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (--depth == 0)
+                return i - 1;
+        } else if (c == '\\' && i < m_data.size()) {
+            if (!std::isalpha(uchar(m_data[i]))) {
+                i += m_data[i] == '\'' ? 3 : 1;
+                continue;
+            }
+            const qsizetype start = i;
+            while (i < m_data.size() && std::isalpha(uchar(m_data[i])))
+                ++i;
+            const bool bin = m_data.sliced(start, i - start) == "bin";
+            long long param = 0;
+            while (i < m_data.size() && std::isdigit(uchar(m_data[i])) && param < m_data.size())
+                param = param * 10 + (m_data[i++] - '0');
+            if (i < m_data.size() && m_data[i] == ' ')
+                ++i;
+            if (bin)
+                i += std::clamp<long long>(param, 0, m_data.size() - i);
+        }
+    }
+    return m_data.size();
+}
+
+void Reader::letterPart(QByteArrayView word)
+{
+    const std::optional<LetterPart> part = letterPartOfWord(word);
+    const qsizetype end = groupEnd(m_pos);
+    if (part) {
+        Reader reader(m_data.sliced(m_pos, end - m_pos), makeLetterPart(m_document, *part), m_limits);
+        reader.readPart(*this);
+        if (m_problem.isEmpty())
+            m_problem = reader.problem();
+    }
+    m_pos = end; // the closing brace closes the group as usual
+}
+
+void Reader::readPart(const Reader &letter)
+{
+    m_isPart = true;
+    m_fonts = letter.m_fonts;
+    m_fontCodePages = letter.m_fontCodePages;
+    m_ansiCodePage = letter.m_ansiCodePage;
+    m_defaultFont = letter.m_defaultFont;
+    m_colours = letter.m_colours;
+    m_keepTables = true;
+    run();
+}
+
 void Reader::openGroup()
 {
     if (m_overflow > 0 || int(m_groups.size()) >= m_limits.maxDepth) {
@@ -113,6 +190,11 @@ void Reader::closeGroup()
     m_groups.pop_back();
     if (closing == Destination::Picture && group().destination != Destination::Picture)
         finishPicture();
+    if (closing == Destination::Footnote && group().destination != Destination::Footnote) {
+        if (!m_footnote.trimmed().isEmpty())
+            m_notes << m_footnote.simplified();
+        m_footnote.clear();
+    }
     if (closing == Destination::FontTable && !m_fontName.trimmed().isEmpty()
         && group().destination == Destination::FontTable) {
         m_fonts.insert(m_fontEntry, m_fontName.trimmed());
@@ -158,11 +240,37 @@ void Reader::controlSymbol(char symbol)
     }
 }
 
+void Reader::pictureDigits()
+{
+    // A photo is millions of digits: read them in one loop, line ends and
+    // blanks between them passed over.
+    while (m_pos < m_data.size()) {
+        const char c = m_data[m_pos];
+        const int nibble = hexValue(c);
+        if (nibble < 0 && c != '\r' && c != '\n' && c != ' ' && c != '\t')
+            return;
+        ++m_pos;
+        if (nibble < 0 || m_picture.tooLarge)
+            continue;
+        if (m_picture.pendingNibble < 0) {
+            m_picture.pendingNibble = nibble;
+            continue;
+        }
+        if (m_picture.data.size() >= m_limits.maxPictureBytes) {
+            m_picture.tooLarge = true;
+            m_picture.data.clear();
+            continue;
+        }
+        m_picture.data.append(char(m_picture.pendingNibble << 4 | nibble));
+        m_picture.pendingNibble = -1;
+    }
+}
+
 void Reader::byteCharacter(uchar byte)
 {
     const Destination d = group().destination;
     if (d == Destination::Picture) {
-        const int nibble = std::isxdigit(byte) ? QByteArray(1, char(byte)).toInt(nullptr, 16) : -1;
+        const int nibble = hexValue(char(byte));
         if (nibble < 0 || m_picture.tooLarge)
             return;
         if (m_picture.pendingNibble < 0) {
@@ -185,7 +293,7 @@ void Reader::byteCharacter(uchar byte)
         }
         return;
     }
-    if (d != Destination::Text && d != Destination::ListText) {
+    if (d != Destination::Text && d != Destination::ListText && d != Destination::Footnote) {
         text(fromCp1252(QByteArrayView(reinterpret_cast<const char *>(&byte), 1)).at(0));
         return;
     }
@@ -214,6 +322,10 @@ void Reader::text(QChar c)
     case Destination::ListText:
         if (m_listText.size() < 256)
             m_listText.append(c);
+        break;
+    case Destination::Footnote:
+        if (m_footnote.size() < 4096)
+            m_footnote.append(c);
         break;
     case Destination::FontTable:
         if (c == ';') {
@@ -251,6 +363,15 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     const int value = int(std::clamp<long long>(param, -2000000000LL, 2000000000LL));
     const bool on = !hasParam || param != 0;
 
+    // Inside a footnote or a list number, breaks and cells add a blank at
+    // most: they shape no paragraph of the letter.
+    if ((g.destination == Destination::Footnote || g.destination == Destination::ListText)
+        && (word == RtfWord::Par || word == RtfWord::Page || word == RtfWord::Section || word == RtfWord::Column
+            || word == RtfWord::Cell || word == RtfWord::Row || word == RtfWord::RowDefault)) {
+        if (word == RtfWord::Par && g.destination == Destination::Footnote)
+            text(QLatin1Char(' '));
+        return;
+    }
     switch (g.destination) {
     case Destination::ColourTable:
         colourWord(word, value);
@@ -299,6 +420,17 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
         flush();
         g.destination = Destination::ListText;
         m_listText.clear();
+        break;
+    case RtfWord::Footnote:
+        flush();
+        g.destination = Destination::Footnote;
+        m_footnote.clear();
+        break;
+    case RtfWord::LetterPart:
+        flush();
+        if (first && !m_isPart)
+            letterPart(name);
+        g.destination = Destination::Skip;
         break;
     case RtfWord::AnsiCodePage:
         if (value > 0)
@@ -403,6 +535,8 @@ void Reader::pictureWord(RtfWord word, int value, long long param)
     case RtfWord::PngBlip: m_picture.type = PictureType::Png; break;
     case RtfWord::JpegBlip: m_picture.type = PictureType::Jpeg; break;
     case RtfWord::Dib: m_picture.type = PictureType::Dib; break;
+    case RtfWord::Wmf: m_picture.type = PictureType::Wmf; break;
+    case RtfWord::Emf: m_picture.type = PictureType::Emf; break;
     case RtfWord::Unsupported: m_picture.type = PictureType::Unsupported; break;
     case RtfWord::PictureWidth: m_picture.pixelWidth = value; break;
     case RtfWord::PictureHeight: m_picture.pixelHeight = value; break;
@@ -428,10 +562,14 @@ void Reader::pictureWord(RtfWord word, int value, long long param)
 
 } // namespace rtf
 
-LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits)
+LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits, QString *problem)
 {
+    clearLetterParts(document);
     rtf::Reader reader(data, document, limits);
-    return reader.run();
+    const LetterPage page = reader.run();
+    if (problem)
+        *problem = reader.problem();
+    return page;
 }
 
 bool looksLikeRtf(QByteArrayView data)

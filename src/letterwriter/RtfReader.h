@@ -18,10 +18,14 @@ struct RtfLimits {
     int maxDepth = 512;                 // deeper groups are passed over whole
     qsizetype maxPictureBytes = 32 << 20;
     int maxColumns = 63;
+    bool decodePictures = true;         // false: pictures are only measured
 };
 
 // Replaces the document's content; the page is the file's, or the defaults.
-LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits = {});
+// A picture larger than the limit is not dropped in silence: `problem`
+// says so (the rest is read).
+LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits = {},
+                   QString *problem = nullptr);
 
 // True when the data starts as rich text does ("{\rtf", after white space).
 bool looksLikeRtf(QByteArrayView data);

@@ -43,7 +43,8 @@ struct ParaState {
 // ListText: the number or bullet a word processor writes before a list
 // paragraph; it joins the paragraph's own text wherever that goes (a table
 // cell among them).
-enum class Destination { Text, FontTable, ColourTable, Picture, ListText, Skip };
+// Footnote: a footnote's text, kept as text at the end of its paragraph.
+enum class Destination { Text, FontTable, ColourTable, Picture, ListText, Footnote, Skip };
 
 struct Group {
     CharState chars;
@@ -54,7 +55,7 @@ struct Group {
     bool firstWord = true;
 };
 
-enum class PictureType { None, Png, Jpeg, Dib, Unsupported };
+enum class PictureType { None, Png, Jpeg, Dib, Wmf, Emf, Unsupported };
 
 struct Picture {
     PictureType type = PictureType::None;
@@ -76,6 +77,11 @@ public:
     {
     }
     LetterPage run();
+    // A header or footer read as a document of its own, with the letter's
+    // font and colour tables.
+    void readPart(const Reader &letter);
+    // Why a picture was left out; empty when none was.
+    QString problem() const { return m_problem; }
 
 private:
     Group &group() { return m_groups.back(); }
@@ -91,6 +97,8 @@ private:
     int codePage() const;
     void text(QChar c);
     void byteCharacter(uchar byte);
+    // A run of hexadecimal digits of a picture, read at once.
+    void pictureDigits();
     void flush();
     void endParagraph();
     // A list number with no text after it is the paragraph's text.
@@ -119,6 +127,14 @@ private:
     QHash<int, int> m_fontCodePages;
     int m_ansiCodePage = kWesternCodePage;
     CodePageText m_codePageText;
+    QString m_footnote;          // the footnote being read
+    QStringList m_notes;         // footnotes of the open paragraph
+    bool m_isPart = false;       // reading a header or footer
+    bool m_keepTables = false;   // the tables came from the letter
+    // The group of a header or footer read into its own document; the
+    // reading goes on at the group's closing brace.
+    void letterPart(QByteArrayView word);
+    qsizetype groupEnd(qsizetype from) const;
     QString m_listText;          // a list paragraph's number, waiting for its text
     bool m_breakBeforeNext = false; // \page: the next paragraph starts a page
     int m_fontEntry = 0;
@@ -129,6 +145,7 @@ private:
     LetterPage m_page;
     Picture m_picture;
     int m_pictures = 0;
+    QString m_problem;
     // The attributes in force when the open paragraph got its last text:
     // the document's last paragraph has no mark to carry them.
     std::optional<Group> m_textGroup;

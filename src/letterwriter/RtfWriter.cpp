@@ -1,6 +1,9 @@
 #include "letterwriter/RtfWriter.h"
 
 #include "common/Cp1252.h"
+#include "letterwriter/LetterParts.h"
+#include "letterwriter/PictureSource.h"
+#include "letterwriter/RtfReader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -9,10 +12,14 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <utility>
 
 namespace envelopia {
-
 namespace {
+
+// Pictures larger than this are written as raw bytes, smaller ones as the
+// hexadecimal digits every reader takes.
+constexpr qsizetype kBinaryPictureBytes = 1 << 20;
 
 // Collects the fonts and colours a document uses, in order of first use.
 class Tables {
@@ -91,8 +98,11 @@ QByteArray twips(const char *word, double units)
 
 class Writer {
 public:
-    Writer(const QTextDocument &document) : m_document(document) {}
+    Writer(const QTextDocument &document) : m_document(&document) {}
     QByteArray body() const { return m_body; }
+    // A header or footer as its group, its fonts and colours in the
+    // letter's tables.
+    QByteArray partGroup(const QByteArray &word, const QTextDocument &part);
     Tables &tables() { return m_tables; }
     void frame(const QTextFrame *frame, bool inTable);
 
@@ -104,10 +114,21 @@ private:
     void picture(const QTextImageFormat &format);
     void table(const QTextTable *table);
 
-    const QTextDocument &m_document;
+    const QTextDocument *m_document; // the letter, or the part being written
     Tables m_tables;
     QByteArray m_body;
 };
+
+QByteArray Writer::partGroup(const QByteArray &word, const QTextDocument &part)
+{
+    const QTextDocument *letter = std::exchange(m_document, &part);
+    QByteArray body = std::exchange(m_body, QByteArray());
+    frame(part.rootFrame(), false);
+    QByteArray group = "{\\" + word + ' ' + m_body + "}\r\n";
+    m_body = std::move(body);
+    m_document = letter;
+    return group;
+}
 
 void Writer::frame(const QTextFrame *frame, bool inTable)
 {
@@ -120,7 +141,7 @@ void Writer::frame(const QTextFrame *frame, bool inTable)
         } else {
             auto next = it;
             ++next;
-            block(it.currentBlock(), inTable, next.atEnd() && (inTable || frame == m_document.rootFrame()));
+            block(it.currentBlock(), inTable, next.atEnd() && (inTable || frame == m_document->rootFrame()));
         }
     }
 }
@@ -172,7 +193,7 @@ void Writer::block(const QTextBlock &block, bool inTable, bool last)
 
 QByteArray Writer::characterAttributes(const QTextCharFormat &format)
 {
-    const QFont font = format.font().resolve(m_document.defaultFont());
+    const QFont font = format.font().resolve(m_document->defaultFont());
     QByteArray out = "\\f" + QByteArray::number(m_tables.font(font.family()));
     const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 12.0;
     out += "\\fs" + QByteArray::number(qRound(size * 2));
@@ -204,24 +225,61 @@ void Writer::fragment(const QTextFragment &fragment)
 
 void Writer::picture(const QTextImageFormat &format)
 {
-    const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    const QVariant resource = m_document->resource(QTextDocument::ImageResource, QUrl(format.name()));
     QImage image = resource.value<QImage>();
     if (image.isNull())
         image = QImage(format.name());
-    if (image.isNull())
+    std::optional<PictureSource> source = pictureSource(format);
+    if (image.isNull() && !source)
         return;
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    // A picture read from a form the letter writer knows goes back in that
+    // form, byte for byte; others are written as PNG, or as JPEG when a PNG
+    // would be more than any reader takes.
+    if (!source) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        source = PictureSource{PictureForm::Png, png};
+        if (png.size() > RtfLimits{}.maxPictureBytes) {
+            QByteArray jpeg;
+            QBuffer jpegBuffer(&jpeg);
+            jpegBuffer.open(QIODevice::WriteOnly);
+            image.convertToFormat(QImage::Format_RGB32).save(&jpegBuffer, "JPEG", 90);
+            source = PictureSource{PictureForm::Jpeg, jpeg};
+        }
+    }
     const double width = format.width() > 0 ? format.width() : image.width();
     const double height = format.height() > 0 ? format.height() : image.height();
-    m_body += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich"
-              + QByteArray::number(image.height()) + twips("\\picwgoal", width) + twips("\\pichgoal", height)
+    QByteArray kind;
+    QSize extent = image.size();
+    switch (source->form) {
+    case PictureForm::Png: kind = "\\pngblip"; break;
+    case PictureForm::Jpeg: kind = "\\jpegblip"; break;
+    case PictureForm::Wmf:
+    case PictureForm::Emf:
+        // A metafile's extent is in hundredths of a millimetre.
+        kind = source->form == PictureForm::Wmf ? "\\wmetafile8" : "\\emfblip";
+        extent = QSize(qRound(width * kTwipsPerDocumentUnit * 2540 / 1440),
+                       qRound(height * kTwipsPerDocumentUnit * 2540 / 1440));
+        break;
+    }
+    m_body += "{\\pict" + kind + "\\picw" + QByteArray::number(extent.width()) + "\\pich"
+              + QByteArray::number(extent.height()) + twips("\\picwgoal", width) + twips("\\pichgoal", height)
               + "\r\n";
-    const QByteArray hex = png.toHex();
-    for (qsizetype i = 0; i < hex.size(); i += 128)
-        m_body += hex.mid(i, 128) + "\r\n";
+    if (source->data.size() > kBinaryPictureBytes) {
+        // A photo's bytes as they are (\bin): hexadecimal would double the
+        // file.
+        m_body += "\\bin" + QByteArray::number(source->data.size()) + ' ';
+        m_body += source->data;
+    } else {
+        const QByteArray hex = source->data.toHex();
+        m_body.reserve(m_body.size() + hex.size() + hex.size() / 64 + 4);
+        for (qsizetype i = 0; i < hex.size(); i += 128) {
+            m_body += QByteArrayView(hex).sliced(i, std::min<qsizetype>(128, hex.size() - i));
+            m_body += "\r\n";
+        }
+    }
     m_body += '}';
 }
 
@@ -229,7 +287,7 @@ void Writer::table(const QTextTable *table)
 {
     const QTextTableFormat format = table->format();
     const QList<QTextLength> widths = format.columnWidthConstraints();
-    const double textWidth = m_document.textWidth() > 0 ? m_document.textWidth() : 624;
+    const double textWidth = m_document->textWidth() > 0 ? m_document->textWidth() : 624;
     QByteArray rowDefinition = "\\trowd\\trgaph108";
     double right = 0;
     for (int c = 0; c < table->columns(); ++c) {
@@ -269,13 +327,24 @@ QByteArray writeRtf(const QTextDocument &document, const LetterPage &page)
 {
     Writer writer(document);
     writer.tables().font(document.defaultFont().family());
+    // The headers and footers the letter came with go back before its body.
+    QByteArray parts;
+    bool firstPage = false;
+    for (const LetterPart part : kLetterParts) {
+        if (const QTextDocument *own = letterPart(document, part)) {
+            parts += writer.partGroup(letterPartWord(part), *own);
+            firstPage = firstPage || part == LetterPart::FirstHeader || part == LetterPart::FirstFooter;
+        }
+    }
     writer.frame(document.rootFrame(), false);
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n";
     out += writer.tables().header();
     out += "\\paperw" + QByteArray::number(page.width) + "\\paperh" + QByteArray::number(page.height) + "\\margl"
            + QByteArray::number(page.left) + "\\margr" + QByteArray::number(page.right) + "\\margt"
            + QByteArray::number(page.top) + "\\margb" + QByteArray::number(page.bottom) + "\\headery"
-           + QByteArray::number(page.header) + "\\footery" + QByteArray::number(page.footer) + "\r\n";
+           + QByteArray::number(page.header) + "\\footery" + QByteArray::number(page.footer)
+           + (firstPage ? "\\titlepg" : "") + "\r\n";
+    out += parts;
     out += writer.body();
     out += "}\r\n";
     return out;

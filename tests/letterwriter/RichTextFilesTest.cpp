@@ -1,10 +1,14 @@
 // Rich text as other word processors write it (hand-written fixtures, see
 // fixtures/rich-text/README.md): nothing a user wrote may disappear on the
 // way in, nor on a save and a second reading.
+#include "letterwriter/LetterParts.h"
+#include "letterwriter/LetterPrinting.h"
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
+#include "platform/RecordingCanvas.h"
 
 #include <QFile>
+#include <QTextCursor>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -99,6 +103,66 @@ TEST(RichTextFiles, AListInsideATableKeepsTheTableWhole)
     const QString plain = document.toPlainText();
     EXPECT_TRUE(plain.startsWith(QStringLiteral("Before")));
     EXPECT_TRUE(plain.trimmed().endsWith(QStringLiteral("After")));
+}
+
+} // namespace
+} // namespace envelopia::test
+
+namespace envelopia::test {
+namespace {
+
+QString partText(const QTextDocument &letter, LetterPart part)
+{
+    const QTextDocument *own = letterPart(letter, part);
+    return own ? own->toPlainText().trimmed() : QStringLiteral("(none)");
+}
+
+TEST(RichTextFiles, ALetterheadIsKeptWrittenBackAndPrintedAndFootnotesStayAsText)
+{
+    QTextDocument document;
+    const LetterPage page = readRtf(fixture("letterhead.rtf"), document);
+    EXPECT_EQ(textOf(document),
+              QStringLiteral("Dear Sir,\nThank you for your order. [Order 4711 of 2 December.]\nYours faithfully"));
+    EXPECT_EQ(partText(document, LetterPart::FirstHeader), QStringLiteral("ACME Widgets Ltd\n12 High Street, Leeds LS1 4AP"));
+    EXPECT_EQ(partText(document, LetterPart::Header), QStringLiteral("ACME Widgets Ltd \u2013 continued"));
+    EXPECT_EQ(partText(document, LetterPart::Footer), QStringLiteral("Registered in England No. 1234567"));
+    EXPECT_EQ(partText(document, LetterPart::LeftHeader), QStringLiteral("(none)"));
+    const QTextBlock letterhead = letterPart(document, LetterPart::FirstHeader)->begin();
+    EXPECT_EQ(letterhead.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(letterhead.begin().fragment().charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+
+    // Saved and read again: the same parts.
+    const QByteArray saved = writeRtf(document, page);
+    EXPECT_TRUE(saved.contains("\\titlepg"));
+    QTextDocument again;
+    readRtf(saved, again);
+    for (const LetterPart part : kLetterParts)
+        EXPECT_EQ(partText(again, part), partText(document, part)) << letterPartWord(part).constData();
+    EXPECT_EQ(textOf(again), textOf(document));
+
+    // Printed: the letterhead on the first page, the running header on the
+    // others, the letter's own footer instead of the page number.
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    for (int i = 0; i < 90; ++i)
+        cursor.insertText(QStringLiteral("\nAnother paragraph of the order's details."));
+    RecordingCanvas canvas(600, 4800, QPoint(75, 75));
+    const int pages = printLetter(document, page, canvas, QStringLiteral("Letter"));
+    ASSERT_GE(pages, 2);
+    EXPECT_TRUE(canvas.callsOf(CanvasCall::TextOut).isEmpty()) << "no page number over the letter's footer";
+    QStringList drawn;
+    for (const CanvasCall &call : canvas.callsOf(CanvasCall::DrawDocument))
+        drawn << call.document->toPlainText().section(u'\n', 0, 0);
+    ASSERT_EQ(drawn.size(), 3 * pages) << "each page: the body, a header and a footer";
+    EXPECT_EQ(drawn[0], QStringLiteral("Dear Sir,"));
+    EXPECT_EQ(drawn[1], QStringLiteral("ACME Widgets Ltd"));
+    EXPECT_EQ(drawn[2], QStringLiteral("Registered in England No. 1234567"));
+    EXPECT_EQ(drawn[4], QStringLiteral("ACME Widgets Ltd \u2013 continued"));
+    EXPECT_EQ(drawn[5], QStringLiteral("Registered in England No. 1234567"));
+    const QList<CanvasCall> documents = canvas.callsOf(CanvasCall::DrawDocument);
+    EXPECT_EQ(documents[1].point.y(), 709 * 600 / 1440 - 75) << "the header at its distance from the top";
+    EXPECT_NEAR(documents[2].point.y() + documents[2].rect.height(), (16838 - 709) * 600 / 1440 - 75, 1)
+        << "the footer ends at its distance from the bottom";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "common/FileError.h"
 #include "letterwriter/LetterComposition.h"
 #include "letterwriter/LetterFiles.h"
+#include "letterwriter/LetterParts.h"
 #include "letterwriter/LetterPrinting.h"
 #include "letterwriter/UndoNames.h"
 #include "letterwriter/ui/MemoEditor.h"
@@ -161,6 +162,7 @@ void MemoForm::newDocument()
     if (!askToSave())
         return;
     m_editor->clear();
+    clearLetterParts(*m_editor->document()); // a new letter has no letterhead of the old one
     m_fileName.clear();
     m_undoNames->clear();
     useStartupFont();

@@ -3,6 +3,7 @@
 #include "common/FontSpec.h"
 #include "letterwriter/LetterComposition.h"
 #include "letterwriter/PictureConversion.h"
+#include "letterwriter/PictureSource.h"
 #include "letterwriter/UndoNames.h"
 #include "letterwriter/ui/FindReplaceForm.h"
 #include "letterwriter/ui/MemoEditor.h"
@@ -15,6 +16,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -289,6 +292,14 @@ bool MemoForm::insertPictureFile(const QString &path)
     m_editor->document()->addResource(QTextDocument::ImageResource, QUrl(name), picture.bitmap);
     QTextImageFormat format;
     format.setName(name);
+    // A photo stays the JPEG it is when the letter is saved, and an
+    // enhanced metafile is kept whole though it shows as an empty frame.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("emf")) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            keepPictureSource(format, {suffix == QLatin1String("emf") ? PictureForm::Emf : PictureForm::Jpeg, file.readAll()});
+    }
     // A picture of an extension without a rule goes in empty.
     const QSize twips = picture.bitmap.isNull() ? QSize(0, 0)
                                                 : insertedPictureTwips(picture.bitmap.size(), m_context.screenDpi);

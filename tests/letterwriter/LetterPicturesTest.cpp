@@ -1,0 +1,142 @@
+// A letter's pictures keep the form they came in: a photo stays its JPEG,
+// metafiles are kept whole, and what the writer writes always reads back.
+#include "letterwriter/LetterFiles.h"
+#include "letterwriter/PictureSource.h"
+#include "letterwriter/RtfReader.h"
+#include "letterwriter/RtfWriter.h"
+#include "support/TempFolder.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace envelopia::test {
+namespace {
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// The pictures of a document, in order, with what they keep of their source.
+QList<QTextImageFormat> picturesOf(const QTextDocument &document)
+{
+    QList<QTextImageFormat> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+        }
+    }
+    return pictures;
+}
+
+QByteArray letterWithPicture(const char *kind, const QByteArray &data)
+{
+    return QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Logo: {\\pict\\") + kind
+        + "\\picw2540\\pich1270\\picwgoal1440\\pichgoal720 " + data.toHex() + "}\\par}";
+}
+
+TEST(LetterPictures, EachPictureGoesBackInTheFormItCameIn)
+{
+    QImage quadrants(40, 20, QImage::Format_RGB32);
+    quadrants.fill(Qt::darkGreen);
+    // A Windows metafile without the placeable header, as rich text holds it:
+    // the header record, a window extent and the end.
+    const auto word = [](int v) { return QByteArray(1, char(v & 0xFF)) + QByteArray(1, char((v >> 8) & 0xFF)); };
+    const QByteArray wmf = word(1) + word(9) + word(0x300) + word(14) + word(0) + word(0) + word(5) + word(0) + word(0)
+        + word(5) + word(0) + word(0x020C) + word(100) + word(200) + word(3) + word(0) + word(0);
+    struct Case { const char *kind; QByteArray data; PictureForm form; const char *written; };
+    const Case cases[] = {
+        {"jpegblip", encoded(quadrants, "JPEG", 80), PictureForm::Jpeg, "\\jpegblip"},
+        {"pngblip", encoded(quadrants, "PNG"), PictureForm::Png, "\\pngblip"},
+        {"wmetafile8", wmf, PictureForm::Wmf, "\\wmetafile8"},
+        {"emfblip", QByteArray("\x01\0\0\0", 4) + " an enhanced metafile the writer does not draw", PictureForm::Emf, "\\emfblip"},
+    };
+    for (const Case &c : cases) {
+        QTextDocument document;
+        readRtf(letterWithPicture(c.kind, c.data), document);
+        const QList<QTextImageFormat> pictures = picturesOf(document);
+        ASSERT_EQ(pictures.size(), 1) << c.kind << ": shown, if only as an empty frame";
+        const std::optional<PictureSource> source = pictureSource(pictures[0]);
+        ASSERT_TRUE(source) << c.kind;
+        EXPECT_EQ(source->form, c.form) << c.kind;
+        EXPECT_EQ(source->data, c.data) << c.kind;
+
+        const QByteArray written = writeRtf(document, LetterPage{});
+        EXPECT_TRUE(written.contains(c.written)) << c.kind;
+        EXPECT_TRUE(written.contains(c.data.toHex().left(100))) << c.kind << ": the same bytes";
+        QTextDocument again;
+        readRtf(written, again);
+        const QList<QTextImageFormat> back = picturesOf(again);
+        ASSERT_EQ(back.size(), 1) << c.kind;
+        EXPECT_EQ(pictureSource(back[0])->data, c.data) << c.kind;
+        EXPECT_NEAR(back[0].width(), pictures[0].width(), 0.5) << c.kind;
+    }
+}
+
+TEST(LetterPictures, APhotoLetterStaysTheSizeOfItsPhotoThroughSaveAndOpen)
+{
+    // A 5000 x 3500 photo: noise over a gradient, so it compresses as badly
+    // as a real one.
+    QImage photo(5000, 3500, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x)
+            line[x] = 0xFF000000u | (random.generate() & 0x3F3F3Fu) | quint32((x * 192 / 5000) << 16) | quint32(y * 192 / 3500);
+    }
+    const QByteArray jpeg = encoded(photo, "JPEG", 90);
+    ASSERT_GT(jpeg.size(), 1 << 20);
+
+    QTextDocument document;
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("photo")), photo);
+    QTextImageFormat format;
+    format.setName(QStringLiteral("photo"));
+    format.setWidth(576);
+    format.setHeight(403);
+    keepPictureSource(format, {PictureForm::Jpeg, jpeg});
+    QTextCursor(&document).insertImage(format);
+
+    TempFolder folder;
+    const QString first = folder.path(QStringLiteral("photo.rtf"));
+    const QString second = folder.path(QStringLiteral("photo-again.rtf"));
+    saveLetter(first, document, LetterPage{});
+    QTextDocument reopened;
+    const LoadedLetter loaded = loadLetter(first, reopened);
+    ASSERT_TRUE(loaded.ok) << qPrintable(loaded.error);
+    const QList<QTextImageFormat> pictures = picturesOf(reopened);
+    ASSERT_EQ(pictures.size(), 1) << "the picture is still there";
+    EXPECT_EQ(reopened.resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>().size(),
+              QSize(5000, 3500));
+    saveLetter(second, reopened, LetterPage{});
+    const qint64 size = QFileInfo(second).size();
+    EXPECT_LE(size, jpeg.size() * 3 / 2) << "never re-encoded, never doubled";
+    EXPECT_GE(size, jpeg.size());
+}
+
+TEST(LetterPictures, APictureTooLargeToKeepRefusesTheFileAndLeavesTheLetterAsItWas)
+{
+    TempFolder folder;
+    const QByteArray huge(33 << 20, '\x5a');
+    const QString path = folder.write(QStringLiteral("huge.rtf"), "{\\rtf1\\ansi{\\pict\\jpegblip\\bin" +
+                                                                       QByteArray::number(huge.size()) + ' ' + huge + "}}");
+    QTextDocument document(QStringLiteral("The letter being written."));
+    const LoadedLetter loaded = loadLetter(path, document);
+    EXPECT_FALSE(loaded.ok);
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("larger than 32 MB"))) << qPrintable(loaded.error);
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("The letter being written."));
+}
+
+} // namespace
+} // namespace envelopia::test
