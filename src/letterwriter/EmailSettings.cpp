@@ -21,6 +21,8 @@ EmailSettings EmailSettings::load(const QString &configPath)
     s.hostType = readProfileInt(p, kSection, QStringLiteral("Host Type"), 0) == 1 ? MailHostType::IspHost
                                                                                 : MailHostType::DynamicDns;
     s.username = readProfileText(p, kSection, QStringLiteral("Username"), s.username);
+    s.unverifiedHosts = readProfileText(p, kSection, QStringLiteral("Unverified Hosts"), QString())
+                            .split(u';', Qt::SkipEmptyParts);
     return s;
 }
 
@@ -30,7 +32,8 @@ void EmailSettings::store(const QString &configPath) const
                               {kSection, QStringLiteral("Sender Email"), senderAddress},
                               {kSection, QStringLiteral("Host Name"), hostName},
                               {kSection, QStringLiteral("Host Type"), QString::number(int(hostType))},
-                              {kSection, QStringLiteral("Username"), username}});
+                              {kSection, QStringLiteral("Username"), username},
+                              {kSection, QStringLiteral("Unverified Hosts"), unverifiedHosts.join(u';')}});
 }
 
 QString legacyPassword(const QString &configPath)

@@ -15,6 +15,9 @@ struct EmailSettings {
     QString hostName;
     MailHostType hostType = MailHostType::DynamicDns;
     QString username;
+    // Mail hosts of the local network the user allowed to take mail without
+    // verified encryption (no password is ever sent to them).
+    QStringList unverifiedHosts;
 
     static EmailSettings load(const QString &configPath);
     // Throws FileError naming the file.

@@ -105,6 +105,11 @@ ExchangerLookup mailExchangers(const QString &domain, const QString &dnsServer, 
         }
     }
     res_nclose(&state);
+    // A null exchanger ("0 .") says the domain takes no mail at all.
+    if (std::any_of(found.begin(), found.end(), [](const auto &mx) { return mx.second.isEmpty() || mx.second == u'.'; })) {
+        result.error = QStringLiteral("the domain %1 accepts no mail").arg(domain);
+        return result;
+    }
     std::stable_sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (const auto &[preference, host] : found)
         result.hosts << host;

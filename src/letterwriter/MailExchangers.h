@@ -1,6 +1,7 @@
 #pragma once
 // The mail exchangers of a domain from DNS, best first (lowest preference);
-// the domain itself when it has none, as mail delivery does. The DNS server
+// the domain itself when it has none, as mail delivery does; an error for a
+// null exchanger ("0 .": the domain accepts no mail). The DNS server
 // is the system's unless one is given ("address" or "address:port").
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,10 @@
 #include "letterwriter/MailMessage.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QRegularExpression>
+#include <curl/curl.h>
 
 namespace envelopia {
 
@@ -35,5 +38,46 @@ QString mailProblem(const MailMessage &message)
 }
 
 
+
+QString relayHostName(const QString &host)
+{
+    QString name = host.trimmed();
+    if (name.startsWith(u'[')) // "[::1]:25"
+        return name.mid(1, name.indexOf(u']') - 1);
+    if (const qsizetype colon = name.lastIndexOf(u':'); colon > 0 && name.count(u':') == 1)
+        name = name.left(colon);
+    return name;
+}
+
+namespace {
+
+bool isLocalAddress(const QHostAddress &address)
+{
+    if (address.isLoopback() || address.isLinkLocal())
+        return true;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        const quint32 a = address.toIPv4Address();
+        return (a >> 24) == 10 || (a >> 20) == (172u << 4 | 1) || (a >> 16) == (192u << 8 | 168);
+    }
+    return address.isUniqueLocalUnicast();
+}
+
+} // namespace
+
+bool isLocalNetworkHost(const QString &host)
+{
+    const QString name = relayHostName(host);
+    QHostAddress address;
+    if (address.setAddress(name))
+        return isLocalAddress(address);
+    const QList<QHostAddress> found = QHostInfo::fromName(name).addresses();
+    return !found.isEmpty() && std::all_of(found.begin(), found.end(), isLocalAddress);
+}
+
+bool isUnverifiedEncryptionFailure(int curlCode)
+{
+    return curlCode == CURLE_USE_SSL_FAILED || curlCode == CURLE_PEER_FAILED_VERIFICATION
+        || curlCode == CURLE_SSL_CACERT_BADFILE;
+}
 
 } // namespace envelopia

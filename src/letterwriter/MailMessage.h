@@ -36,9 +36,21 @@ struct MailServerSettings {
     QString dnsServer;     // for the mail exchanger lookup: "address" or "address:port"; empty: the system's
     int directPort = 25;   // the mail exchangers' port (tests use another)
     QString caFile;        // certificates to trust besides the system's (tests only)
+    // The relay, without a password, may take the mail without verified
+    // encryption: the user allowed it for this host of the local network.
+    bool allowUnverified = false;
     int connectSeconds = 15;
     int stallSeconds = 30; // a transfer that moves nothing this long is given up
 };
+
+// The relay host of "host" or "host:port".
+QString relayHostName(const QString &host);
+// Whether a host is on the local network: a loopback or private address, or
+// a name that resolves to one.
+bool isLocalNetworkHost(const QString &host);
+// The send failed for want of verified encryption: no STARTTLS offered, or a
+// certificate no authority vouches for.
+bool isUnverifiedEncryptionFailure(int curlCode);
 
 // The mailer identification header's text.
 inline constexpr char kMailerIdentification[] = "Envelopia Penwright letter writer";

@@ -62,6 +62,7 @@ struct Connection {
     bool requireTls;
     bool logIn;
     QByteArray resolve = {}; // "host:port:address" when our own DNS server named the address
+    bool verify = true;      // the server's certificate must be vouched for
 };
 
 } // namespace
@@ -143,8 +144,13 @@ QList<Connection> connectionsFor(const MailMessage &message, const MailServerSet
             host = host.left(colon);
         }
         const bool implicitTls = port == 465;
-        out.append({QStringLiteral("%1://%2:%3/%4").arg(implicitTls ? "smtps" : "smtp", host).arg(port).arg(localName),
-                    true, !s.password.isEmpty()});
+        // A password only ever goes over verified encryption; without one, a
+        // relay the user allowed may take the mail as it can.
+        const bool unverified = s.allowUnverified && s.password.isEmpty();
+        Connection relay{QStringLiteral("%1://%2:%3/%4").arg(implicitTls ? "smtps" : "smtp", host).arg(port).arg(localName),
+                         !unverified, !s.password.isEmpty()};
+        relay.verify = !unverified;
+        out.append(relay);
         return out;
     }
     const QString domain = message.recipient.section(u'@', 1);
@@ -154,7 +160,10 @@ QList<Connection> connectionsFor(const MailMessage &message, const MailServerSet
         return out;
     }
     for (const QString &host : lookup.hosts) {
+        // Mail servers deliver to each other with STARTTLS when it is
+        // offered, whatever certificate the exchanger shows.
         Connection c{QStringLiteral("smtp://%1:%2/%3").arg(host).arg(s.directPort).arg(localName), false, false};
+        c.verify = false;
         // The exchanger's address comes from the same DNS server as its name.
         if (!s.dnsServer.isEmpty()) {
             const QString address = hostAddress(host, s.dnsServer);
@@ -201,6 +210,12 @@ void MailSender::run(std::shared_ptr<Job> job)
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         if (!s.caFile.isEmpty())
             curl_easy_setopt(curl, CURLOPT_CAINFO, s.caFile.toLocal8Bit().constData());
+        if (!c.verify) {
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+            if (s.hostType == MailHostType::IspHost)
+                post([this] { emit progress(QStringLiteral("* without verified encryption, as allowed for this host")); });
+        }
         const QByteArray user = s.username.toUtf8();
         const QByteArray password = s.password.toUtf8();
         if (c.logIn) {

@@ -280,6 +280,59 @@ TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)
     EXPECT_TRUE(form.sendButton().isEnabled());
 }
 
+TEST_F(EmailWindow, ARelayOnTheLocalNetworkWithASelfSignedCertificateIsUsedOnceAllowed)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    // The server's own certificate is not trusted here: no authority signed it.
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\n").arg(server.port).toUtf8());
+    EmailForm &form = letterTo(QStringLiteral("Local"));
+    QSignalSpy finished(&form.sender(), &MailSender::finished);
+    dialogs.answerWith({DialogAnswer::Yes});
+    form.send();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Mail host"));
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("127.0.0.1")));
+    ASSERT_TRUE(finished.count() > 1 || finished.wait(60000)) << "sent again once allowed";
+    ASSERT_TRUE(server.hasMessage(1)) << qPrintable(form.log());
+    EXPECT_TRUE(data.read(QStringLiteral("envelopia.ini")).contains("Unverified Hosts=127.0.0.1"));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("without verified encryption")));
+
+    // Remembered: a later window sends without asking.
+    const qsizetype asked = dialogs.requests.size();
+    EmailForm later(EmailContext{dialogs, help, data.path(), config()}, letter, QStringLiteral("bob@example.org"));
+    later.subjectBox().setText(QStringLiteral("Again"));
+    later.senderAddressBox().setText(QStringLiteral("ann@example.com"));
+    QSignalSpy laterFinished(&later.sender(), &MailSender::finished);
+    later.send();
+    ASSERT_TRUE(laterFinished.wait(60000));
+    EXPECT_EQ(dialogs.requests.size(), asked);
+    EXPECT_TRUE(server.hasMessage(2));
+}
+
+TEST_F(EmailWindow, APasswordIsNeverOfferedToAHostWithoutVerifiedEncryption)
+{
+    SmtpServer server;
+    QString why;
+    if (!server.start(SmtpServer::WithStartTls, &why))
+        GTEST_SKIP() << qPrintable(why);
+    data.write(QStringLiteral("envelopia.ini"),
+               QStringLiteral("[EMAIL]\r\nHost Name=127.0.0.1:%1\r\nHost Type=1\r\nUsername=ann\r\n"
+                              "Unverified Hosts=127.0.0.1\r\n")
+                   .arg(server.port)
+                   .toUtf8());
+    MemorySecrets store;
+    store.secrets.insert(QString::fromLatin1(kMailPasswordKey), QStringLiteral("s3cret"));
+    secrets = &store;
+    EmailForm &form = letterTo(QStringLiteral("With a password"));
+    ASSERT_TRUE(sendAndWait(form));
+    EXPECT_FALSE(server.hasMessage(1)) << "allowed hosts take no passwords over unverified encryption";
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("Error")));
+}
+
 TEST_F(EmailWindow, TwentyFiveRecipientsLeaveTwentyInTheList)
 {
     EmailForm &form = open();

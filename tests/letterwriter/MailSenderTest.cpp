@@ -327,9 +327,14 @@ TEST(MailExchangers, AreFoundThroughTheGivenDnsServerBestFirst)
     QString why;
     if (!dns.start({QStringLiteral("--mx-host=example.test,backup.example.test,20"),
                     QStringLiteral("--mx-host=example.test,mail.example.test,10"),
-                    QStringLiteral("--host-record=mail.example.test,127.0.0.1")},
+                    QStringLiteral("--host-record=mail.example.test,127.0.0.1"),
+                    // A null exchanger: preference 0, the root name.
+                    QStringLiteral("--dns-rr=nomail.test,15,000000")},
                    &why))
         GTEST_SKIP() << qPrintable(why);
+    const ExchangerLookup none = mailExchangers(QStringLiteral("nomail.test"), dns.address());
+    EXPECT_EQ(none.error, QStringLiteral("the domain nomail.test accepts no mail"));
+    EXPECT_TRUE(none.hosts.isEmpty());
     const ExchangerLookup found = mailExchangers(QStringLiteral("example.test"), dns.address());
     EXPECT_TRUE(found.error.isEmpty()) << qPrintable(found.error);
     EXPECT_EQ(found.hosts, (QStringList{QStringLiteral("mail.example.test"), QStringLiteral("backup.example.test")}));
@@ -359,6 +364,14 @@ TEST_F(MailSending, DirectDeliveryGoesToTheRecipientDomainsExchangerWithoutLogin
     ASSERT_TRUE(server.hasMessage(1));
     EXPECT_TRUE(server.message(1).value(QStringLiteral("tls")).toBool()) << "STARTTLS when offered";
     EXPECT_FALSE(QFile::exists(server.folder.path(QStringLiteral("auth.log"))));
+
+    // Mail servers take each other's self-signed certificates: the
+    // encryption is opportunistic, as between mail servers.
+    s.caFile.clear();
+    MailSender again;
+    EXPECT_EQ(sendAndWait(again, letter(QStringLiteral("bob@example.test")), s).codes, QList<int>{0});
+    ASSERT_TRUE(server.hasMessage(2));
+    EXPECT_TRUE(server.message(2).value(QStringLiteral("tls")).toBool());
 }
 
 } // namespace

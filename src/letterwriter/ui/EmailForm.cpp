@@ -184,11 +184,18 @@ void EmailForm::connectSender()
     connect(&m_sender, &MailSender::finished, this, [this] {
         // Only the last connection's failure is told; a cancel is the
         // user's own doing, not an error.
+        const bool retry = !m_cancelled && offerUnverifiedRelay();
         if (m_cancelled)
             m_status->setText(QStringLiteral("Sending cancelled"));
-        else if (m_lastCode > 0)
+        else if (m_lastCode > 0 && !retry)
             tell(QStringLiteral("Error : %1 [%2]").arg(m_lastCode).arg(m_lastError));
         m_cancelled = false;
+        if (retry) {
+            m_send->setEnabled(true);
+            m_cancel->setEnabled(false);
+            QMetaObject::invokeMethod(this, &EmailForm::send, Qt::QueuedConnection);
+            return;
+        }
         m_status->setText(m_status->text() + QStringLiteral("   ...Server is Ready"));
         m_send->setEnabled(true);
         m_cancel->setEnabled(false);
@@ -327,6 +334,7 @@ void EmailForm::send()
     server.username = m_settings.username;
     server.password = m_password;
     server.caFile = m_context.caFile;
+    server.allowUnverified = m_settings.unverifiedHosts.contains(relayHostName(m_settings.hostName), Qt::CaseInsensitive);
     m_send->setEnabled(false);
     m_cancel->setEnabled(true);
     m_lastCode = 0;
@@ -344,6 +352,30 @@ void EmailForm::send()
     }
     if (m_recipient->findText(recipient) < 0)
         m_recipient->insertItem(0, recipient);
+}
+
+bool EmailForm::offerUnverifiedRelay()
+{
+    // Only a relay of the local network, only without a password, only once
+    // per host: the answer is kept in the configuration file.
+    const QString host = relayHostName(m_settings.hostName);
+    if (m_settings.hostType != MailHostType::IspHost || !m_password.isEmpty() || !isUnverifiedEncryptionFailure(m_lastCode)
+        || m_settings.unverifiedHosts.contains(host, Qt::CaseInsensitive) || !isLocalNetworkHost(host))
+        return false;
+    if (!m_context.dialogs.confirm(QStringLiteral("Mail host"),
+                                   QStringLiteral("The mail host %1 on your network offers no verified encryption "
+                                                  "(no STARTTLS, or a certificate no authority vouches for).\n\nSend "
+                                                  "through it anyway? The answer is kept for this host; a password is "
+                                                  "never sent to it.")
+                                       .arg(host),
+                                   DialogButtons::YesNo))
+        return false;
+    m_settings.unverifiedHosts << host;
+    storeSettings();
+    m_log->appendPlainText(QStringLiteral("The mail host %1 may take mail without verified encryption (kept in the "
+                                          "configuration file).")
+                               .arg(host));
+    return true;
 }
 
 void EmailForm::cancelSend()

@@ -51,6 +51,10 @@ public:
     void removeSelectedFile();
     // The letter into the message box (done at every activation).
     void takeLetter();
+    // After a send the relay refused for want of verified encryption: asks
+    // whether this host of the local network may be used so; true to send
+    // again.
+    bool offerUnverifiedRelay();
 
     QComboBox &recipientBox() const { return *m_recipient; }
     QLineEdit &subjectBox() const { return *m_subject; }
