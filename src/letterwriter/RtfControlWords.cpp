@@ -43,7 +43,7 @@ RtfWord rtfWordOf(QByteArrayView word)
             {"falt", RtfWord::FontAlternative}, {"ansicpg", RtfWord::AnsiCodePage},
             {"fcharset", RtfWord::FontCharset}, {"cpg", RtfWord::FontCodePage}, {"page", RtfWord::Page},
             {"sect", RtfWord::Section}, {"column", RtfWord::Column}, {"listtext", RtfWord::ListText},
-            {"pntext", RtfWord::ListText}, {"footnote", RtfWord::Footnote}};
+            {"pntext", RtfWord::ListText}, {"footnote", RtfWord::Footnote}, {"v", RtfWord::Hidden}};
         for (const char *part : {"header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf"})
             t.insert(part, RtfWord::LetterPart);
         for (const auto &[name, id] : words)

@@ -2,6 +2,7 @@
 // paragraphs, table cells and pictures go into the document.
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
+#include "letterwriter/HiddenText.h"
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReaderState.h"
 
@@ -60,7 +61,15 @@ void Reader::flush()
         enterTableCell();
     else
         leaveTable();
-    m_cursor.insertText(m_pending, charFormat());
+    if (!m_hidden.isEmpty()) {
+        // Hidden text rides on the first visible character after it.
+        QTextCharFormat carrier = charFormat();
+        keepHiddenText(carrier, std::exchange(m_hidden, QString()));
+        m_cursor.insertText(m_pending.left(1), carrier);
+        m_pending.remove(0, 1);
+    }
+    if (!m_pending.isEmpty())
+        m_cursor.insertText(m_pending, charFormat());
     m_pending.clear();
     m_textGroup = group();
 }
@@ -73,6 +82,9 @@ void Reader::applyParagraph()
 void Reader::applyParagraph(const ParaState &para, const CharState &chars)
 {
     QTextBlockFormat format = blockFormat(para);
+    // Hidden text no visible text followed stays with its paragraph.
+    if (!m_hidden.isEmpty())
+        keepHiddenText(format, std::exchange(m_hidden, QString()));
     if (m_breakBeforeNext) {
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeNext = false;

@@ -317,6 +317,15 @@ void Reader::text(QChar c)
     }
     switch (group().destination) {
     case Destination::Text:
+        // Control characters have no place in a letter (the writer never
+        // writes them either).
+        if (c.unicode() < 0x20 && c != u'\t')
+            break;
+        if (group().chars.hidden) {
+            if (m_hidden.size() < 65536)
+                m_hidden.append(c);
+            break;
+        }
         m_pending.append(c);
         break;
     case Destination::ListText:
@@ -472,6 +481,7 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     case RtfWord::Underline: flush(); g.chars.underline = on; break;
     case RtfWord::UnderlineNone: flush(); g.chars.underline = false; break;
     case RtfWord::Strike: flush(); g.chars.strike = on; break;
+    case RtfWord::Hidden: flush(); g.chars.hidden = on; break;
     case RtfWord::Foreground: flush(); g.chars.foreground = value; break;
     case RtfWord::Background: flush(); g.chars.background = value; break;
     case RtfWord::DefaultFont: m_defaultFont = value; break;

@@ -27,6 +27,7 @@ struct CharState {
     bool strike = false;
     int foreground = 0; // colour table index; 0 is automatic
     int background = 0;
+    bool hidden = false; // \v: kept for the save, never shown
 };
 
 struct ParaState {
@@ -127,6 +128,7 @@ private:
     QHash<int, int> m_fontCodePages;
     int m_ansiCodePage = kWesternCodePage;
     CodePageText m_codePageText;
+    QString m_hidden;            // hidden text waiting for the visible text it precedes
     QString m_footnote;          // the footnote being read
     QStringList m_notes;         // footnotes of the open paragraph
     bool m_isPart = false;       // reading a header or footer

@@ -1,6 +1,7 @@
 #include "letterwriter/RtfWriter.h"
 
 #include "common/Cp1252.h"
+#include "letterwriter/HiddenText.h"
 #include "letterwriter/LetterParts.h"
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReader.h"
@@ -180,6 +181,8 @@ void Writer::block(const QTextBlock &block, bool inTable, bool last)
     paragraphFormat(block.blockFormat(), inTable);
     for (auto it = block.begin(); !it.atEnd(); ++it)
         fragment(it.fragment());
+    if (const QString hidden = hiddenText(block.blockFormat()); !hidden.isEmpty())
+        m_body += "{\\v " + escaped(hidden) + '}';
     // An empty paragraph keeps its character attributes (its line height)
     // by carrying them to its paragraph mark.
     if (block.text().isEmpty())
@@ -220,6 +223,8 @@ void Writer::fragment(const QTextFragment &fragment)
             picture(format.toImageFormat());
         return;
     }
+    if (const QString hidden = hiddenText(format); !hidden.isEmpty())
+        m_body += "{\\plain" + characterAttributes(format) + "\\v " + escaped(hidden) + '}';
     m_body += "{\\plain" + characterAttributes(format) + ' ' + escaped(fragment.text()) + '}';
 }
 

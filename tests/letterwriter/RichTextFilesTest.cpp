@@ -117,6 +117,21 @@ QString partText(const QTextDocument &letter, LetterPart part)
     return own ? own->toPlainText().trimmed() : QStringLiteral("(none)");
 }
 
+TEST(RichTextFiles, HiddenTextIsNeverShownAndAlwaysWrittenBack)
+{
+    QTextDocument document;
+    readRtf(fixture("hidden-text.rtf"), document);
+    EXPECT_EQ(textOf(document), QStringLiteral("Visible text.\nSecond line"));
+    const QByteArray saved = writeRtf(document, LetterPage{});
+    EXPECT_TRUE(saved.contains("\\v  a note for the writer only}")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\\v \\{ field code \\}}")) << saved.constData();
+    QTextDocument again;
+    readRtf(saved, again);
+    EXPECT_EQ(textOf(again), textOf(document));
+    const QByteArray savedAgain = writeRtf(again, LetterPage{});
+    EXPECT_EQ(savedAgain.count("\\v "), 2) << "written back once each, save after save";
+}
+
 TEST(RichTextFiles, ALetterheadIsKeptWrittenBackAndPrintedAndFootnotesStayAsText)
 {
     QTextDocument document;
