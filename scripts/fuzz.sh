@@ -1,15 +1,36 @@
 #!/usr/bin/env bash
-# Builds the letter writer's fuzz target with clang and libFuzzer and runs
-# it on the seed corpus for a while: scripts/fuzz.sh [SECONDS]. Findings
-# land in build-fuzz/findings.
+# Builds the fuzz targets with clang and libFuzzer and runs one or all of
+# them: scripts/fuzz.sh [SECONDS] [TARGET]. Each target starts from its kept
+# corpus (fuzz/corpus/TARGET) and its words (fuzz/TARGET.dict when there is
+# one); afterwards the inputs that reached new code are merged back into the
+# kept corpus, minimised, so the tests replay them. Findings land in
+# build-fuzz/findings/TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-300}
+seconds=${1:-600}
+only=${2:-}
+targets=(letters address-book envelope-data label-data profile import vcard)
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 1; }
+if [ -n "$only" ] && [[ ! " ${targets[*]} " == *" $only "* ]]; then
+  echo "unknown target $only; the targets: ${targets[*]}" >&2
+  exit 2
+fi
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DENVELOPIA_FUZZ=ON -DENVELOPIA_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz --target envelopia_fuzz_letters
-mkdir -p build-fuzz/corpus build-fuzz/findings
-cp -n fuzz/corpus/* build-fuzz/corpus/ 2>/dev/null || true
-QT_QPA_PLATFORM=offscreen ./build-fuzz/fuzz/envelopia_fuzz_letters -max_total_time="$seconds" -rss_limit_mb=2048 \
-  -timeout=10 -max_len=65536 -artifact_prefix=build-fuzz/findings/ build-fuzz/corpus
+for target in "${targets[@]}"; do
+  [ -n "$only" ] && [ "$only" != "$target" ] && continue
+  cmake --build build-fuzz --target "envelopia_fuzz_$target"
+  mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target" "fuzz/corpus/$target"
+  words=()
+  case "$target" in
+    letters) words=(-dict=fuzz/rtf.dict) ;;
+    import) words=(-dict=fuzz/import.dict) ;;
+    vcard) words=(-dict=fuzz/vcard.dict) ;;
+  esac
+  echo "== $target: $seconds s"
+  QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+    -timeout=10 -max_len=65536 "${words[@]}" -print_final_stats=1 \
+    -artifact_prefix="build-fuzz/findings/$target/" "build-fuzz/corpus/$target" "fuzz/corpus/$target"
+  QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -merge=1 -rss_limit_mb=2048 -timeout=10 \
+    "fuzz/corpus/$target" "build-fuzz/corpus/$target" 2>/dev/null
+done

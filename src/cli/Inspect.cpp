@@ -90,12 +90,17 @@ constexpr qint64 kLargestInspected = 64 * 1024 * 1024;
 
 InspectResult inspectFile(const QString &path)
 {
+    // Devices, pipes, sockets and folders are no data files: a device has no
+    // size to check and a pipe would block.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return {std::nullopt, QStringLiteral("%1 is not a regular file").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {std::nullopt, QStringLiteral("cannot open %1: %2").arg(path, file.errorString())};
-    if (file.size() > kLargestInspected)
+    const QByteArray bytes = file.read(kLargestInspected + 1);
+    if (bytes.size() > kLargestInspected)
         return {std::nullopt, QStringLiteral("%1 is too large for a data file of this program").arg(path)};
-    const QByteArray bytes = file.readAll();
     const QString extension = QFileInfo(path).suffix().toUpper();
     if (extension == QLatin1String("ADD") || extension == QLatin1String("RTN")) {
         if (auto book = addressBook(bytes))

@@ -165,7 +165,15 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
     const QList<QStringList> copies(request.copies, request.addressLines);
     if (printEnvelopeBatch(services, copies, common, {}) != request.copies)
         return 1;
-    return finishCommandCanvas(*canvas, request.pdfFile, err) ? 0 : 1;
+    if (!finishCommandCanvas(*canvas, request.pdfFile, err))
+        return 1;
+    // Printed, but not as the user's layout would have it: not a success.
+    if (envelopes.damaged()) {
+        err << "envelopia: the envelope data file " << envelopes.dataFilePath()
+            << " is damaged; the envelope was printed with the default layout" << Qt::endl;
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace envelopia

@@ -1,6 +1,7 @@
 #include "envelope/EnvelopeData.h"
 
 #include "common/AtomicFile.h"
+#include "common/DamagedFiles.h"
 #include "common/RecordGroups.h"
 #include "core/AppContext.h"
 #include "core/ConfigFile.h"
@@ -88,8 +89,13 @@ bool EnvelopeData::LoadEnvelopeData()
     EnvelopeDataReading reading = readEnvelopeData(file, m_metric);
     if (reading.groupFound || reading.damaged)
         m_slots = reading.records;
-    if (reading.damaged)
-        m_dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error reading envelope data File"));
+    m_damaged = reading.damaged;
+    if (reading.damaged) {
+        // Named, and kept beside itself before any save writes it anew.
+        m_dialogs.inform(QStringLiteral("Error"), QStringLiteral("Error reading envelope data File ") + path
+                                                      + QStringLiteral("\n\n")
+                                                      + damagedFileKeptSentence(keepDamagedFile(path)));
+    }
     resetImpossibleSlots(m_slots, m_metric);
     return !reading.damaged;
 }

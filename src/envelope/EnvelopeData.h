@@ -63,6 +63,8 @@ public:
     bool useSlot(int slot);
 
     bool metric() const { return m_metric; }
+    // The last reading found the file damaged (its records are defaults).
+    bool damaged() const { return m_damaged; }
     QString dataFilePath() const;
     int currentSlot() const { return m_currentSlot; } // 0: none
     TEnvelopeSettings &slot(int slot) { return m_slots[slot - 1]; }
@@ -79,6 +81,7 @@ private:
     QString m_dataFolder;
     Dialogs &m_dialogs;
     bool m_metric = false;
+    bool m_damaged = false;
     SlotRecords m_slots;
     TEnvelopeSettings m_current;
     int m_currentSlot = 0;

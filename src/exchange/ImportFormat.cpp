@@ -176,7 +176,8 @@ ImportFormat proposeFormat(QStringView head)
     return format;
 }
 
-QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote)
+QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote, int maxFields,
+                           bool *cut)
 {
     QStringList fields;
     // One buffer for every field; each field is copied out at its exact size.
@@ -199,6 +200,13 @@ QStringList splitDelimited(QStringView line, QChar separator, std::optional<QCha
         if (!insideQuotes && c == separator) {
             endField();
             p = 0;
+            // Fields no mapping can reach are not split out: a megabyte
+            // of separators stays a megabyte, not a million fields.
+            if (maxFields > 0 && fields.size() >= maxFields) {
+                if (cut)
+                    *cut = true;
+                return fields;
+            }
         } else if (quote && c == *quote && p == 1) {
             insideQuotes = true;
         } else if (quote && c == *quote && insideQuotes) {
@@ -227,10 +235,10 @@ QStringList splitFixed(QStringView line, const QList<int> &breaks)
     return fields;
 }
 
-QStringList parseLine(const ImportFormat &format, QStringView line)
+QStringList parseLine(const ImportFormat &format, QStringView line, int maxFields, bool *cut)
 {
     return format.type == ImportFileType::Fixed ? splitFixed(line, format.columnBreaks)
-                                                : splitDelimited(line, format.separator, format.quote);
+                                                : splitDelimited(line, format.separator, format.quote, maxFields, cut);
 }
 
 } // namespace envelopia

@@ -54,8 +54,11 @@ qsizetype fieldsOfEveryRecord(QStringView head, LineEnd lineEnd, QChar separator
 // separator as detected above, on records rather than lines.
 ImportFormat proposeFormat(QStringView head);
 
-QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote);
+// `maxFields` above 0: the fields past that many are not split out, and
+// `cut` is set when there were any.
+QStringList splitDelimited(QStringView line, QChar separator, std::optional<QChar> quote, int maxFields = -1,
+                           bool *cut = nullptr);
 QStringList splitFixed(QStringView line, const QList<int> &breaks);
-QStringList parseLine(const ImportFormat &format, QStringView line);
+QStringList parseLine(const ImportFormat &format, QStringView line, int maxFields = -1, bool *cut = nullptr);
 
 } // namespace envelopia

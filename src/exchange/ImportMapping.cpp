@@ -11,6 +11,10 @@ namespace {
 
 constexpr qint64 kReadPiece = 1 << 16;
 constexpr int kAddressLines = 5;
+// Fields split out of a record for a mapping of the window (it shows a
+// hundred) and for a known export (whose headers have fewer than this).
+constexpr int kFieldsShown = 100;
+constexpr int kFieldsOfAKnownExport = 256;
 // More control characters than this and the file is taken for binary data.
 constexpr int kControlCharactersInText = 8;
 
@@ -64,6 +68,22 @@ QString cut(const QString &text, qint64 line, ImportReport *report)
     if (report)
         report->note(ImportChange::FieldCut, line, text);
     return text.left(AddressRecord::FieldCapacity);
+}
+
+// The fields a record is split into: as many as the mapping can reach, at
+// least the hundred the import window shows.
+int fieldsReached(const ImportMapping &mapping)
+{
+    if (mapping.compose)
+        return kFieldsOfAKnownExport;
+    int highest = 0;
+    for (const QList<int> &positions : mapping.lines) {
+        for (const int position : positions)
+            highest = std::max(highest, position + 1);
+    }
+    for (const int position : mapping.misc)
+        highest = std::max(highest, position + 1);
+    return std::max(kFieldsShown, highest);
 }
 
 } // namespace
@@ -145,6 +165,7 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
     bool headerPending = skipHeader;
     int controls = 0;
     const int lastBreak = format.columnBreaks.isEmpty() ? 0 : format.columnBreaks.last();
+    const int maxFields = fieldsReached(mapping);
     const auto record = [&](const TextRecord &read) {
         if (!count.error.isEmpty())
             return;
@@ -174,7 +195,11 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
         if (format.type == ImportFileType::Fixed && text.size() > lastBreak
             && !text.mid(lastBreak).trimmed().isEmpty())
             count.report.note(ImportChange::ColumnTextLeftOut, read.line, text.mid(lastBreak).trimmed());
-        if (const auto entry = fitEntry(draftEntry(parseLine(format, text), mapping), read.line, &count.report)) {
+        bool cut = false;
+        const QStringList fields = parseLine(format, text, maxFields, &cut);
+        if (cut)
+            count.report.note(ImportChange::FieldsLeftOut, read.line);
+        if (const auto entry = fitEntry(draftEntry(fields, mapping), read.line, &count.report)) {
             add(*entry);
             ++count.entries;
         }

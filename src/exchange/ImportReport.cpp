@@ -73,6 +73,10 @@ QStringList ImportReport::sentences() const
             out << counted(n.count, "card", "cards")
                     + QStringLiteral(" without END:VCARD left out (the first starts on line %1)").arg(n.line);
             break;
+        case ImportChange::FieldsLeftOut:
+            out << counted(n.count, "record has", "records have")
+                    + QStringLiteral(" more fields than can be mapped; those were not read (") + where + u')';
+            break;
         case ImportChange::CardNested:
             out << counted(n.count, "card", "cards")
                     + QStringLiteral(" inside another card left out (the first starts on line %1)").arg(n.line);

@@ -15,6 +15,7 @@ enum class ImportChange {
     NoFirstLine,       // records whose first address line came out empty
     CardUnfinished,    // a vCard the file ends inside
     CardNested,        // a vCard inside another card
+    FieldsLeftOut,     // fields past the last one a mapping can reach
 };
 
 class ImportReport {

@@ -1,6 +1,7 @@
 #include "labels/LabelData.h"
 
 #include "common/AtomicFile.h"
+#include "common/DamagedFiles.h"
 #include "common/RecordGroups.h"
 #include "core/AppContext.h"
 #include "envelope/EnvelopeTypes.h"
@@ -74,9 +75,12 @@ void LabelData::LoadLabelData(bool metric)
     if (reading.groupFound)
         m_records = reading.records;
     if (reading.damaged) {
-        // A group that ends short: the defaults, said once, and a sound file again.
+        // A group that ends short: the defaults, said once, and a sound file
+        // again; the damaged one is kept beside it first.
+        const QString kept = keepDamagedFile(dataFilePath());
         DefaultLabelData();
-        m_dialogs.inform(QStringLiteral("File created"), QStringLiteral("New Mail Label data File created"));
+        m_dialogs.inform(QStringLiteral("File created"), QStringLiteral("New Mail Label data File created\n\n")
+                                                              + damagedFileKeptSentence(kept));
         SaveLabelData();
     }
 }

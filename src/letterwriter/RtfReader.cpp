@@ -315,12 +315,12 @@ void Reader::text(QChar c)
         --m_skipFallback;
         return;
     }
+    // Control characters have no place in a letter's text, its list numbers
+    // or its footnotes (the writer never writes them either).
+    if (c.unicode() < 0x20 && c != u'\t' && group().destination != Destination::FontTable)
+        return;
     switch (group().destination) {
     case Destination::Text:
-        // Control characters have no place in a letter (the writer never
-        // writes them either).
-        if (c.unicode() < 0x20 && c != u'\t')
-            break;
         if (group().chars.hidden) {
             if (m_hidden.size() < 65536)
                 m_hidden.append(c);

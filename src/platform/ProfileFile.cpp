@@ -37,17 +37,31 @@ ProfileData ProfileData::load(const QString &path)
     return parse(file.readAll());
 }
 
-ProfileData ProfileData::parse(const QByteArray &bytes)
+ProfileData ProfileData::parse(const QByteArray &input)
 {
     ProfileData profile;
+    // A byte-order mark: UTF-8 is kept (and written back), UTF-16 is read
+    // as the UTF-8 this program writes.
+    QByteArray bytes = input;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        profile.m_utf8Mark = true;
+        bytes.remove(0, 3);
+    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        bytes = QString(utf16(QByteArrayView(bytes).sliced(2))).toUtf8();
+    }
     if (bytes.isEmpty())
         return profile;
-    const qsizetype firstBreak = bytes.indexOf('\n');
-    if (firstBreak >= 0)
+    // Lines end in CR LF, LF, or CR alone; the file keeps its own.
+    const char separator = bytes.contains('\n') ? '\n' : '\r';
+    const qsizetype firstBreak = bytes.indexOf(separator);
+    if (firstBreak >= 0 && separator == '\r')
+        profile.m_eol = "\r";
+    else if (firstBreak >= 0)
         profile.m_eol = (firstBreak > 0 && bytes[firstBreak - 1] == '\r') ? "\r\n" : "\n";
-    profile.m_finalEol = bytes.endsWith('\n');
+    profile.m_finalEol = bytes.endsWith(separator);
 
-    QList<QByteArray> rawLines = bytes.split('\n');
+    QList<QByteArray> rawLines = bytes.split(separator);
     if (profile.m_finalEol)
         rawLines.removeLast();
     for (QByteArray raw : rawLines) {
@@ -139,7 +153,7 @@ bool ProfileData::removeValue(const QString &section, const QString &key)
 
 QByteArray ProfileData::serialize() const
 {
-    QByteArray out;
+    QByteArray out = m_utf8Mark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         out += m_lines[i].raw;
         if (i + 1 < m_lines.size() || m_finalEol)

@@ -35,6 +35,7 @@ private:
     QList<Line> m_lines;
     QByteArray m_eol = "\r\n";
     bool m_finalEol = true;
+    bool m_utf8Mark = false; // the file began with a UTF-8 byte-order mark
 };
 
 // Value rules of the profile reads.

@@ -118,6 +118,10 @@ TEST(ExchangeCommands, whatABookCannotHoldAndFilesThatAreNotThereAreSaid)
 
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", home.path(QStringLiteral("gone.csv")), "--book", book}).exitCode, 1);
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", home.path(), "--book", book}).exitCode, 1) << "a folder";
+    const test::ProgramRun device = runEnvelopia(home.path(), {"--import", "/dev/zero", "--book", book});
+    EXPECT_EQ(device.exitCode, 1);
+    EXPECT_TRUE(device.err.contains(QStringLiteral("not a regular file"))) << qPrintable(device.err);
+    EXPECT_FALSE(QFile::exists(book));
     EXPECT_EQ(runEnvelopia(home.path(), {"--export", home.path(QStringLiteral("gone.add")), "--to", "x", "--csv"}).exitCode, 1);
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", "x.csv"}).exitCode, 2);
 }

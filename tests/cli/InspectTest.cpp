@@ -3,10 +3,12 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using envelopia::test::TempFolder;
@@ -47,6 +49,16 @@ TEST(Inspect, aSingleRecordFileAndFilesOfNoKnownKind)
         EXPECT_TRUE(bad.error.contains(QStringLiteral("bad.dat"))) << qPrintable(bad.error);
     }
     EXPECT_FALSE(inspectFile(dir.path(QStringLiteral("missing.dat"))).document);
+
+    // A device, a pipe and a folder are refused at once: nothing blocks,
+    // nothing is read without end.
+    const QString fifo = dir.path(QStringLiteral("pipe.dat"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString &path : {QStringLiteral("/dev/zero"), fifo, dir.path()}) {
+        const InspectResult refused = inspectFile(path);
+        EXPECT_FALSE(refused.document) << qPrintable(path);
+        EXPECT_TRUE(refused.error.contains(QStringLiteral("not a regular file"))) << qPrintable(refused.error);
+    }
 }
 
 TEST(Inspect, theProgramPrintsJsonWithoutAWindow)

@@ -3,6 +3,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -67,6 +68,21 @@ TEST(PrintEnvelopeCommand, printsCopiesIntoOnePdfWithTheStoredSettings)
     const test::ProgramRun other = runProgram(home.path(), {"--slot", "1", "--pdf", pdf, "Mary Smith"});
     ASSERT_EQ(other.exitCode, 0) << qPrintable(other.err);
     EXPECT_TRUE(home.read(QStringLiteral("Documents/Envelopia/envelopia.ini")).contains("WHICH ENVELOPE=2"));
+}
+
+TEST(PrintEnvelopeCommand, aDamagedEnvelopeDataFileIsNamedKeptAndNotASuccess)
+{
+    TempFolder home;
+    home.write(QStringLiteral("Documents/Envelopia/envelopia.ini"), "[ENVELOPE FEED]\nEnvelopeFeed=6\n");
+    const QByteArray damaged(3000, 'x');
+    const QString data = home.write(QStringLiteral("Documents/Envelopia/ENVUS.DAT"), damaged);
+    const QString pdf = home.path(QStringLiteral("out.pdf"));
+    const test::ProgramRun run = runProgram(home.path(), {"--slot", "1", "--pdf", pdf, "Mary Smith"});
+    EXPECT_EQ(run.exitCode, 1) << "printed, but not with the user's layout";
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Error reading envelope data File ") + data)) << qPrintable(run.err);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("default layout"))) << qPrintable(run.err);
+    EXPECT_EQ(home.read(QStringLiteral("Documents/Envelopia/ENVUS.DAT.bad")), damaged);
 }
 
 TEST(PrintEnvelopeCommand, reportsWhatCannotBeDone)

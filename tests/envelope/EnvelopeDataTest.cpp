@@ -73,8 +73,15 @@ TEST_F(EnvelopeDataFile, anIncompleteGroupResetsAllSlotsAndReports)
         writeData(bytes);
         const auto data = load();
         EXPECT_EQ(data->slotRecords(), defaultSlotRecords(false)) << bytes.size();
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("Error/Error reading envelope data File")});
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Error/Error reading envelope data File ") + dir.path(QStringLiteral("ENVUS.DAT"))));
+        EXPECT_TRUE(messages()[0].contains(QStringLiteral("The damaged file was kept as ")));
+        EXPECT_TRUE(data->damaged());
     }
+    // Read again, the same damage is kept once, not at every reading.
+    load();
+    EXPECT_EQ(dir.read(QStringLiteral("ENVUS.DAT.bad.3")), dir.read(QStringLiteral("ENVUS.DAT")));
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("ENVUS.DAT.bad.4"))));
 }
 
 TEST_F(EnvelopeDataFile, aSlotOfImpossibleSizeIsResetAlone)

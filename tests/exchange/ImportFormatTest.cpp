@@ -174,6 +174,31 @@ TEST(ImportMapping, oddFilesGiveWhatTheyHoldAndNeverHang)
         << "a rule line breaks after its first and its last character only";
 }
 
+TEST(ImportMapping, fieldsNoMappingCanReachAreNeitherSplitNorLostInSilence)
+{
+    bool cut = false;
+    EXPECT_EQ(splitDelimited(QStringLiteral("a,b,c,d"), u',', QChar(u'"'), 2, &cut), (QStringList{"a", "b"}));
+    EXPECT_TRUE(cut);
+    cut = false;
+    EXPECT_EQ(splitDelimited(QStringLiteral("a,b"), u',', QChar(u'"'), 2, &cut), (QStringList{"a", "b"}));
+    EXPECT_FALSE(cut);
+
+    // A record of half a million separators: a hundred fields split out, and
+    // the rest reported.
+    QByteArray wide = "Mary," + QByteArray(500000, ',') + "\r\nAnn,1 Oak\r\n";
+    ImportMapping mapping;
+    mapping.lines[0] = {0};
+    mapping.lines[1] = {1};
+    QBuffer source(&wide);
+    source.open(QIODevice::ReadOnly);
+    QList<AddressRecord> added;
+    const ImportCount count = importEntries(source, TextEncoding::Utf8, ImportFormat(), mapping, false,
+                                            [&](const AddressRecord &r) { added << r; });
+    EXPECT_EQ(added.size(), 2);
+    EXPECT_EQ(count.report.count(ImportChange::FieldsLeftOut), 1);
+    EXPECT_EQ(count.report.firstLine(ImportChange::FieldsLeftOut), 1);
+}
+
 TEST(RecordSplitter, aLineBreakInsideQuotesBelongsToTheField)
 {
     struct Case { const char *text; LineEnd mode; std::optional<QChar> quote; QStringList records; QList<qint64> lines; };

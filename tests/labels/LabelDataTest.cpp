@@ -52,14 +52,21 @@ TEST_F(LabelDataFile, readsTypesInFilePositionOrderAndTheLastGroupWins)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(LabelDataFile, aShortFileGivesTheDefaultsTheMessageAndARewrittenFile)
+TEST_F(LabelDataFile, aShortFileGivesTheDefaultsTheMessageAndARewrittenFileAndIsKeptBesideIt)
 {
+    const QStringList kept = {"LABUS.DAT.bad", "LABUS.DAT.bad.2", "LABUS.DAT.bad.3"};
+    int round = 0;
     for (const qsizetype size : {kLabelGroupSize - 1, kLabelGroupSize + 700, qsizetype(10)}) {
         dialogs.requests.clear();
-        dir.write(QStringLiteral("LABUS.DAT"), markedGroup(50).left(size).leftJustified(size, 'x'));
+        const QByteArray damaged = markedGroup(50).left(size).leftJustified(size, 'x');
+        dir.write(QStringLiteral("LABUS.DAT"), damaged);
         EXPECT_EQ(load(), defaultLabelRecords(false)) << size;
-        EXPECT_EQ(messages(), QStringList{"File created/New Mail Label data File created"}) << size;
+        const QString copy = kept[round++];
+        EXPECT_EQ(messages(), QStringList{"File created/New Mail Label data File created\n\nThe damaged file was kept as "
+                                          + dir.path(copy) + u'.'})
+            << size;
         EXPECT_EQ(dir.read(QStringLiteral("LABUS.DAT")), labelDataBytes(defaultLabelRecords(false))) << size;
+        EXPECT_EQ(dir.read(copy), damaged) << "the eight designs it held are not lost";
     }
 }
 

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -141,4 +142,27 @@ TEST(ProfileFile, somethingUnreadableInItsPlaceIsNeverReplaced)
     EXPECT_EQ(readProfileInt(ProfileData::load(path), QStringLiteral("A"), QStringLiteral("K"), 4), 4);
     EXPECT_THROW(writeProfile(path, {{QStringLiteral("A"), QStringLiteral("K"), QStringLiteral("2")}}), FileError);
     EXPECT_EQ(dir.read(QStringLiteral("envelopia.ini/keep")), QByteArray("k"));
+}
+
+TEST(ProfileFile, lineEndsOfAnyKindAndByteOrderMarksAreReadAndTheFileKeepsItsOwn)
+{
+    const QString text = QStringLiteral("[Preferences]%1Shift Envelope=300%1Open Book Dir=/home/z\u00f6e%1");
+    struct Case { QByteArray bytes; QByteArray eol; const char *what; };
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const Case cases[] = {
+        {text.arg(QStringLiteral("\r")).toUtf8(), "\r", "CR alone"},
+        {text.arg(QStringLiteral("\n")).toUtf8(), "\n", "LF"},
+        {"\xEF\xBB\xBF" + text.arg(QStringLiteral("\r\n")).toUtf8(), "\r\n", "UTF-8 with its mark"},
+        {QByteArray(utf16(text.arg(QStringLiteral("\r\n")))), "\r\n", "UTF-16 with its mark"},
+    };
+    for (const Case &c : cases) {
+        ProfileData p = ProfileData::parse(c.bytes);
+        EXPECT_EQ(readProfileInt(p, kS, QStringLiteral("Shift Envelope"), 0), 300) << c.what;
+        EXPECT_EQ(readProfileText(p, kS, QStringLiteral("Open Book Dir"), {}), QStringLiteral("/home/z\u00f6e")) << c.what;
+        p.setValue(kS, QStringLiteral("Metric Mode"), QStringLiteral("1"));
+        const QByteArray written = p.serialize();
+        EXPECT_TRUE(written.contains("Shift Envelope=300" + c.eol + "Open Book Dir")) << c.what;
+        EXPECT_EQ(readProfileInt(ProfileData::parse(written), kS, QStringLiteral("Metric Mode"), 0), 1) << c.what;
+    }
+    EXPECT_TRUE(ProfileData::parse(cases[2].bytes).serialize().startsWith("\xEF\xBB\xBF[Preferences]"));
 }

@@ -1,26 +1,19 @@
-// libFuzzer target for what the letter writer reads from outside: rich
+// The fuzz target for what the letter writer reads from outside: rich
 // text and the picture formats. The first byte of an input chooses the
 // reader. Rich text read is written again and read back, and must come back
 // with the same text and the same number of pictures: a difference is a
 // finding like a crash.
+#include "FuzzTargets.h"
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <cstdint>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv);
-    return 0;
-}
-
+namespace envelopia::fuzz {
 namespace {
 
 int pictures(const QTextDocument &document)
@@ -35,9 +28,8 @@ int pictures(const QTextDocument &document)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+int letterFiles(const uint8_t *data, size_t size)
 {
-    using namespace envelopia;
     if (size < 1)
         return 0;
     const QByteArray input(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
@@ -59,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     return 0;
 }
+
+} // namespace envelopia::fuzz

@@ -1,0 +1,93 @@
+// The fuzz targets of the program's own binary and text files as they may
+// be found damaged: address books, envelope and label data files and
+// layouts, and the configuration files. Each property: what is read and
+// written again reads back to the same bytes or entries.
+#include "FuzzTargets.h"
+#include "addressbook/AddressBookFile.h"
+#include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopeSettings.h"
+#include "labels/LabelData.h"
+#include "labels/LabelSettings.h"
+#include "platform/ProfileFile.h"
+
+#include <QBuffer>
+#include <cstdlib>
+
+namespace envelopia::fuzz {
+namespace {
+
+QByteArray bytesOf(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+void require(bool holds)
+{
+    if (!holds)
+        std::abort();
+}
+
+} // namespace
+
+int addressBook(const uint8_t *data, size_t size)
+{
+    const QByteArray input = bytesOf(data, size);
+    const std::optional<QList<AddressRecord>> entries = readAddressRecords(input);
+    if (!entries)
+        return 0;
+    const AddressRecord header = AddressRecord::read(input);
+    const QStringList captions(header.fields.begin() + 5, header.fields.end());
+    // Written and read again: the same entries, and then the same bytes.
+    const QByteArray written = addressFileBytes(*entries, captions, header.fields[1]);
+    const std::optional<QList<AddressRecord>> again = readAddressRecords(written);
+    require(again && *again == *entries);
+    require(addressFileBytes(*again, captions, header.fields[1]) == written);
+    return 0;
+}
+
+int envelopeData(const uint8_t *data, size_t size)
+{
+    QByteArray input = bytesOf(data, size);
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
+    const EnvelopeDataReading reading = readEnvelopeData(file, size > 0 && (data[0] & 1));
+    // Compared as bytes: a damaged float may be no number, unequal to itself.
+    const QByteArray written = envelopeDataBytes(reading.records);
+    QByteArray copy = written;
+    QBuffer again(&copy);
+    again.open(QIODevice::ReadOnly);
+    require(envelopeDataBytes(readEnvelopeData(again, false).records) == written);
+    // A layout file is one record.
+    const QByteArray layout = TEnvelopeSettings::read(input).toBytes();
+    require(TEnvelopeSettings::read(layout).toBytes() == layout);
+    return 0;
+}
+
+int labelData(const uint8_t *data, size_t size)
+{
+    QByteArray input = bytesOf(data, size);
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
+    const LabelDataReading reading = readLabelData(file, size > 0 && (data[0] & 1));
+    const QByteArray written = labelDataBytes(reading.records);
+    QByteArray copy = written;
+    QBuffer again(&copy);
+    again.open(QIODevice::ReadOnly);
+    require(labelDataBytes(readLabelData(again, false).records) == written);
+    const QByteArray layout = TLabelSettings::read(input).toBytes();
+    require(TLabelSettings::read(layout).toBytes() == layout);
+    return 0;
+}
+
+int profile(const uint8_t *data, size_t size)
+{
+    ProfileData read = ProfileData::parse(bytesOf(data, size));
+    read.setValue(QStringLiteral("Preferences"), QStringLiteral("Shift Envelope"), QStringLiteral("300"));
+    const QByteArray written = read.serialize();
+    const ProfileData again = ProfileData::parse(written);
+    require(again.serialize() == written);
+    require(again.value(QStringLiteral("Preferences"), QStringLiteral("Shift Envelope")) == QStringLiteral("300"));
+    return 0;
+}
+
+} // namespace envelopia::fuzz

@@ -1,0 +1,34 @@
+#pragma once
+// The fuzz targets, one per reader of outside files: each takes any bytes,
+// must never crash, hang or leak, and checks a property where the format has
+// one (what our writer writes, our reader reads back the same); a broken
+// property aborts like a crash. libFuzzer drives each through its own
+// executable (LibFuzzerMain.cpp); the tests replay every kept corpus file
+// through the same functions.
+#include <cstddef>
+#include <cstdint>
+
+namespace envelopia::fuzz {
+
+using Target = int (*)(const uint8_t *data, size_t size);
+
+int letterFiles(const uint8_t *data, size_t size);  // rich text and the letter's pictures
+int addressBook(const uint8_t *data, size_t size);  // address books and the return-address file
+int envelopeData(const uint8_t *data, size_t size); // envelope data files and envelope layouts
+int labelData(const uint8_t *data, size_t size);    // label data files and label layouts
+int profile(const uint8_t *data, size_t size);      // the configuration and settings files
+int import(const uint8_t *data, size_t size);       // delimited and fixed text files, with detection
+int vcard(const uint8_t *data, size_t size);        // vCard files
+
+struct NamedTarget {
+    const char *name; // also the corpus folder: fuzz/corpus/<name>
+    Target target;
+};
+
+inline constexpr NamedTarget kTargets[] = {
+    {"letters", letterFiles}, {"address-book", addressBook}, {"envelope-data", envelopeData},
+    {"label-data", labelData}, {"profile", profile},         {"import", import},
+    {"vcard", vcard},
+};
+
+} // namespace envelopia::fuzz
