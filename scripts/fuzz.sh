@@ -31,6 +31,8 @@ for target in "${targets[@]}"; do
   QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
     -timeout=10 -max_len=65536 "${words[@]}" -print_final_stats=1 \
     -artifact_prefix="build-fuzz/findings/$target/" "build-fuzz/corpus/$target" "fuzz/corpus/$target"
-  QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -merge=1 -rss_limit_mb=2048 -timeout=10 \
+  # Kept: what reaches new edges (not every new counter), so the corpus stays small.
+  QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -merge=1 -use_counters=0 -use_value_profile=0 \
+    -rss_limit_mb=2048 -timeout=10 \
     "fuzz/corpus/$target" "build-fuzz/corpus/$target" 2>/dev/null
 done

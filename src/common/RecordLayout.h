@@ -33,6 +33,8 @@ struct RecordFieldVisitor {
 
 namespace detail {
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Spelled out for compilers without aggregate deduction (clang before 17).
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 } // namespace detail
 
 // Reads one record at `offset`; bytes missing at the end read as zero.

@@ -136,6 +136,6 @@ TEST_F(LetterCommands, withoutALetterWriterTheMessageSaysWhatIsMissing)
     EXPECT_FALSE(form->letterWriter().loaded());
     form->findChild<QPushButton *>(QStringLiteral("WriteCMD"))->click();
     EXPECT_EQ(dialogs.messages().last(),
-              QStringLiteral("Penwright.dll or Quillworks.dll/Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the "
-                             "Envelopia directory in order to write letters."));
+              QStringLiteral("libpenwright.so or libquillworks.so/Either libpenwright.so or libquillworks.so must be "
+                             "in the Envelopia program folder in order to write letters."));
 }

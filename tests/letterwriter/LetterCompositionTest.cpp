@@ -175,7 +175,7 @@ TEST_F(LetterEntry, OtherModesOpenAnEmptyEditorOrTheNamedFile)
         ASSERT_NE(opened, nullptr);
         EXPECT_TRUE(opened->editor().toPlainText().startsWith(name.endsWith(u"RTF") ? QStringLiteral("Dear friend")
                                                                                       : QStringLiteral("Plain words\nSecond line")));
-        EXPECT_EQ(opened->windowTitle(), QStringLiteral("Envelopia for Windows 95 and NT          ") + path);
+        EXPECT_EQ(opened->windowTitle(), QStringLiteral("Envelopia Penwright          ") + path);
         delete opened;
     }
 }

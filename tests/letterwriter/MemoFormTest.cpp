@@ -126,7 +126,7 @@ TEST_F(MemoForm_, YesSavesUnderTheChosenNameAndTheQuestionNamesTheFileWithoutIts
     EXPECT_EQ(dialogs.requests[0].text, QStringLiteral("Save Un-named File first?"));
     EXPECT_TRUE(QFileInfo::exists(data.path(QStringLiteral("ann.rtf"))));
     EXPECT_FALSE(document().isModified());
-    EXPECT_EQ(form().windowTitle(), QStringLiteral("Envelopia for Windows 95 and NT          ") + data.path(QStringLiteral("ann.rtf")));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("Envelopia Penwright          ") + data.path(QStringLiteral("ann.rtf")));
 
     form().editor().insertPlainText(QStringLiteral(", hello"));
     dialogs.answerWith({DialogAnswer::Yes});

@@ -211,9 +211,9 @@ void TMainForm::startLetter(unsigned char mode, const QString &text)
         started = m_letterWriter.run(request);
     }
     if (!started)
-        m_context.dialogs.inform(QStringLiteral("Penwright.dll or Quillworks.dll"),
-                                 QStringLiteral("Either PENWRIGHT.DLL or QUILLWORKS.DLL must be in the Envelopia "
-                                                "directory in order to write letters."));
+        m_context.dialogs.inform(QStringLiteral("libpenwright.so or libquillworks.so"),
+                                 QStringLiteral("Either libpenwright.so or libquillworks.so must be in the Envelopia "
+                                                "program folder in order to write letters."));
 }
 
 } // namespace envelopia

@@ -532,10 +532,10 @@ void TMainForm::chooseDefaultPrinter()
     const DialogRequest question =
         stored.isEmpty()
             ? DialogRequest{QStringLiteral("Default Printer"),
-                            QStringLiteral("By default, Envelopia uses the current Windows printer.\n\rThe current "
-                                           "Windows printer is:  ") + current +
+                            QStringLiteral("By default, Envelopia uses the system's default printer.\n\rThe system's "
+                                           "default printer is:  ") + current +
                                 QStringLiteral("\n\r\n\rYou can select a different printer to use in Envelopia "
-                                               "regardless of the current Windows printer.\n\r\n\rSelect a "
+                                               "regardless of the system's default printer.\n\r\n\rSelect a "
                                                "different printer to use?"),
                             DialogIcon::Question, DialogButtons::YesCancel}
             : DialogRequest{QStringLiteral("Current Printer"),

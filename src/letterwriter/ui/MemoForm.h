@@ -45,7 +45,7 @@ struct MemoContext {
 };
 
 inline constexpr char kMemoCaption[] = "        Envelopia Penwright";
-inline constexpr char kMemoFileCaption[] = "Envelopia for Windows 95 and NT          ";
+inline constexpr char kMemoFileCaption[] = "Envelopia Penwright          ";
 inline constexpr char kUnnamedFile[] = "Un-named File";
 inline constexpr int kLetterHelpTopic = 26;
 

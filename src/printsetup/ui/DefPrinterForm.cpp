@@ -42,7 +42,7 @@ TDefPrinterForm::TDefPrinterForm(const QStringList &printers, const QString &sys
     for (QPushButton *b : {accept, current, cancel, helpButton})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Windows Default Printer: ") + systemPrinter));
+    layout->addWidget(new QLabel(QStringLiteral("The system's default printer: ") + systemPrinter));
     layout->addWidget(m_list);
     layout->addWidget(new QLabel(QStringLiteral("Envelopia Printer")));
     layout->addWidget(m_chosenLabel);
