@@ -45,37 +45,37 @@ int addressBook(const uint8_t *data, size_t size)
     return 0;
 }
 
-int envelopeData(const uint8_t *data, size_t size)
+namespace {
+
+// A data file read, written and read again gives the same bytes (compared
+// as bytes: a damaged float may be no number, unequal to itself); so does
+// a layout, one record.
+template <class Record, class ReadFile, class FileBytes>
+void requireSettledBytes(const uint8_t *data, size_t size, ReadFile readFile, FileBytes fileBytes)
 {
     QByteArray input = bytesOf(data, size);
     QBuffer file(&input);
     file.open(QIODevice::ReadOnly);
-    const EnvelopeDataReading reading = readEnvelopeData(file, size > 0 && (data[0] & 1));
-    // Compared as bytes: a damaged float may be no number, unequal to itself.
-    const QByteArray written = envelopeDataBytes(reading.records);
+    const QByteArray written = fileBytes(readFile(file, size > 0 && (data[0] & 1)).records);
     QByteArray copy = written;
     QBuffer again(&copy);
     again.open(QIODevice::ReadOnly);
-    require(envelopeDataBytes(readEnvelopeData(again, false).records) == written);
-    // A layout file is one record.
-    const QByteArray layout = TEnvelopeSettings::read(input).toBytes();
-    require(TEnvelopeSettings::read(layout).toBytes() == layout);
+    require(fileBytes(readFile(again, false).records) == written);
+    const QByteArray layout = Record::read(input).toBytes();
+    require(Record::read(layout).toBytes() == layout);
+}
+
+} // namespace
+
+int envelopeData(const uint8_t *data, size_t size)
+{
+    requireSettledBytes<TEnvelopeSettings>(data, size, readEnvelopeData, envelopeDataBytes);
     return 0;
 }
 
 int labelData(const uint8_t *data, size_t size)
 {
-    QByteArray input = bytesOf(data, size);
-    QBuffer file(&input);
-    file.open(QIODevice::ReadOnly);
-    const LabelDataReading reading = readLabelData(file, size > 0 && (data[0] & 1));
-    const QByteArray written = labelDataBytes(reading.records);
-    QByteArray copy = written;
-    QBuffer again(&copy);
-    again.open(QIODevice::ReadOnly);
-    require(labelDataBytes(readLabelData(again, false).records) == written);
-    const QByteArray layout = TLabelSettings::read(input).toBytes();
-    require(TLabelSettings::read(layout).toBytes() == layout);
+    requireSettledBytes<TLabelSettings>(data, size, readLabelData, labelDataBytes);
     return 0;
 }
 

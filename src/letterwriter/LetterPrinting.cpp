@@ -24,14 +24,11 @@ int toDots(int twips, int dotsPerInch)
     return int(qint64(twips) * dotsPerInch / kTwipsPerInch);
 }
 
-} // namespace
-
-std::shared_ptr<const QTextDocument> layOutLetter(const QTextDocument &document, const LetterPage &page,
-                                                  int dotsPerInch)
+// A copy of the document without frame margins, measured on a device of the
+// printer's resolution: fonts, pictures and indents come out as printed.
+std::shared_ptr<LaidOutLetter> copyForPrinting(const QTextDocument &document, int dotsPerInch)
 {
     auto holder = std::make_shared<LaidOutLetter>();
-    // Fonts, pictures and indents are measured for the printer's resolution
-    // by laying the copy out on a device that has it.
     holder->device = QImage(1, 1, QImage::Format_RGB32);
     const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
     holder->device.setDotsPerMeterX(dotsPerMetre);
@@ -43,8 +40,18 @@ std::shared_ptr<const QTextDocument> layOutLetter(const QTextDocument &document,
     root.setMargin(0);
     root.setPadding(0);
     copy.rootFrame()->setFrameFormat(root);
+    return holder;
+}
+
+} // namespace
+
+std::shared_ptr<const QTextDocument> layOutLetter(const QTextDocument &document, const LetterPage &page,
+                                                  int dotsPerInch)
+{
+    const std::shared_ptr<LaidOutLetter> holder = copyForPrinting(document, dotsPerInch);
     const LetterPage sane = page.sane();
-    copy.setPageSize(QSizeF(toDots(sane.textWidth(), dotsPerInch), toDots(sane.textHeight(), dotsPerInch)));
+    holder->document->setPageSize(
+        QSizeF(toDots(sane.textWidth(), dotsPerInch), toDots(sane.textHeight(), dotsPerInch)));
     return std::shared_ptr<const QTextDocument>(holder, holder->document.get());
 }
 
@@ -60,20 +67,9 @@ QRect footerArea(const LetterPage &page, int dotsPerInch)
 
 std::shared_ptr<const QTextDocument> layOutPart(const QTextDocument &part, const LetterPage &page, int dotsPerInch)
 {
-    auto holder = std::make_shared<LaidOutLetter>();
-    holder->device = QImage(1, 1, QImage::Format_RGB32);
-    const int dotsPerMetre = qRound(dotsPerInch / 0.0254);
-    holder->device.setDotsPerMeterX(dotsPerMetre);
-    holder->device.setDotsPerMeterY(dotsPerMetre);
-    holder->document.reset(part.clone());
-    QTextDocument &copy = *holder->document;
-    copy.documentLayout()->setPaintDevice(&holder->device);
-    QTextFrameFormat root = copy.rootFrame()->frameFormat();
-    root.setMargin(0);
-    root.setPadding(0);
-    copy.rootFrame()->setFrameFormat(root);
+    const std::shared_ptr<LaidOutLetter> holder = copyForPrinting(part, dotsPerInch);
     // One block of text as tall as it is: a part is never split in pages.
-    copy.setTextWidth(toDots(page.sane().textWidth(), dotsPerInch));
+    holder->document->setTextWidth(toDots(page.sane().textWidth(), dotsPerInch));
     return std::shared_ptr<const QTextDocument>(holder, holder->document.get());
 }
 

@@ -308,7 +308,7 @@ TEST_F(MainWindow, droppingSeveralFilesUsesTheFirst)
     const QString letter = dir.write(QStringLiteral("letter.txt"), "Dear Mary");
     form->handleDroppedFiles({letter, book});
     ASSERT_EQ(dialogs.requests.size(), 1) << "a lower-case .txt goes to the letter writer";
-    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("Penwright.dll or Quillworks.dll"));
+    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("libpenwright.so or libquillworks.so"));
 }
 
 TEST_F(MainWindow, pasteTakesTheClipboardAndItsBarcode)

@@ -95,6 +95,20 @@ TEST_F(ImportWindows, theFormatStepFindsTheSeparatorOrTheColumnsAndReadsTheFirst
     EXPECT_EQ(fixed.sourceFields(), (QStringList{"Mary Smith     ", "1212 Elm St    ", "Springfiel"}))
         << "what follows the last break is not read";
 
+    // Enter in the path goes on, as Next does; Browse offers address files.
+    TGetImportFieldsForm typed(dialogs);
+    typed.show();
+    QLineEdit *path = typed.findChild<QLineEdit *>(QStringLiteral("edFileName"));
+    ASSERT_TRUE(path);
+    path->setFocus();
+    QTest::keyClicks(path, csv);
+    const qsizetype asked = dialogs.filesAsked.size();
+    QTest::keyClick(path, Qt::Key_Return);
+    EXPECT_EQ(typed.page(), 2);
+    EXPECT_EQ(dialogs.filesAsked.size(), asked) << "Browse was not opened";
+    typed.BrowseClick();
+    EXPECT_TRUE(dialogs.filesAsked.last().filter.startsWith(QStringLiteral("Address files (*.csv *.txt *.tsv")));
+
     // An 8-bit file is read as Windows-1252; the choice can be changed.
     const QString latin = dir.write(QStringLiteral("latin.csv"), "Zo\xEB,Str\xF6m\r\n");
     TGetImportFieldsForm encoded(dialogs);

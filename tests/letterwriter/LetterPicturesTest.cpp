@@ -4,6 +4,7 @@
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
+#include "support/EncodedImage.h"
 #include "support/TempFolder.h"
 
 #include <QBuffer>
@@ -18,15 +19,6 @@
 
 namespace envelopia::test {
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
 
 // The pictures of a document, in order, with what they keep of their source.
 QList<QTextImageFormat> picturesOf(const QTextDocument &document)

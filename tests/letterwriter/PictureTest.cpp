@@ -2,6 +2,7 @@
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureConversion.h"
 #include "letterwriter/PictureDecoding.h"
+#include "support/EncodedImage.h"
 
 #include <QBuffer>
 #include <QTextBlock>
@@ -10,15 +11,6 @@
 
 namespace envelopia::test {
 namespace {
-
-QByteArray encoded(const QImage &image, const char *format, int quality = -1)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format, quality);
-    return bytes;
-}
 
 QImage quadrants(int w, int h)
 {

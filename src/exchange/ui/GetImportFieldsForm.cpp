@@ -63,6 +63,7 @@ TGetImportFieldsForm::TGetImportFieldsForm(Dialogs &dialogs, QWidget *parent) : 
     m_file->setObjectName(QStringLiteral("edFileName"));
     connect(m_file, &QLineEdit::textChanged, this, &TGetImportFieldsForm::fileChanged);
     auto *browse = new QPushButton(QStringLiteral("B&rowse..."));
+    browse->setAutoDefault(false);
     connect(browse, &QPushButton::clicked, this, &TGetImportFieldsForm::BrowseClick);
     m_typeBox = new QGroupBox;
     m_delimited = new QRadioButton(QStringLiteral("Variable length records (delimited fields)"));
@@ -152,10 +153,14 @@ TGetImportFieldsForm::TGetImportFieldsForm(Dialogs &dialogs, QWidget *parent) : 
     m_pages->addWidget(third);
 
     m_back = new QPushButton(QStringLiteral("< &Back"));
+    m_back->setAutoDefault(false);
     connect(m_back, &QPushButton::clicked, this, &TGetImportFieldsForm::BackClick);
+    // Enter goes on to the next page (never opens Browse).
     m_next = new QPushButton(QStringLiteral("&Next >"));
+    m_next->setDefault(true);
     connect(m_next, &QPushButton::clicked, this, &TGetImportFieldsForm::NextClick);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -187,7 +192,9 @@ void TGetImportFieldsForm::setFile(const QString &path)
 void TGetImportFieldsForm::BrowseClick()
 {
     const QString chosen = m_dialogs.chooseFile(
-        {QStringLiteral("Open File"), QStringLiteral("Text Files (*.txt);;CSV Files (*.csv);;vCard Files (*.vcf);;All Files (*)"),
+        {QStringLiteral("Open File"),
+         QStringLiteral("Address files (*.csv *.txt *.tsv *.tab *.vcf *.CSV *.TXT *.TSV *.VCF);;Text Files (*.txt);;"
+                        "CSV Files (*.csv);;vCard Files (*.vcf);;All Files (*)"),
          QFileInfo(path()).absolutePath(), {}, {}, false});
     m_typeBox->show();
     if (!chosen.isEmpty())
