@@ -145,8 +145,9 @@ std::optional<AddressRecord> fitEntry(const EntryDraft &draft, qint64 line, Impo
         lines.resize(kAddressLines);
     }
     AddressRecord entry;
+    // A line cut at 40 characters does not end in the blank the cut left.
     for (qsizetype n = 0; n < lines.size(); ++n)
-        entry.fields[std::size_t(n)] = cut(lines[n], line, report);
+        entry.fields[std::size_t(n)] = cut(lines[n], line, report).trimmed();
     for (std::size_t k = 0; k < draft.misc.size(); ++k)
         entry.fields[5 + k] = cut(QString(draft.misc[k]).replace(u'\v', u'\n'), line, report);
     return entry;

@@ -64,8 +64,13 @@ ProfileData ProfileData::parse(const QByteArray &input)
     QList<QByteArray> rawLines = bytes.split(separator);
     if (profile.m_finalEol)
         rawLines.removeLast();
-    for (QByteArray raw : rawLines) {
-        if (raw.endsWith('\r'))
+    for (qsizetype i = 0; i < rawLines.size(); ++i) {
+        QByteArray raw = rawLines[i];
+        // The file's own line end goes; a carriage return in a file of line
+        // feeds, or at the end of a last line without a line end, is text of
+        // its line and is written back as it was.
+        const bool ended = i + 1 < rawLines.size() || profile.m_finalEol;
+        if (profile.m_eol == "\r\n" && ended && raw.endsWith('\r'))
             raw.chop(1);
         Line line{raw, {}, {}};
         const QByteArray trimmed = raw.trimmed();
