@@ -48,6 +48,19 @@ bool isStrayControl(QChar c)
     return (u < 0x20 && u != u'\t' && !isLineBreak(c)) || u == 0x7F;
 }
 
+// Half a UTF-16 pair (a damaged UTF-16 file) is no character: it becomes
+// the replacement character, which every later step treats alike.
+void replaceLoneSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
 QStringList splitLines(const QString &text)
 {
     if (std::none_of(text.begin(), text.end(), isLineBreak))
@@ -171,6 +184,7 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
         if (!count.error.isEmpty())
             return;
         QString text = read.text;
+        replaceLoneSurrogates(text);
         if (std::any_of(text.begin(), text.end(), isStrayControl)) {
             if (text.contains(QChar(0))) {
                 count.error = QStringLiteral("not a text file (a NUL byte on line %1)").arg(read.line);
