@@ -80,7 +80,9 @@ QString cut(const QString &text, qint64 line, ImportReport *report)
         return text;
     if (report)
         report->note(ImportChange::FieldCut, line, text);
-    return text.left(AddressRecord::FieldCapacity);
+    // Never between the two halves of a character outside the first plane.
+    const qsizetype keep = AddressRecord::FieldCapacity - (text[AddressRecord::FieldCapacity - 1].isHighSurrogate() ? 1 : 0);
+    return text.left(keep);
 }
 
 // The fields a record is split into: as many as the mapping can reach, at
