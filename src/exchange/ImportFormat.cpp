@@ -228,9 +228,12 @@ QStringList splitFixed(QStringView line, const QList<int> &breaks)
 {
     QStringList fields;
     int start = 1;
-    for (const int b : breaks) {
-        fields << (start <= line.size() ? line.mid(start - 1, b - start + 1).toString() : QString());
-        start = b + 1;
+    for (int b : breaks) {
+        // A break between the two halves of one character moves past it.
+        if (b >= 1 && b < line.size() && line[b - 1].isHighSurrogate() && line[b].isLowSurrogate())
+            ++b;
+        fields << (start <= line.size() && b >= start ? line.mid(start - 1, b - start + 1).toString() : QString());
+        start = std::max(start, b + 1);
     }
     return fields;
 }
