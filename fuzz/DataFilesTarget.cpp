@@ -1,16 +1,22 @@
 // The fuzz targets of the program's own binary and text files as they may
 // be found damaged: address books, envelope and label data files and
-// layouts, and the configuration files. Each property: what is read and
-// written again reads back to the same bytes or entries.
+// layouts, the configuration files, the printer settings files and the
+// recently used list. Each property: what is read and written again reads
+// back to the same bytes or entries.
 #include "FuzzTargets.h"
 #include "addressbook/AddressBookFile.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopeSettings.h"
 #include "labels/LabelData.h"
 #include "labels/LabelSettings.h"
+#include "addressbook/RecentBooks.h"
 #include "platform/ProfileFile.h"
+#include "printsetup/PrinterSettingsBlock.h"
+#include "printsetup/PrinterSettingsFile.h"
+#include "printsetup/QtPrinterService.h"
 
 #include <QBuffer>
+#include <QPrinter>
 #include <cstdlib>
 
 namespace envelopia::fuzz {
@@ -87,6 +93,56 @@ int profile(const uint8_t *data, size_t size)
     const ProfileData again = ProfileData::parse(written);
     require(again.serialize() == written);
     require(again.value(QStringLiteral("Preferences"), QStringLiteral("Shift Envelope")) == QStringLiteral("300"));
+    return 0;
+}
+
+int printerSettings(const uint8_t *data, size_t size)
+{
+    const auto read = PrinterSettingsFile::fromBytes(QByteArrayView(data, qsizetype(size)));
+    const auto *file = std::get_if<PrinterSettingsFile>(&read);
+    if (!file)
+        return 0;
+    // Written and read again: the same bytes (names cut to their fields and
+    // the block as it was).
+    const QByteArray written = file->toBytes();
+    const auto again = PrinterSettingsFile::fromBytes(written);
+    require(std::holds_alternative<PrinterSettingsFile>(again) && std::get<PrinterSettingsFile>(again).toBytes() == written);
+    const std::optional<PrinterSettingsBlock> block = PrinterSettingsBlock::fromBytes(file->block);
+    if (!block)
+        return 0;
+    const QByteArray blockBytes = block->toBytes();
+    const std::optional<PrinterSettingsBlock> blockAgain = PrinterSettingsBlock::fromBytes(blockBytes);
+    require(blockAgain && blockAgain->toBytes() == blockBytes);
+    // Applied as the program applies them when it starts, to a PDF printer
+    // (no queue is asked) put back to the same state for every input.
+    static QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setResolution(1200);
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setColorMode(QPrinter::Color);
+    QtPrinterService service(printer);
+    service.applySettings(*block);
+    const QRect page = printer.pageLayout().fullRectPixels(printer.resolution());
+    require(page.width() >= 0 && page.height() >= 0);
+    return 0;
+}
+
+int recentBooks(const uint8_t *data, size_t size)
+{
+    QByteArray input = bytesOf(data, size);
+    QBuffer file(&input);
+    file.open(QIODevice::ReadOnly);
+    RecentBooks list;
+    list.read(file);
+    require(list.paths().size() <= RecentBooks::Max);
+    QByteArray written = list.toBytes();
+    QBuffer again(&written);
+    again.open(QIODevice::ReadOnly);
+    RecentBooks back;
+    back.read(again);
+    require(back.paths() == list.paths());
     return 0;
 }
 

@@ -17,6 +17,9 @@ int addressBook(const uint8_t *data, size_t size);  // address books and the ret
 int envelopeData(const uint8_t *data, size_t size); // envelope data files and envelope layouts
 int labelData(const uint8_t *data, size_t size);    // label data files and label layouts
 int profile(const uint8_t *data, size_t size);      // the configuration and settings files
+int printerSettings(const uint8_t *data, size_t size); // PrnInit.dat, PrnDrvN.dat, applied to a printer
+int recentBooks(const uint8_t *data, size_t size);  // the recently used books list
+int logo(const uint8_t *data, size_t size);         // logo pictures, whole and as thumbnails
 int import(const uint8_t *data, size_t size);       // delimited and fixed text files, with detection
 int vcard(const uint8_t *data, size_t size);        // vCard files
 
@@ -27,7 +30,8 @@ struct NamedTarget {
 
 inline constexpr NamedTarget kTargets[] = {
     {"letters", letterFiles}, {"address-book", addressBook}, {"envelope-data", envelopeData},
-    {"label-data", labelData}, {"profile", profile},         {"import", import},
+    {"label-data", labelData}, {"profile", profile},         {"printer-settings", printerSettings},
+    {"recent-books", recentBooks}, {"logo", logo},           {"import", import},
     {"vcard", vcard},
 };
 

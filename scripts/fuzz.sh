@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 only=${2:-}
-targets=(letters address-book envelope-data label-data profile import vcard)
+targets=(letters address-book envelope-data label-data profile printer-settings recent-books logo import vcard)
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 1; }
 if [ -n "$only" ] && [[ ! " ${targets[*]} " == *" $only "* ]]; then
   echo "unknown target $only; the targets: ${targets[*]}" >&2
@@ -26,6 +26,7 @@ for target in "${targets[@]}"; do
     letters) words=(-dict=fuzz/rtf.dict) ;;
     import) words=(-dict=fuzz/import.dict) ;;
     vcard) words=(-dict=fuzz/vcard.dict) ;;
+    printer-settings) words=(-dict=fuzz/printer-settings.dict) ;;
   esac
   echo "== $target: $seconds s"
   QT_QPA_PLATFORM=offscreen "./build-fuzz/fuzz/envelopia_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \

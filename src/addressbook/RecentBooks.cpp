@@ -19,8 +19,13 @@ void RecentBooks::load(const QString &file)
 {
     m_paths.clear();
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
-        return;
+    if (in.open(QIODevice::ReadOnly))
+        read(in);
+}
+
+void RecentBooks::read(QIODevice &in)
+{
+    m_paths.clear();
     // Paths are the file system's names, kept as UTF-8 exactly as written:
     // only the line end is taken off.
     while (m_paths.size() < Max && !in.atEnd()) {
@@ -35,10 +40,15 @@ void RecentBooks::load(const QString &file)
 
 bool RecentBooks::save(const QString &file) const
 {
+    return bool(writeFileAtomically(file, toBytes()));
+}
+
+QByteArray RecentBooks::toBytes() const
+{
     QByteArray text;
     for (const QString &path : m_paths)
         text += path.toUtf8() + "\r\n";
-    return bool(writeFileAtomically(file, text));
+    return text;
 }
 
 } // namespace envelopia

@@ -1,6 +1,7 @@
 #include "contentlists/LogoFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 #include <cmath>
 
@@ -61,22 +62,75 @@ QList<QPoint> logoThumbnailPositions(int count, int boxWidth)
     return positions;
 }
 
+namespace {
+
+// The reader of a logo's bytes: only for a BMP, PNG or JPEG picture.
+bool openLogoReader(QImageReader &reader, QIODevice &device)
+{
+    const QByteArray format = QImageReader::imageFormat(&device);
+    if (format != "bmp" && format != "png" && format != "jpeg")
+        return false;
+    reader.setDevice(&device);
+    reader.setFormat(format);
+    reader.setAutoTransform(true);
+    return true;
+}
+
+} // namespace
+
 std::optional<QImage> readLogoPicture(const QString &path, QString *error)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read as a picture: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    return readLogoPicture(file, path, error);
+}
+
+std::optional<QImage> readLogoPicture(QIODevice &device, const QString &name, QString *error)
+{
+    QImageReader reader;
+    if (!openLogoReader(reader, device)) {
+        if (error)
+            *error = QStringLiteral("%1 cannot be read as a picture: it is no BMP, PNG or JPEG picture").arg(name);
+        return std::nullopt;
+    }
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kLargestLogoPixels) {
         if (error)
-            *error = QStringLiteral("%1 is %2 x %3 pixels, larger than a logo may be").arg(path).arg(size.width()).arg(size.height());
+            *error = QStringLiteral("%1 is %2 x %3 pixels, larger than a logo may be").arg(name).arg(size.width()).arg(size.height());
         return std::nullopt;
     }
     QImage picture = reader.read();
     if (picture.isNull()) {
         if (error)
-            *error = QStringLiteral("%1 cannot be read as a picture: %2").arg(path, reader.errorString());
+            *error = QStringLiteral("%1 cannot be read as a picture: %2").arg(name, reader.errorString());
         return std::nullopt;
     }
+    return picture;
+}
+
+std::optional<QImage> readLogoThumbnail(QIODevice &device)
+{
+    QImageReader reader;
+    if (!openLogoReader(reader, device))
+        return std::nullopt;
+    QSize natural = reader.size();
+    if (!natural.isValid() || qint64(natural.width()) * natural.height() > kLargestLogoPixels)
+        return std::nullopt;
+    // Turned by its orientation tag, the picture's sides change places.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        natural.transpose();
+    const QSize thumbnail = logoThumbnailSize(natural);
+    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? thumbnail.transposed()
+                                                                                            : thumbnail);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return std::nullopt;
+    if (picture.size() != thumbnail)
+        picture = picture.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return picture;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <optional>
 
+class QIODevice;
+
 namespace envelopia {
 
 // Pictures above this many pixels are refused before they are decoded (a
@@ -30,7 +32,15 @@ QPoint logoThumbnailOffset(QSize thumbnail);
 QList<QPoint> logoThumbnailPositions(int count, int boxWidth);
 
 // The picture, or nothing with the reason: a file that is no picture, is
-// damaged, or holds more than kLargestLogoPixels.
+// damaged, or holds more than kLargestLogoPixels. A logo is a BMP, PNG or
+// JPEG picture, told from its bytes, never its name: other kinds are
+// refused, so outside files meet only these three decoders whatever image
+// plug-ins the machine has.
 std::optional<QImage> readLogoPicture(const QString &path, QString *error = nullptr);
+// The same from an open device; `name` is what the reason calls it.
+std::optional<QImage> readLogoPicture(QIODevice &device, const QString &name, QString *error = nullptr);
+// The picture at thumbnail size, scaled while it is decoded (a
+// 12-megapixel photo is never held whole); nothing when it cannot be read.
+std::optional<QImage> readLogoThumbnail(QIODevice &device);
 
 } // namespace envelopia

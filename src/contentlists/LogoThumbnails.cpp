@@ -3,31 +3,18 @@
 #include "contentlists/LogoFiles.h"
 #include "core/AppContext.h"
 
+#include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMutexLocker>
 
 namespace envelopia {
 
 std::optional<QImage> decodeLogoThumbnail(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QSize natural = reader.size();
-    if (!natural.isValid() || qint64(natural.width()) * natural.height() > kLargestLogoPixels)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    // Turned by its orientation tag, the picture's sides change places.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        natural.transpose();
-    const QSize thumbnail = logoThumbnailSize(natural);
-    reader.setScaledSize(reader.transformation() & QImageIOHandler::TransformationRotate90 ? thumbnail.transposed()
-                                                                                            : thumbnail);
-    QImage picture = reader.read();
-    if (picture.isNull())
-        return std::nullopt;
-    if (picture.size() != thumbnail)
-        picture = picture.scaled(thumbnail, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture;
+    return readLogoThumbnail(file);
 }
 
 LogoThumbnailCache::LogoThumbnailCache()

@@ -3,6 +3,7 @@
 #include "contentlists/BuiltinLogos.h"
 #include "core/AppConfig.h"
 #include "envelope/EnvelopeData.h"
+#include "envelope/EnvelopeFit.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
@@ -120,6 +121,27 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
     return printed;
 }
 
+// Said before the print dialog: an address that would land off the
+// envelope, with the choice to print it all the same.
+bool addressesFitOrPrintAnyway(const EnvelopePrintServices &s, const EnvelopePrintRequest &request)
+{
+    const int slot = s.envelopes.currentSlot();
+    if (slot < 1)
+        return true;
+    const TEnvelopeSettings &record = s.envelopes.slot(slot);
+    EnvelopeContent content;
+    content.returnLines = request.returnLines;
+    content.deliveryLines = request.deliveryLines;
+    const QStringList problems =
+        envelopeFitProblems(s.canvas, record, content, s.settings.flag(ConfigFlag::ShiftReturnAddressForLogo),
+                            s.settings.flag(ConfigFlag::MetricMode) ? 1 : 0);
+    if (problems.isEmpty())
+        return true;
+    return isAgreement(s.dialogs.show({QStringLiteral("The envelope will not print as shown"),
+                                       problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nPrint it anyway?"),
+                                       DialogIcon::Warning, DialogButtons::YesNo}));
+}
+
 } // namespace
 
 int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &request)
@@ -129,6 +151,8 @@ int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &r
     if (empty && !isAgreement(s.dialogs.show({QStringLiteral(" No address"),
                                               QStringLiteral(" No Address to print.\n\rPrint envelope anyway?"),
                                               DialogIcon::Question, DialogButtons::YesCancel})))
+        return 0;
+    if (!addressesFitOrPrintAnyway(s, request))
         return 0;
     if (s.settings.flag(ConfigFlag::ConfirmEnvelopePrint) && !s.dialogs.confirmPrint(s.canvas))
         return 0;

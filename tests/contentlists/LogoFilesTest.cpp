@@ -94,8 +94,13 @@ TEST(LogoFiles, picturesThatAreDamagedEmptyOrHugeAreRefusedWithAReason)
         huge[29 + i] = char(crc >> (24 - 8 * i));
     const QByteArray truncated = picture("PNG", {64, 64}).left(60);
     struct Case { const char *name; QByteArray bytes; const char *reason; };
+    // A picture of another kind under a logo's name: only the three logo
+    // decoders read outside files, whatever plug-ins the machine has.
+    const QByteArray xpm = "/* XPM */\nstatic const char *dot[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n";
+    ASSERT_FALSE(QImage::fromData(xpm).isNull()) << "the toolkit itself reads it";
     const Case cases[] = {{"huge.png", huge, "20000 x 20000"}, {"cut.png", truncated, "cannot be read"},
-                          {"empty.bmp", QByteArray(), "cannot be read"}, {"text.jpg", "not a picture", "cannot be read"}};
+                          {"empty.bmp", QByteArray(), "cannot be read"}, {"text.jpg", "not a picture", "cannot be read"},
+                          {"dot.bmp", xpm, "no BMP, PNG or JPEG"}};
     for (const Case &c : cases) {
         QString error;
         EXPECT_FALSE(readLogoPicture(dir.write(QLatin1String(c.name), c.bytes), &error)) << c.name;

@@ -21,6 +21,7 @@
 #include "support/TempFolder.h"
 #include "support/TypeText.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -97,6 +98,54 @@ TEST_F(MainWindow, copiesPrintAsSeparateJobsAndComeBackToOne)
     EXPECT_TRUE(dialogs.requests.isEmpty());
 }
 
+TEST_F(MainWindow, anAddressOffTheEnvelopeIsSaidBeforeThePrintDialog)
+{
+    // The print dialog on; the later warning of lines past the page off.
+    dir.write(QStringLiteral("Envelopia/envelopia.ini"),
+              "[ENVELOPE FEED]\nEnvelopeFeed=6\n[PREFERENCES]\nWarn for Text Overflow=0\n");
+    auto form = open();
+    const TEnvelopeSettings stored = form->envelopes().slot(1);
+    QStringList pasted;
+    for (int i = 1; i <= 200; ++i)
+        pasted << QStringLiteral("line %1").arg(i);
+    struct Case {
+        const char *what;
+        float addressTop;
+        QString address;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"top beyond the envelope", 25.0f, QStringLiteral("Mary Smith\n1212 Elm St"), "starts outside the envelope"},
+        {"200 pasted lines", stored.AddressTop, pasted.join(u'\n'), "has 200 lines;"},
+        {"a line wider than the envelope", stored.AddressTop, QStringLiteral("Mary ") + QString(120, u'x'),
+         "runs past the right edge of the envelope"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form->envelopes().slot(1).AddressTop = c.addressTop;
+        form->view()->addressMemo()->setPlainText(c.address);
+        for (const DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+            dialogs.requests.clear();
+            dialogs.printDialogs = 0;
+            dialogs.answerWith({answer});
+            const int ended = canvas.documentsEnded();
+            form->PrintCMDClick();
+            ASSERT_FALSE(dialogs.requests.isEmpty());
+            EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("The envelope will not print as shown"));
+            EXPECT_TRUE(dialogs.requests[0].text.contains(QLatin1String(c.said))) << qPrintable(dialogs.requests[0].text);
+            // Asked before the print dialog; "No" prints nothing.
+            EXPECT_EQ(dialogs.printDialogs, answer == DialogAnswer::Yes ? 1 : 0);
+            EXPECT_EQ(canvas.documentsEnded() - ended, answer == DialogAnswer::Yes ? 1 : 0);
+        }
+    }
+    // What fits asks nothing.
+    form->envelopes().slot(1) = stored;
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
+    dialogs.requests.clear();
+    form->PrintCMDClick();
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+}
+
 TEST_F(MainWindow, printDialogCanStopThePrint)
 {
     dir.write(QStringLiteral("Envelopia/envelopia.ini"), "[ENVELOPE FEED]\nEnvelopeFeed=6\n");
@@ -126,7 +175,11 @@ TEST_F(MainWindow, noFeedMethodOpensTheFeedWindowFirst)
     EXPECT_TRUE(feedWindowShown);
     EXPECT_EQ(canvas.documentsEnded(), 1);
     EXPECT_EQ(stored().envelopeFeed, 6);
-    EXPECT_EQ(canvas.calls.value(0).kind, CanvasCall::BeginDoc);
+    // Before the job only fonts were set (to measure the addresses).
+    const auto firstDrawn = std::find_if(canvas.calls.begin(), canvas.calls.end(),
+                                         [](const CanvasCall &call) { return call.kind != CanvasCall::SetFont; });
+    ASSERT_NE(firstDrawn, canvas.calls.end());
+    EXPECT_EQ(firstDrawn->kind, CanvasCall::BeginDoc);
 }
 
 TEST_F(MainWindow, noteBoxRules)
