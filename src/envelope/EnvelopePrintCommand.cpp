@@ -121,6 +121,16 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
     return printed;
 }
 
+} // namespace
+
+void usePdfPaperOfTheMode(const EnvelopePrintServices &s)
+{
+    if (s.canvas.outputFile())
+        s.canvas.setPaperSize(s.settings.flag(ConfigFlag::MetricMode) ? kA4PaperCode : kLetterPaperCode);
+}
+
+namespace {
+
 // Said before the print dialog: an address that would land off the
 // envelope, with the choice to print it all the same.
 bool addressesFitOrPrintAnyway(const EnvelopePrintServices &s, const EnvelopePrintRequest &request)
@@ -154,7 +164,8 @@ int printEnvelopes(const EnvelopePrintServices &s, const EnvelopePrintRequest &r
         return 0;
     if (!addressesFitOrPrintAnyway(s, request))
         return 0;
-    if (s.settings.flag(ConfigFlag::ConfirmEnvelopePrint) && !s.dialogs.confirmPrint(s.canvas))
+    usePdfPaperOfTheMode(s);
+    if (!readyToPrint(s.dialogs, s.canvas, s.settings.flag(ConfigFlag::ConfirmEnvelopePrint)))
         return 0;
     if (s.settings.envelopeFeed == kNoFeedMethod && s.openFeedWindow)
         s.openFeedWindow();

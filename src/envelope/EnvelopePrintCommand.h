@@ -43,6 +43,10 @@ struct EnvelopePrintServices {
 // The print options the user's settings give for a feed method and slot.
 EnvelopePrintOptions envelopePrintOptions(const AppConfig &settings, int feed, int slot);
 
+// Printing to a PDF file, the paper of the program's mode: Letter in USA
+// mode, A4 in metric mode (a printer keeps its own paper).
+void usePdfPaperOfTheMode(const EnvelopePrintServices &services);
+
 // Returns the number of envelopes printed.
 int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintRequest &request);
 

@@ -3,6 +3,8 @@
 #include "common/Units.h"
 #include "platform/Dialogs.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace envelopia {
@@ -127,6 +129,27 @@ bool ConfirmPrinter(Dialogs &dialogs, const QString &printerName)
 {
     return isAgreement(dialogs.show({QString(), QStringLiteral("Use ") + printerName + u'?', DialogIcon::Question,
                                      DialogButtons::OkCancel}));
+}
+
+bool readyToPrint(Dialogs &dialogs, PrintCanvas &canvas, bool confirm)
+{
+    const std::optional<QString> file = canvas.outputFile();
+    if (confirm || (file && file->isEmpty()))
+        return dialogs.confirmPrint(canvas);
+    if (file && QFileInfo::exists(*file))
+        return isAgreement(dialogs.show({QStringLiteral("Print to File"),
+                                         QStringLiteral("%1 already exists.\n\nReplace it?").arg(*file),
+                                         DialogIcon::Question, DialogButtons::YesNo}));
+    return true;
+}
+
+QString printedSummary(int count, const std::pair<QString, QString> &items, const PrintCanvas &canvas)
+{
+    if (const std::optional<QString> file = canvas.outputFile(); file && !file->isEmpty())
+        return QStringLiteral("Saved %1").arg(*file);
+    return QStringLiteral("Printed %1 %2 on %3")
+        .arg(count)
+        .arg(count == 1 ? items.first : items.second, canvas.printerName());
 }
 
 } // namespace envelopia

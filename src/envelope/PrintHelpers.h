@@ -57,4 +57,16 @@ QImage RotateBitmap(const QImage &source, QSize size, double angle, const PumpEv
 // "Use <printer>?" with OK and Cancel.
 bool ConfirmPrinter(Dialogs &dialogs, const QString &printerName);
 
+// Before a job of the windows: the print dialog when `confirm` asks for it,
+// or when the canvas prints to a file and none is chosen yet this session
+// (the dialog itself asks before it replaces a file); a file chosen before
+// that exists by now is replaced only when the user says so. False: the
+// job does not start.
+bool readyToPrint(Dialogs &dialogs, PrintCanvas &canvas, bool confirm);
+
+// What a finished job did, for the status line: "Printed 2 envelopes on
+// Office-Laser" or "Saved /home/ann/envelope.pdf". `items` are the
+// singular and the plural ("envelope", "envelopes").
+QString printedSummary(int count, const std::pair<QString, QString> &items, const PrintCanvas &canvas);
+
 } // namespace envelopia

@@ -292,7 +292,7 @@ EnvelopePrintResult PrintSheet(LabelJob &job, PrintCanvas &canvas, Dialogs &dial
                                const SheetPlan &plan, const QList<QStringList> &addresses)
 {
     canvas.setCopies(1);
-    if (confirmPrint && !dialogs.confirmPrint(canvas))
+    if (!readyToPrint(dialogs, canvas, confirmPrint))
         return EnvelopePrintResult::Abandoned;
     const bool assigned = std::any_of(plan.begin(), plan.begin() + job.labelsPerSheet(),
                                       [](const SheetSlot &slot) { return slot.entry >= 0; });

@@ -12,6 +12,7 @@
 #include <QRectF>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QTextDocument;
 
@@ -40,11 +41,19 @@ public:
     using MessageError::MessageError;
 };
 
+// The printer paper-size codes of the program's files and settings.
+inline constexpr int kLetterPaperCode = 1;
+inline constexpr int kLegalPaperCode = 5;
+inline constexpr int kA4PaperCode = 9;
+
 class PrintCanvas {
 public:
     virtual ~PrintCanvas() = default;
 
     virtual QString printerName() const = 0;
+    // The PDF file a job goes to when the canvas prints to a file (empty
+    // while none is chosen); nothing when it prints on a printer.
+    virtual std::optional<QString> outputFile() const { return std::nullopt; }
     // True between beginDoc and endDoc/abortDoc.
     virtual bool printing() const = 0;
     virtual PageOrientation orientation() const = 0;

@@ -94,7 +94,9 @@ int QtPrintCanvas::paperSize() const
 
 void QtPrintCanvas::setPaperSize(int code)
 {
-    const QPageSize::PageSizeId id = code == 5 ? QPageSize::Legal : code == 9 ? QPageSize::A4 : QPageSize::Letter;
+    const QPageSize::PageSizeId id = code == kLegalPaperCode ? QPageSize::Legal
+                                     : code == kA4PaperCode  ? QPageSize::A4
+                                                             : QPageSize::Letter;
     device().setPageSize(QPageSize(id));
 }
 
@@ -294,6 +296,13 @@ QString PrinterPrintCanvas::startProblem() const
     if (QPrinterInfo::printerInfo(m_printer->printerName()).isNull())
         return QStringLiteral("There is no printer named %1").arg(m_printer->printerName());
     return QString();
+}
+
+std::optional<QString> PrinterPrintCanvas::outputFile() const
+{
+    if (m_printer->outputFormat() != QPrinter::PdfFormat)
+        return std::nullopt;
+    return m_printer->outputFileName();
 }
 
 QString PrinterPrintCanvas::printerName() const

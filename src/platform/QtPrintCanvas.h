@@ -97,6 +97,7 @@ public:
                             QMarginsF margins = {});
     ~PdfPrintCanvas() override;
     QString printerName() const override;
+    std::optional<QString> outputFile() const override { return m_fileName; }
     // Closes the file; false when it could not be written.
     bool finish();
     int pages() const { return m_pages; }
@@ -124,6 +125,9 @@ public:
     explicit PrinterPrintCanvas(const QString &printerName = {});
     ~PrinterPrintCanvas() override;
     QString printerName() const override;
+    // The file of "Print to File (PDF)" when the print dialog chose it, or
+    // when no printer is installed.
+    std::optional<QString> outputFile() const override;
     QPrinter &printer() { return *m_printer; }
     // Why a job cannot start on the printer as it is set; empty when it can.
     QString startProblem() const;

@@ -25,6 +25,9 @@ public:
     explicit RecordingCanvas(int dpi = 600, int printableWidth = 6300, QPoint offset = {75, 75});
 
     QString printerName() const override { return QStringLiteral("Recording printer"); }
+    std::optional<QString> outputFile() const override { return file; }
+    // Set, the canvas stands for "Print to File (PDF)" with this file.
+    std::optional<QString> file;
     bool printing() const override { return m_printing; }
     PageOrientation orientation() const override { return m_orientation; }
     void setOrientation(PageOrientation orientation) override { m_orientation = orientation; }

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -144,6 +145,40 @@ TEST_F(MainWindow, anAddressOffTheEnvelopeIsSaidBeforeThePrintDialog)
     dialogs.requests.clear();
     form->PrintCMDClick();
     EXPECT_TRUE(dialogs.requests.isEmpty());
+}
+
+TEST_F(MainWindow, theStatusLineSaysWhatPrintedAndAFileIsNeverReplacedUnasked)
+{
+    auto form = open(); // prints are not confirmed
+    form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1212 Elm St"));
+    form->copies()->setValue(2);
+    form->PrintCMDClick();
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Printed 2 envelopes on Recording printer"));
+
+    // "Print to File (PDF)" with no file chosen yet: the print dialog comes
+    // all the same, and the paper is the USA mode's Letter.
+    canvas.file = QString();
+    canvas.setPaperSize(kA4PaperCode);
+    dialogs.printAnswer = false;
+    form->PrintCMDClick();
+    EXPECT_EQ(dialogs.printDialogs, 1);
+    EXPECT_EQ(canvas.paperSize(), kLetterPaperCode);
+    EXPECT_EQ(canvas.documentsEnded(), 2);
+
+    // The file chosen before exists by now: replaced only when the user says so.
+    dialogs.printAnswer = true;
+    canvas.file = dir.write(QStringLiteral("envelope.pdf"), "%PDF-1.4");
+    for (const DialogAnswer answer : {DialogAnswer::No, DialogAnswer::Yes}) {
+        dialogs.requests.clear();
+        dialogs.answerWith({answer});
+        form->PrintCMDClick();
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].text, *canvas.file + QStringLiteral(" already exists.\n\nReplace it?"));
+    }
+    EXPECT_EQ(dialogs.printDialogs, 1) << "a file chosen once is not asked for again";
+    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("Saved ") + *canvas.file);
+    keepScreenshot(form->grab().toImage(), "main-window-status-line.png");
 }
 
 TEST_F(MainWindow, printDialogCanStopThePrint)

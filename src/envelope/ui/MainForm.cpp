@@ -32,6 +32,7 @@
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
 
+#include <QStatusBar>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -95,6 +96,8 @@ void TMainForm::buildWindow()
     buildControls();
     buildMenus();
     buildPopupMenus();
+    // The status line says what the last print did.
+    statusBar()->setSizeGripEnabled(false);
     applyStartPlacement();
     setAcceptDrops(true);
 }

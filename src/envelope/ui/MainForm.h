@@ -67,6 +67,8 @@ public:
     // One envelope per address; a list picked by hand offers the feed
     // window first when no feed method is chosen.
     void printAddressList(const QList<QStringList> &addresses, bool offerFeedWindow = false);
+    // The status line after a print: what went where.
+    void showPrinted(int envelopes);
     PrintCanvas &printCanvas() const { return *m_canvas; }
     // The current printer's service; none without a printer.
     PrinterService *printers() const { return m_printers; }

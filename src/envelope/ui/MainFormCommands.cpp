@@ -15,6 +15,7 @@
 #include "envelope/EnvelopePictures.h"
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
+#include "envelope/PrintHelpers.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"
@@ -47,6 +48,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,15 +142,26 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offer
         EnvelopeView *view;
         ~CleanUp() { view->addressMemo()->clear(); }
     } cleanUp{m_view};
+    usePdfPaperOfTheMode(services);
+    if (!readyToPrint(m_context.dialogs, *m_canvas, false))
+        return;
     int shown = 0;
     // Printing errors are shown by the batch itself.
-    printEnvelopeBatch(
+    const int printed = printEnvelopeBatch(
         services, addresses, printRequest(),
         [&](const QStringList &lines) {
             notice.setText(QStringLiteral("Printing...  address %1 of %2").arg(++shown).arg(addresses.size()));
             m_view->addressMemo()->setPlainText(lines.join(u'\n'));
         },
         [] { QApplication::processEvents(); });
+    showPrinted(printed);
+}
+
+void TMainForm::showPrinted(int envelopes)
+{
+    if (envelopes > 0)
+        statusBar()->showMessage(
+            printedSummary(envelopes, {QStringLiteral("envelope"), QStringLiteral("envelopes")}, *m_canvas));
 }
 
 void TMainForm::PrintCMDClick()
@@ -156,7 +169,7 @@ void TMainForm::PrintCMDClick()
     m_mover->finishWithoutStoring();
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
     EnvelopePrintServices services = printServices(warning, [this] { openFeedMethods(); });
-    printEnvelopes(services, printRequest());
+    showPrinted(printEnvelopes(services, printRequest()));
     m_copies->setValue(1);
 }
 

@@ -240,11 +240,7 @@ bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QS
     if (!m_context.dialogs.confirm(title, printAllQuestion(entries, m_sheet->labels(), source), DialogButtons::YesCancel))
         return false;
     m_services.canvas.setCopies(1);
-    if (m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint)) {
-        if (!m_context.dialogs.confirmPrint(m_services.canvas))
-            return false;
-    }
-    return true;
+    return readyToPrint(m_context.dialogs, m_services.canvas, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint));
 }
 
 void TNewLabelForm::PrintAllClick()
