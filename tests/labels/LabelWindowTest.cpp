@@ -21,8 +21,10 @@
 #include "support/OverflowAnswers.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
+#include "support/MenuBarChecks.h"
 
 #include <QCheckBox>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -531,3 +533,22 @@ TEST_F(LabelWindow, closingWithAddressesPlacedAndNotPrintedAsksFirst)
     EXPECT_EQ(dialogs.requests.size(), asked);
     EXPECT_FALSE(labels->isVisible());
 }
+
+TEST_F(LabelWindow, itsMenuBarOpensMenusWithALetterEachAndCtrlPPrintsTheSheet)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    const QStringList letters = test::menuBarMnemonics(labels->menuBar());
+    EXPECT_FALSE(letters.contains(QString()));
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << qPrintable(letters.join(u' '));
+    EXPECT_EQ(test::entriesWithoutMenu(labels->menuBar()), QStringList());
+    const QList<QAction *> print = test::actionsOfKey(labels, QKeySequence(Qt::CTRL | Qt::Key_P));
+    ASSERT_EQ(print.size(), 1);
+    EXPECT_EQ(print[0]->objectName(), QStringLiteral("Print1"));
+    const QList<QAction *> help = test::actionsOfKey(labels, QKeySequence(Qt::Key_F1));
+    ASSERT_EQ(help.size(), 1);
+    this->help.topics.clear();
+    help[0]->trigger();
+    EXPECT_EQ(this->help.topics, QList<int>{29});
+}
+

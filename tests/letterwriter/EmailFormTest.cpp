@@ -6,7 +6,9 @@
 #include "letterwriter/ui/EmailForm.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
+#include "support/MenuBarChecks.h"
 
+#include <QSet>
 #include <QAction>
 #include <QComboBox>
 #include <QJsonArray>
@@ -115,6 +117,18 @@ TEST_F(EmailWindow, OpensWithTheSettingsTheRecentRecipientsAndTheLetter)
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&second, &activate);
     EXPECT_EQ(second.messageBox().toPlainText(), QStringLiteral("Dear Bob, changed."));
+}
+
+TEST_F(EmailWindow, EveryMenuBarEntryOpensAMenuAndF1OpensItsHelp)
+{
+    EmailForm &form = open();
+    EXPECT_EQ(entriesWithoutMenu(form.menuBar()), QStringList());
+    const QStringList letters = menuBarMnemonics(form.menuBar());
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    ASSERT_NE(form.findChild<QAction *>(QStringLiteral("Authentication1")), nullptr);
+    const QList<QAction *> help = actionsOfKey(&form, QKeySequence(Qt::Key_F1));
+    ASSERT_EQ(help.size(), 1);
+    EXPECT_EQ(help[0]->objectName(), QStringLiteral("Contents1"));
 }
 
 TEST_F(EmailWindow, MissingPartsStopTheSendWithTheirMessages)
@@ -350,9 +364,10 @@ TEST_F(EmailWindow, TwentyFiveRecipientsLeaveTwentyInTheList)
 TEST_F(EmailWindow, HelpIsTopic35)
 {
     EmailForm &form = open();
-    for (QAction *a : form.findChildren<QAction *>()) {
-        if (a->text() == u"&Help")
-            a->trigger();
+    // The Help entry's menu begins with the window's page.
+    for (QAction *a : form.menuBar()->actions()) {
+        if (a->text() == u"&Help" && a->menu())
+            a->menu()->actions().value(0)->trigger();
     }
     EXPECT_EQ(help.topics, QList<int>{35});
 }

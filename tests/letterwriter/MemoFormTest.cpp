@@ -4,11 +4,13 @@
 #include "letterwriter/SmtpServer.h"
 #include "letterwriter/ui/EmailForm.h"
 #include "platform/ProfileFile.h"
+#include "support/MenuBarChecks.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -35,6 +37,44 @@ TEST_F(MemoForm_, WithoutASettingsFileTheDefaultsHold)
     EXPECT_EQ(form().page(), LetterPage{});
     EXPECT_EQ(form().windowTitle(), QStringLiteral("        Envelopia Penwright"));
     EXPECT_LE(form().width(), 725);
+}
+
+TEST_F(MemoForm_, TheUsualKeysAndTheEmphasisAndAlignmentButtons)
+{
+    MemoForm &memo = form();
+    const QStringList letters = menuBarMnemonics(memo.menuBar());
+    EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << qPrintable(letters.join(u' '));
+    EXPECT_EQ(entriesWithoutMenu(memo.menuBar()), QStringList());
+    for (const QKeyCombination key : {Qt::CTRL | Qt::Key_N, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_S,
+                                      Qt::CTRL | Qt::Key_P, QKeyCombination(Qt::Key_F1)})
+        EXPECT_EQ(actionsOfKey(&memo, QKeySequence(key)).size(), 1) << qPrintable(QKeySequence(key).toString());
+
+    memo.editor().setPlainText(QStringLiteral("Dear Ann"));
+    memo.editor().selectAll();
+    const auto press = [&](QKeyCombination key) {
+        const QList<QAction *> actions = actionsOfKey(&memo, QKeySequence(key));
+        ASSERT_EQ(actions.size(), 1) << qPrintable(QKeySequence(key).toString());
+        actions[0]->trigger();
+    };
+    press(Qt::CTRL | Qt::Key_B);
+    press(Qt::CTRL | Qt::Key_I);
+    press(Qt::CTRL | Qt::Key_U);
+    press(Qt::CTRL | Qt::Key_E);
+    const QTextCharFormat made = memo.editor().textCursor().charFormat();
+    EXPECT_EQ(made.fontWeight(), QFont::Bold);
+    EXPECT_TRUE(made.fontItalic());
+    EXPECT_TRUE(made.fontUnderline());
+    EXPECT_EQ(memo.editor().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    // Back in plain text, the buttons show what the caret is in.
+    memo.editor().moveCursor(QTextCursor::End);
+    memo.editor().insertPlainText(QStringLiteral("\n"));
+    press(Qt::CTRL | Qt::Key_B);
+    EXPECT_FALSE(actionsOfKey(&memo, QKeySequence(Qt::CTRL | Qt::Key_B))[0]->isChecked());
+    memo.editor().moveCursor(QTextCursor::Start);
+    memo.editor().moveCursor(QTextCursor::Right);
+    EXPECT_TRUE(actionsOfKey(&memo, QKeySequence(Qt::CTRL | Qt::Key_B))[0]->isChecked());
+    EXPECT_TRUE(actionsOfKey(&memo, QKeySequence(Qt::CTRL | Qt::Key_E))[0]->isChecked());
+    EXPECT_FALSE(actionsOfKey(&memo, QKeySequence(Qt::CTRL | Qt::Key_L))[0]->isChecked());
 }
 
 TEST_F(MemoForm_, SettingsAreReadFromTheFileAndEachOptionIsStored)

@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include "platform/ui/MenuBarCommand.h"
+
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolBar>
@@ -147,7 +149,7 @@ void TNoDBFform::buildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    item(file, "&Select Address Book", [this] { SelectAddressBook(); });
+    item(file, "&Select Address Book", [this] { SelectAddressBook(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     item(file, "Save Address Book &As", [this] { SaveAddressBookAs(); });
     file->addSeparator();
     item(file, "&Create New Address Book", [this] { CreateNewAddressBook(); });
@@ -192,7 +194,9 @@ void TNoDBFform::buildMenus()
     item(print, "Print &All address data to List", [this] { emit printListingRequested(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    item(help, "Contents", [this] { m_context.help.showTopic(21); });
+    item(help, "Contents", [this] { m_context.help.showTopic(21); })->setShortcut(QKeySequence(Qt::Key_F1));
+    addWindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveChangesClick(); });
+    addWindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchClick(); });
     item(help, "Address Book && Configuration File Locations", [this] { emit locationsRequested(); });
 }
 

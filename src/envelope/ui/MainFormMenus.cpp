@@ -22,6 +22,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
+#include "platform/ui/MenuBarCommand.h"
 #include "platform/ui/ContextMenu.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
@@ -133,7 +134,8 @@ void TMainForm::buildFileMenu()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     addCommand(file, QStringLiteral("Select &Address Book"), QStringLiteral("SelectAddressBook1"),
-               [this] { m_book->SelectAddressBook(); });
+               [this] { m_book->SelectAddressBook(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     addCommand(file, QStringLiteral("&Backup Current Address Book"), QStringLiteral("BackupCurrentAddressBook1"),
                [this] { m_book->BackupClick(); });
     file->addSeparator();
@@ -182,7 +184,9 @@ void TMainForm::buildFileMenu()
     for (QAction *hidden : {cardSeparator, runCardFile, chooseCardFile})
         hidden->setVisible(false);
     file->addSeparator();
-    addCommand(file, QStringLiteral("E&Xit"), QStringLiteral("Exit1"), [this] { close(); });
+    addCommand(file, QStringLiteral("E&Xit"), QStringLiteral("Exit1"), [this] { close(); })
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addWindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCMDClick(); });
 }
 
 void TMainForm::buildConfigureMenu()
@@ -223,7 +227,7 @@ void TMainForm::buildConfigureMenu()
 
 void TMainForm::buildFeedMenu()
 {
-    QMenu *feed = menuBar()->addMenu(QStringLiteral("Envelope &Feed"));
+    QMenu *feed = menuBar()->addMenu(QStringLiteral("Envelope Fee&d"));
     addCommand(feed, QStringLiteral("Envelope Feed &Methods..."), QStringLiteral("EnvelopeFeedMethods1"),
                [this] { openFeedMethods(); });
     addCommand(feed, QStringLiteral("Envelope Feed &Adjust..."), QStringLiteral("EnvelopeFeedAdjust1"),
@@ -251,24 +255,25 @@ void TMainForm::buildLayoutsMenu()
                [this] { SaveCurrentLayoutClick(); });
     addCommand(layouts, QStringLiteral("&Load Layout for Current Envelope"), QStringLiteral("LoadLayout1"),
                [this] { LoadLayoutClick(); });
-    QAction *fonts = menuBar()->addAction(QStringLiteral("Fon&ts"));
-    fonts->setObjectName(QStringLiteral("Fonts1"));
+    QAction *fonts = addMenuBarCommand(menuBar(), QStringLiteral("Fon&ts"), QStringLiteral("&Fonts..."),
+                                       QStringLiteral("Fonts1"));
     connect(fonts, &QAction::triggered, this, [this] {
         m_mover->finishWithoutStoring();
         emit fontsRequested();
     });
-    QAction *returnAddress = menuBar()->addAction(QStringLiteral("&Return Addr"));
-    returnAddress->setObjectName(QStringLiteral("ReturnAddr1"));
+    QAction *returnAddress = addMenuBarCommand(menuBar(), QStringLiteral("&Return Addr"),
+                                               QStringLiteral("&Choose Return Address..."), QStringLiteral("ReturnAddr1"));
     connect(returnAddress, &QAction::triggered, this, [this] { chooseReturnAddress(); });
-    QAction *logo = menuBar()->addAction(QStringLiteral("L&ogo"));
-    logo->setObjectName(QStringLiteral("Logo1"));
+    QAction *logo = addMenuBarCommand(menuBar(), QStringLiteral("L&ogo"), QStringLiteral("&Choose Logo..."),
+                                      QStringLiteral("Logo1"));
     connect(logo, &QAction::triggered, this, [this] { chooseLogo(); });
 }
 
 void TMainForm::buildHelpMenu()
 {
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
-    addCommand(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"), [this] { m_context.help.showContents(); });
+    addCommand(help, QStringLiteral("&Contents"), QStringLiteral("Contents1"), [this] { m_context.help.showContents(); })
+        ->setShortcut(QKeySequence(Qt::Key_F1));
     QMenu *where = help->addMenu(QStringLiteral("Where are my Files?"));
     addCommand(where, QStringLiteral("Address Book Location"), QStringLiteral("AddressBookLocation1"),
                [this] { showAddressBookLocation(); });

@@ -64,7 +64,7 @@ void TNewLabelForm::buildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
-    item(file, "&Print", "Print1", [this] { PrintClick(); });
+    item(file, "&Print", "Print1", [this] { PrintClick(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     item(file, "Print &Entire List", "PrintEntireList1", [this] { PrintAllClick(); });
     item(file, "Print &Edited List", "PrintEditedList1", [this] { PrintEditedListClick(); });
     item(file, "Print &Test Sheet", "PrintTestSheet1", [this] { PrintTestSheetClick(); });
@@ -141,8 +141,9 @@ void TNewLabelForm::buildMenus()
     item(layouts, "&Save Current Layout", "SaveCurrentLayout1", [this] { SaveLayoutClick(); });
     item(layouts, "&Load Label Layout ", "LoadLabelLayout1", [this] { LoadLayoutClick(); });
     item(layouts, "&Restore Defaults", "RestoreDefaults1", [this] { RestoreDefaultsClick(); });
-    QAction *help = menuBar()->addAction(QStringLiteral("&Help"));
-    connect(help, &QAction::triggered, this, [this] { m_context.help.showTopic(29); });
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    item(help, "&Contents", "Contents1", [this] { m_context.help.showTopic(29); })
+        ->setShortcut(QKeySequence(Qt::Key_F1));
     buildPopupMenus(item);
 }
 

@@ -4,6 +4,7 @@
 #include "letterwriter/MailHeaders.h"
 #include "letterwriter/SecretStore.h"
 #include "letterwriter/ui/AuthenticationForm.h"
+#include "platform/ui/MenuBarCommand.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
@@ -160,9 +161,13 @@ void EmailForm::buildControls()
 
     QMenu *configure = menuBar()->addMenu(QStringLiteral("&Configure"));
     connect(configure->addAction(QStringLiteral("&Enter Host Name")), &QAction::triggered, this, &EmailForm::enterHostName);
-    connect(menuBar()->addAction(QStringLiteral("&Authentication")), &QAction::triggered, this, &EmailForm::authenticate);
-    connect(menuBar()->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_context.help.showTopic(kEmailHelpTopic); });
+    connect(addMenuBarCommand(menuBar(), QStringLiteral("&Authentication"), QStringLiteral("&Sign-in Details..."),
+                              QStringLiteral("Authentication1")),
+            &QAction::triggered, this, &EmailForm::authenticate);
+    QAction *help = addMenuBarCommand(menuBar(), QStringLiteral("&Help"), QStringLiteral("&Contents"),
+                                      QStringLiteral("Contents1"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(help, &QAction::triggered, this, [this] { m_context.help.showTopic(kEmailHelpTopic); });
 }
 
 void EmailForm::connectSender()

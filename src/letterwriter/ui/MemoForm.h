@@ -14,6 +14,7 @@
 #include <memory>
 
 class QAction;
+class QToolBar;
 class QComboBox;
 class QLabel;
 
@@ -111,6 +112,8 @@ protected:
 private:
     void buildMenus();
     void buildToolBar();
+    void buildEmphasisButtons(QToolBar *format);
+    void syncAlignment();
     void buildStatusBar();
     void applySettings();
     void applyPage();
@@ -140,6 +143,10 @@ private:
     QLabel *m_lineLabel = nullptr;
     QLabel *m_columnLabel = nullptr;
     QAction *m_undo = nullptr;
+    QAction *m_bold = nullptr;
+    QAction *m_italic = nullptr;
+    QAction *m_underline = nullptr;
+    QList<QAction *> m_alignments;
     QAction *m_pageNumbering = nullptr;
     QAction *m_wrap = nullptr;
     QAction *m_usa = nullptr;

@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QActionGroup>
 #include <QToolBar>
 #include <QUrl>
 
@@ -46,11 +47,12 @@ void MemoForm::buildMenus()
         return a;
     };
     QMenu *file = bar->addMenu(QStringLiteral("&File"));
-    item(file, QStringLiteral("&Open"), [this] { openWithDialog(); });
-    item(file, QStringLiteral("&Save"), [this] { save(); });
+    item(file, QStringLiteral("&New"), [this] { newDocument(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    item(file, QStringLiteral("&Open"), [this] { openWithDialog(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    item(file, QStringLiteral("&Save"), [this] { save(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     item(file, QStringLiteral("Save &As"), [this] { saveAs(); });
     file->addSeparator();
-    item(file, QStringLiteral("&Print"), [this] { print(); });
+    item(file, QStringLiteral("&Print"), [this] { print(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     item(file, QStringLiteral("Print to &Fax"), [this] { printToFax(); });
     item(file, QStringLiteral("Printer &Dialog"), [this] { printerSetup(); });
     item(file, QStringLiteral("Print Pre&view"), [this] { showPrintPreview(); });
@@ -98,7 +100,7 @@ void MemoForm::buildMenus()
 
     QMenu *help = bar->addMenu(QStringLiteral("&Help"));
     item(help, QStringLiteral("&Help"), [this] { m_context.help.showTopic(kLetterHelpTopic); })
-        ->setShortcut(QKeySequence::HelpContents);
+        ->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
 void MemoForm::buildToolBar()
@@ -146,6 +148,7 @@ void MemoForm::buildToolBar()
             m_editor->mergeCurrentCharFormat(f);
         });
     };
+    buildEmphasisButtons(format);
     colourButton(QStringLiteral("Text Colour"), false);
     colourButton(QStringLiteral("Background Colour"), true);
     m_styleList = new QComboBox(format);
@@ -187,6 +190,78 @@ void MemoForm::buildToolBar()
     tools->addWidget(m_zoomList);
     connect(m_zoomList, &QComboBox::textActivated, this, [this](const QString &text) { setZoom(text.toInt()); });
     tools->addAction(QStringLiteral("E-Mail"), this, [this] { openEmail(); });
+}
+
+namespace {
+
+// 0 left (also a paragraph written without an alignment), 1 centre, 2
+// right, 3 justified.
+int alignmentKind(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignHCenter)
+        return 1;
+    if (alignment & Qt::AlignRight)
+        return 2;
+    if (alignment & Qt::AlignJustify)
+        return 3;
+    return 0;
+}
+
+} // namespace
+
+// Bold, italic and underline (Ctrl+B, Ctrl+I, Ctrl+U) and the paragraph's
+// alignment (Ctrl+L, Ctrl+E, Ctrl+R, Ctrl+J), showing what the caret is in.
+void MemoForm::buildEmphasisButtons(QToolBar *format)
+{
+    const auto emphasis = [this, format](const QString &name, const QKeySequence &keys, auto apply) {
+        QAction *a = format->addAction(name);
+        a->setCheckable(true);
+        a->setShortcut(keys);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(name, keys.toString(QKeySequence::NativeText)));
+        connect(a, &QAction::triggered, this, [this, name, apply](bool on) {
+            QTextCharFormat f;
+            apply(f, on);
+            m_undoNames->nameNextChange(name);
+            m_editor->mergeCurrentCharFormat(f);
+        });
+        return a;
+    };
+    m_bold = emphasis(QStringLiteral("Bold"), QKeySequence(Qt::CTRL | Qt::Key_B),
+                      [](QTextCharFormat &f, bool on) { f.setFontWeight(on ? QFont::Bold : QFont::Normal); });
+    m_italic = emphasis(QStringLiteral("Italic"), QKeySequence(Qt::CTRL | Qt::Key_I),
+                        [](QTextCharFormat &f, bool on) { f.setFontItalic(on); });
+    m_underline = emphasis(QStringLiteral("Underline"), QKeySequence(Qt::CTRL | Qt::Key_U),
+                           [](QTextCharFormat &f, bool on) { f.setFontUnderline(on); });
+    format->addSeparator();
+    auto *alignments = new QActionGroup(format);
+    const std::pair<const char *, std::pair<Qt::Alignment, QKeySequence>> kinds[] = {
+        {"Align Left", {Qt::AlignLeft | Qt::AlignAbsolute, QKeySequence(Qt::CTRL | Qt::Key_L)}},
+        {"Centre", {Qt::AlignHCenter, QKeySequence(Qt::CTRL | Qt::Key_E)}},
+        {"Align Right", {Qt::AlignRight | Qt::AlignAbsolute, QKeySequence(Qt::CTRL | Qt::Key_R)}},
+        {"Justify", {Qt::AlignJustify, QKeySequence(Qt::CTRL | Qt::Key_J)}},
+    };
+    for (const auto &[name, how] : kinds) {
+        QAction *a = format->addAction(QString::fromLatin1(name));
+        a->setCheckable(true);
+        a->setShortcut(how.second);
+        a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name), how.second.toString(QKeySequence::NativeText)));
+        a->setData(alignmentKind(how.first));
+        alignments->addAction(a);
+        connect(a, &QAction::triggered, this, [this, alignment = how.first, name] {
+            m_undoNames->nameNextChange(QString::fromLatin1(name));
+            m_editor->setAlignment(alignment);
+        });
+        m_alignments << a;
+    }
+    format->addSeparator();
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, &MemoForm::syncAlignment);
+}
+
+void MemoForm::syncAlignment()
+{
+    const int current = alignmentKind(m_editor->alignment());
+    for (QAction *a : m_alignments)
+        a->setChecked(a->data().toInt() == current);
 }
 
 void MemoForm::buildStatusBar()
@@ -249,6 +324,9 @@ void MemoForm::syncToolBar()
         static_cast<QFontComboBox *>(m_fontList)->setCurrentFont(QFont(families.first()));
     if (f.fontPointSize() > 0)
         m_sizeList->setCurrentText(QString::number(f.fontPointSize()));
+    m_bold->setChecked(f.fontWeight() >= QFont::Bold);
+    m_italic->setChecked(f.fontItalic());
+    m_underline->setChecked(f.fontUnderline());
 }
 
 void MemoForm::pageSetup()

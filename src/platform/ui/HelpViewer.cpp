@@ -1,5 +1,7 @@
 #include "platform/ui/HelpViewer.h"
 
+#include "platform/ui/MenuBarCommand.h"
+
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -34,6 +36,9 @@ void HelpViewer::showPage(const QString &page)
         m_window->setWindowTitle(QStringLiteral("Envelopia Help"));
         m_window->setOpenExternalLinks(true);
         m_window->resize(640, 520);
+        // Closed as a reading window is: Escape or Ctrl+W.
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)})
+            addWindowKey(m_window, keys, [window = m_window.data()] { window->close(); });
     }
     m_currentPage = page;
     m_window->setSource(QUrl::fromLocalFile(page));
