@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QLabel>
@@ -110,6 +112,46 @@ TEST(TaskDialogs, sharedAndPlainRequestsReturnThePressedButton)
         buttonNamed(*dialog, QStringLiteral("No"))->click();
     });
     EXPECT_FALSE(dialogs.confirm(QStringLiteral("h"), QStringLiteral("t"), DialogButtons::YesNoCancel));
+}
+
+TEST(TaskDialogs, longHeadingsAndTextsWrapAndEveryDialogFitsTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int i = 1; i <= 200; ++i)
+        lines << QStringLiteral("Pasted line %1 of an address that went wrong").arg(i);
+    const QString heading = QStringLiteral("The envelope will not print as shown because the delivery address is far "
+                                           "too long for the envelope that is chosen");
+    const QString paragraph = QString(QStringLiteral("The delivery address has 200 lines; 9 fit between its top and "
+                                                     "the bottom of the envelope. "))
+                                  .repeated(6);
+    TaskDialogs dialogs(nullptr);
+    for (const DialogStyle style : {DialogStyle::Shared, DialogStyle::Plain}) {
+        for (const QString &text : {paragraph, lines.join(u'\n')}) {
+            bool seen = false;
+            QTimer::singleShot(0, [&] {
+                // Either kind of box: a plain one that fits, or the shared one
+                // whose text scrolls.
+                QWidget *dialog = QApplication::activeModalWidget();
+                ASSERT_NE(dialog, nullptr);
+                seen = true;
+                EXPECT_TRUE(screen.contains(dialog->frameGeometry())) << dialog->metaObject()->className();
+                if (auto *shared = qobject_cast<TaskDialog *>(dialog)) {
+                    for (const char *name : {"heading", "text"})
+                        EXPECT_LE(shared->findChild<QLabel *>(QLatin1String(name))->width(), 600) << name;
+                    QDialogButtonBox *buttons = shared->findChild<QDialogButtonBox *>();
+                    EXPECT_TRUE(QRect(QPoint(), shared->size()).contains(buttons->geometry()));
+                    test::keepScreenshot(shared->grab().toImage(), "taskdialog-long.png");
+                }
+                for (QAbstractButton *b : dialog->findChildren<QAbstractButton *>()) {
+                    if (b->text().remove(u'&') == u"Yes")
+                        b->click();
+                }
+            });
+            EXPECT_EQ(dialogs.show({heading, text, DialogIcon::Warning, DialogButtons::YesNo, style}), DialogAnswer::Yes);
+            EXPECT_TRUE(seen);
+        }
+    }
 }
 
 TEST(Dialogs, plainBoxTextIsHeadingTwoBreaksAndText)

@@ -13,19 +13,26 @@
 #include <QPrinter>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace envelopia {
 namespace {
 
 const QString kTitle = QStringLiteral("Envelopia");
+constexpr int kReadableTextWidth = 600;
+// What a window manager's title bar and frame may take of the screen.
+constexpr int kTitleBarAllowance = 48;
 
 QStyle::StandardPixmap pixmapFor(DialogIcon icon)
 {
@@ -63,7 +70,15 @@ DialogAnswer answerFor(QDialogButtonBox::StandardButton button)
     }
 }
 
-DialogAnswer showPlain(const DialogRequest &request, QWidget *owner)
+QRect availableScreen(const QWidget *owner)
+{
+    const QScreen *screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// The platform's plain box; nothing when it would not fit the screen (the
+// shared dialog then shows the request: its text scrolls).
+std::optional<DialogAnswer> showPlain(const DialogRequest &request, QWidget *owner)
 {
     const QString text = request.heading.isEmpty()
         ? normalizeLineBreaks(request.text)
@@ -73,6 +88,10 @@ DialogAnswer showPlain(const DialogRequest &request, QWidget *owner)
                                                           : QMessageBox::Information;
     QMessageBox box(icon, kTitle, text, QMessageBox::NoButton, owner);
     box.setStandardButtons(QMessageBox::StandardButtons(int(buttonsFor(request.buttons))));
+    const QRect available = availableScreen(owner);
+    const QSize size = box.sizeHint();
+    if (size.height() > available.height() - kTitleBarAllowance || size.width() > available.width())
+        return std::nullopt;
     const auto pressed = static_cast<QDialogButtonBox::StandardButton>(box.exec());
     return answerFor(pressed);
 }
@@ -97,20 +116,30 @@ TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget 
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
     heading->setFont(headingFont);
     heading->setStyleSheet(QStringLiteral("color: navy"));
+    heading->setWordWrap(true);
 
     auto *text = new QLabel(normalizeLineBreaks(request.text));
     text->setObjectName(QStringLiteral("text"));
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setMinimumWidth(320);
 
-    auto *body = new QVBoxLayout;
+    // Heading, text and details scroll inside the dialog when they are
+    // taller than the screen, so the buttons always stay in reach.
+    auto *content = new QWidget;
+    auto *body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 0, 0);
     body->addWidget(heading);
     body->addWidget(text);
     body->addStretch();
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("body"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
     auto *top = new QHBoxLayout;
     top->addWidget(iconLabel);
-    top->addLayout(body, 1);
+    top->addWidget(scroll, 1);
 
     auto *box = new QDialogButtonBox(buttonsFor(request.buttons));
     if (request.buttons == DialogButtons::UsePrinterSettings) {
@@ -156,12 +185,33 @@ TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget 
     layout->addWidget(box);
     layout->addWidget(line);
     layout->addWidget(footer);
+    fitToScreen(content, scroll, iconSize);
+}
+
+void TaskDialog::fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize)
+{
+    const QRect available = availableScreen(parentWidget());
+    // A readable line: at most about 600 pixels of text, less on a narrow screen.
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + iconSize + 24;
+    const int textWidth = std::clamp(available.width() - frame - 40, 160, kReadableTextWidth);
+    const int contentWidth = std::max(std::min(content->sizeHint().width(), textWidth), std::min(320, textWidth));
+    content->setFixedWidth(contentWidth);
+    scroll->setMinimumWidth(contentWidth + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // As tall as the text, up to what the screen leaves beside the buttons,
+    // the footer and the title bar.
+    const int rest = sizeHint().height() - scroll->sizeHint().height() + kTitleBarAllowance;
+    const int wanted = content->layout()->hasHeightForWidth() ? content->layout()->heightForWidth(contentWidth)
+                                                                : content->sizeHint().height();
+    scroll->setMinimumHeight(std::max(0, std::min(wanted, available.height() - rest)));
+    setMaximumHeight(available.height() - kTitleBarAllowance);
 }
 
 DialogAnswer TaskDialogs::show(const DialogRequest &request)
 {
-    if (request.style == DialogStyle::Plain)
-        return showPlain(request, m_owner);
+    if (request.style == DialogStyle::Plain) {
+        if (const std::optional<DialogAnswer> answer = showPlain(request, m_owner))
+            return *answer;
+    }
     TaskDialog dialog(request, m_help, m_owner);
     dialog.exec();
     return dialog.answer();

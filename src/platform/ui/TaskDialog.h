@@ -1,11 +1,13 @@
 #pragma once
 // The shared message dialog: window title "Envelopia", a heading above the
 // text, an icon, the buttons asked for and the support footer with a mail
-// link. Plain requests use the platform's plain message box.
+// link. Plain requests use the platform's plain message box when it fits the
+// screen.
 #include "platform/Dialogs.h"
 
 #include <QDialog>
 
+class QScrollArea;
 class QWidget;
 
 namespace envelopia {
@@ -19,6 +21,10 @@ public:
     DialogAnswer answer() const { return m_answer; }
 
 private:
+    // Text at most about 600 pixels wide, and the whole dialog no taller
+    // than the screen: the text scrolls instead.
+    void fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize);
+
     DialogAnswer m_answer = DialogAnswer::Closed;
 };
 
