@@ -10,6 +10,7 @@
 #include "core/AppFolders.h"
 #include "core/ui/DataFolderStartup.h"
 #include "core/ui/SplashWindow.h"
+#include "envelope/ui/ApplicationIcon.h"
 #include "envelope/ui/MainForm.h"
 #include "exchange/ui/AddressExchange.h"
 #include "exchange/ui/AddressListPrinting.h"
@@ -148,6 +149,10 @@ int main(int argc, char *argv[])
     QApplication::setStyle(new HintDelayStyle);
     QApplication::setApplicationName(QStringLiteral("Envelopia"));
     QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));
+    // Every window shows the program's icon; the desktop matches the windows
+    // to the menu entry by its file name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("envelopia"));
+    QApplication::setWindowIcon(applicationIcon());
 
     const DocumentsFolderQuery documents = queryDocumentsFolder();
     if (!documents.ok) {

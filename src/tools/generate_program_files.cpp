@@ -71,7 +71,7 @@ int main(int argc, char *argv[])
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            drawEnvelopePicture(EnvelopePicture::Business, size).save(&buffer, "PNG");
+            drawApplicationIcon(size).save(&buffer, "PNG");
             if (!writeFile(icons.filePath(QStringLiteral("envelopia-%1.png").arg(size)), png))
                 return 1;
         }

@@ -173,7 +173,10 @@ TEST_F(ImportWindows, appendingKeepsABackupAndCountsTheEntriesMade)
     form.addToLine(0);
     dialogs.answerWith({DialogAnswer::Ok});
     ASSERT_TRUE(form.BeginImportClick());
-    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Backup copy/A backup copy of CLUB.ADD will be called: CLUB.BAK")));
+    // One question, naming the backup copy, and then the report.
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_TRUE(dialogs.requests[0].text.endsWith(QStringLiteral("?\n\nA backup copy of CLUB.ADD will be called: CLUB.BAK")))
+        << qPrintable(dialogs.requests[0].text);
     EXPECT_EQ(dialogs.messages().last(),
               QStringLiteral("Records appended/97 records appended to: ") + book +
                   QStringLiteral("\n\nChanged or left out:\n3 records without a first address line not imported (the "
@@ -191,12 +194,12 @@ TEST_F(ImportWindows, charactersABookCannotHoldAreAskedAboutFirst)
     ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
     form.sourceList()->setCurrentRow(0);
     form.addToLine(0);
-    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Cancel});
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Cancel});
     EXPECT_FALSE(form.BeginImportClick());
     EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Characters not kept"));
     EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("2 characters of ")));
     EXPECT_EQ(entriesOf(book).size(), 2) << "nothing was written";
-    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Yes});
+    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Yes});
     EXPECT_TRUE(form.BeginImportClick());
     EXPECT_EQ(entriesOf(book).last().fields[0], QStringLiteral("ód")) << "left out, never a \"?\"";
 

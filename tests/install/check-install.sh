@@ -16,7 +16,9 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in share/applications/envelopia.desktop share/mime/packages/envelopia.xml \
          share/icons/hicolor/scalable/apps/envelopia.svg share/icons/hicolor/48x48/apps/envelopia.png \
          share/icons/hicolor/256x256/apps/envelopia.png lib/envelopia/envelopia lib/envelopia/ENVUS.DAT \
-         lib/envelopia/LABUS.DAT lib/envelopia/DEFAULT.ADD lib/envelopia/Logos/DOVE.BMP lib/envelopia/help/index.html; do
+         lib/envelopia/LABUS.DAT lib/envelopia/DEFAULT.ADD lib/envelopia/Logos/DOVE.BMP lib/envelopia/help/index.html \
+         share/doc/envelopia/copyright share/man/man1/envelopia.1.gz \
+         share/metainfo/org.example.envelopia.Envelopia.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "the installed tree lacks $f"
 done
 desktop-file-validate "$prefix/share/applications/envelopia.desktop" || fail "desktop-file-validate"
@@ -42,4 +44,16 @@ after=$(cd "$prefix/lib/envelopia" && find . -printf '%p %s %T@\n' | sort)
 status=0
 "$prefix/bin/envelopia" --frobnicate 2>/dev/null || status=$?
 [ "$status" -eq 2 ] || fail "an unknown option exits with $status, not 2"
+# The manual page names every option the program's usage texts name.
+manual=$(zcat "$prefix/share/man/man1/envelopia.1.gz")
+options=$( { "$prefix/bin/envelopia" --help; "$prefix/bin/envelopia" --print-envelope --no-such 2>&1 || true; } \
+  | grep -oE -- '--[a-z][a-z0-9-]*' | grep -v -- '--no-such' | sort -u)
+[ -n "$options" ] || fail "no options found in the usage texts"
+for option in $options; do
+  grep -qF -- "${option//-/\\-}" <<<"$manual" || fail "the manual page lacks $option"
+done
+if command -v appstreamcli >/dev/null; then
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.example.envelopia.Envelopia.metainfo.xml" >/dev/null \
+    || fail "appstreamcli validate"
+fi
 echo "installed tree and installed program are sound"

@@ -2,6 +2,10 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QSet>
 #include <QAction>
 #include <QPointer>
 #include <QTextBrowser>
@@ -55,3 +59,55 @@ TEST(HelpViewer, escapeOrCtrlWClosesIt)
     }
 }
 
+
+// Every topic the program opens has its page in the shipped help, every link
+// of every page leads to a page that is there, and the contents page reaches
+// every page. The topics are read from the program's sources, where the
+// windows name them.
+TEST(HelpViewer, everyTopicTheProgramOpensHasAPageAndEveryLinkLeadsSomewhere)
+{
+    QSet<int> topics;
+    const QRegularExpression opened(QStringLiteral(
+        R"(showTopic\((\d+)\)|HelpTopic = (\d+);|DialogStyle::\w+, (\d+)\})"));
+    QDirIterator sources(QStringLiteral(ENVELOPIA_SOURCE_DIR), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                         QDir::Files, QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+        QFile file(sources.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        for (auto match = opened.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch m = match.next();
+            for (int group = 1; group <= 3; ++group) {
+                if (!m.captured(group).isEmpty())
+                    topics.insert(m.captured(group).toInt());
+            }
+        }
+    }
+    ASSERT_GE(topics.size(), 15) << "the topics were not found in the sources";
+    const QString program = QStringLiteral(ENVELOPIA_PROGRAM_DIR);
+    for (const int topic : topics)
+        EXPECT_TRUE(QFile::exists(helpPagePath(program, topic))) << "no page for topic " << topic;
+
+    const QDir help(program + QStringLiteral("help"));
+    const QRegularExpression link(QStringLiteral(R"re(href="([^"#:]+)")re"));
+    QSet<QString> reached;
+    for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QFile file(help.filePath(page));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        if (page != u"index.html") {
+            EXPECT_TRUE(text.contains(QLatin1String("href=\"index.html\""))) << qPrintable(page) << " leads back";
+        }
+        for (auto match = link.globalMatch(text); match.hasNext();) {
+            const QString target = match.next().captured(1);
+            EXPECT_TRUE(help.exists(target)) << qPrintable(page) << " links to the missing " << qPrintable(target);
+            if (page == u"index.html")
+                reached.insert(target);
+        }
+    }
+    for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        if (page != u"index.html") {
+            EXPECT_TRUE(reached.contains(page)) << "the contents do not list " << qPrintable(page);
+        }
+    }
+}

@@ -333,17 +333,16 @@ bool TImportForm::appendToCurrentBook()
 {
     const QString book = m_book.currentBook();
     const QString bookName = QFileInfo(book).fileName();
+    const QString backup = importBackupPath(book);
+    // One question: what is added where, and the name of the backup copy.
     if (!m_context.dialogs.confirm(QStringLiteral("Append"),
                                    QStringLiteral("The current address file is: ") + book +
                                        QStringLiteral(".\n\ndo you want to add the data\nin  ") +
                                        QFileInfo(m_import.path).fileName() + QStringLiteral("\nto  ") + bookName +
-                                       u'?',
+                                       QStringLiteral("?\n\nA backup copy of ") + bookName +
+                                       QStringLiteral(" will be called: ") + QFileInfo(backup).fileName(),
                                    DialogButtons::OkCancel))
         return false;
-    const QString backup = importBackupPath(book);
-    m_context.dialogs.inform(QStringLiteral("Backup copy"), QStringLiteral("A backup copy of ") + bookName +
-                                                                QStringLiteral(" will be called: ") +
-                                                                QFileInfo(backup).fileName());
     try {
         CopyFileTo(book, backup);
     } catch (const MessageError &) {
