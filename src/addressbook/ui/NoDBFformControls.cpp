@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include "platform/ui/MenuBarCommand.h"
+#include "platform/ui/ReadableColour.h"
 
 #include <QPushButton>
 #include <QTextEdit>
@@ -84,14 +85,15 @@ void TNoDBFform::buildWindow()
     });
     m_useAddress = new QPushButton(QStringLiteral("&Use This Address"));
     m_useAddress->setObjectName(QStringLiteral("UseAddressCMD"));
-    m_useAddress->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }"));
+    m_useAddress->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:focus { color: %2; }")
+                                      .arg(readableColourName(QStringLiteral("navy")), readableColourName(QStringLiteral("red"))));
     connect(m_useAddress, &QPushButton::clicked, this, &TNoDBFform::UseThisAddressClick);
 
     m_addressText = new EightBitTextEdit;
     m_addressText->setObjectName(QStringLiteral("AddressMemo"));
     m_addressText->setAcceptRichText(false);
     m_addressText->setLineWrapMode(QTextEdit::NoWrap);
-    m_addressText->setStyleSheet(QStringLiteral("QTextEdit { color: black; font-weight: bold; }"));
+    m_addressText->setStyleSheet(QStringLiteral("QTextEdit { font-weight: bold; }"));
     m_addressText->installEventFilter(this);
     m_prefixList = new PrefixPopup(m_addressText, PrefixPopup::Click::OnlySelects, m_addressText);
 

@@ -3,6 +3,7 @@
 #include "addressbook/AddressSearch.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/ReadableColour.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -43,7 +44,8 @@ TSearchForm::TSearchForm(const TSortList &list, Dialogs &dialogs, HelpService &h
     m_address = new QTextEdit;
     m_address->setReadOnly(true);
 
-    auto focusColours = [](QPushButton *b) { b->setStyleSheet(QStringLiteral("QPushButton { color: navy; } QPushButton:focus { color: red; }")); };
+    auto focusColours = [](QPushButton *b) { b->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:focus { color: %2; }")
+                                      .arg(readableColourName(QStringLiteral("navy")), readableColourName(QStringLiteral("red")))); };
     auto *select = new QPushButton(QStringLiteral(" Select this &Address "));
     m_selectButton = select;
     auto *use = new QPushButton(QStringLiteral(" &Use this Address "));

@@ -29,6 +29,7 @@
 #include "platform/ui/BlueGradient.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/ReadableColour.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -104,8 +105,8 @@ void TMainForm::markSlotButton()
 {
     for (int i = 0; i < kSlotCount; ++i) {
         const bool current = m_envelopes.currentSlot() == i + 1;
-        m_slotButtons[i]->setStyleSheet(current ? QStringLiteral("color: red; font-weight: bold")
-                                                : QStringLiteral("color: navy"));
+        m_slotButtons[i]->setStyleSheet(current ? QStringLiteral("color: %1; font-weight: bold").arg(readableColourName(QStringLiteral("red")))
+                                                : QStringLiteral("color: %1").arg(readableColourName(QStringLiteral("navy"))));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopePictures.h"
 #include "envelope/EnvelopeTypes.h"
+#include "platform/ui/ReadableColour.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -45,8 +46,8 @@ void SlotButtonRow::refresh(const EnvelopeData &envelopes, const AppConfig &sett
 void SlotButtonRow::mark(int slot)
 {
     for (int i = 1; i <= 4; ++i)
-        button(i)->setStyleSheet(i == slot ? QStringLiteral("color: red; font-weight: bold")
-                                           : QStringLiteral("color: navy"));
+        button(i)->setStyleSheet(i == slot ? QStringLiteral("color: %1; font-weight: bold").arg(readableColourName(QStringLiteral("red")))
+                                           : QStringLiteral("color: %1").arg(readableColourName(QStringLiteral("navy"))));
 }
 
 QString SlotButtonRow::caption(int slot) const

@@ -3,6 +3,7 @@
 #include "labels/LabelData.h"
 #include "labels/LabelSheetPictures.h"
 #include "labels/LabelTypes.h"
+#include "platform/ui/ReadableColour.h"
 
 #include <QGridLayout>
 #include <QToolButton>
@@ -43,8 +44,8 @@ void LabelTypeButtons::refresh(const LabelData &labels, bool metric)
 void LabelTypeButtons::mark(int type)
 {
     for (int i = 0; i < kLabelTypeCount; ++i)
-        button(i)->setStyleSheet(i == type ? QStringLiteral("color: red; font-weight: bold")
-                                           : QStringLiteral("color: navy"));
+        button(i)->setStyleSheet(i == type ? QStringLiteral("color: %1; font-weight: bold").arg(readableColourName(QStringLiteral("red")))
+                                           : QStringLiteral("color: %1").arg(readableColourName(QStringLiteral("navy"))));
 }
 
 } // namespace envelopia

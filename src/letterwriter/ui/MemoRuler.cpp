@@ -44,7 +44,8 @@ void MemoRuler::paintEvent(QPaintEvent *)
     // centimetres with numbers at the centimetres.
     const double unit = (m_metric ? kDocumentUnitsPerInch / 2.54 : double(kDocumentUnitsPerInch)) * scale;
     const int parts = m_metric ? 2 : 8;
-    p.setPen(palette().color(QPalette::WindowText));
+    // The strip is paper, white in any palette: its ticks are black.
+    p.setPen(Qt::black);
     QFont font = p.font();
     font.setPixelSize(9);
     p.setFont(font);

@@ -1,4 +1,5 @@
 #include "platform/ui/TaskDialog.h"
+#include "platform/ui/ReadableColour.h"
 
 #include "platform/HelpService.h"
 #include "platform/QtPrintCanvas.h"
@@ -115,7 +116,7 @@ TaskDialog::TaskDialog(const DialogRequest &request, HelpService *help, QWidget 
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QStringLiteral("color: navy"));
+    heading->setStyleSheet(QStringLiteral("color: %1").arg(readableColourName(QStringLiteral("navy"), QPalette::Window)));
     heading->setWordWrap(true);
 
     auto *text = new QLabel(normalizeLineBreaks(request.text));
