@@ -2,12 +2,13 @@
 
 namespace envelopia {
 
-StartPlacement mainWindowStartPlacement(QSize screen)
+StartPlacement mainWindowStartPlacement(QSize screen, QSize wanted)
 {
-    if (screen.width() < kMainWindowWidth || screen.height() < kMainWindowHeight)
+    const QSize size = wanted.expandedTo({kMainWindowWidth, kMainWindowHeight});
+    if (screen.width() < size.width() || screen.height() < size.height())
         return {true, 0, 0, 0, 0};
-    return {false, (screen.width() - kMainWindowWidth) / 2, (screen.height() - kMainWindowHeight) / 2,
-            kMainWindowWidth, kMainWindowHeight};
+    return {false, (screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2, size.width(),
+            size.height()};
 }
 
 } // namespace envelopia

@@ -9,6 +9,10 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QMenuBar>
+#include <QApplication>
+#include <QToolButton>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -81,6 +85,39 @@ TEST_F(MainFormFixture, aPlacementThatCannotBeWrittenIsReportedAndTheWindowStill
     ASSERT_FALSE(dialogs.requests.isEmpty());
     for (const DialogRequest &request : dialogs.requests)
         EXPECT_TRUE(request.text.contains(folders.configPath)) << qPrintable(request.text);
+}
+
+TEST_F(MainFormFixture, aLargerFontMakesALargerWindowWithNoCaptionCut)
+{
+    const QFont normal = QApplication::font();
+    QFont larger = normal;
+    larger.setPointSizeF(normal.pointSizeF() * 1.2);
+    QApplication::setFont(larger);
+    {
+        TMainForm form(context);
+        const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+        ASSERT_GE(screen.width(), 760) << "the screen leaves room for the larger window";
+        EXPECT_EQ(form.x(), (screen.width() - form.width()) / 2) << "centred";
+        form.show();
+        EXPECT_GT(form.width(), 626);
+        EXPECT_GT(form.height(), 438);
+        for (const char *name : {"BusinessCMD", "PersonalCMD", "CatalogCMD", "CardCMD"}) {
+            const auto *button = form.findChild<QToolButton *>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            QFont shown = button->font();
+            shown.setBold(true); // the chosen slot's caption is bold
+            EXPECT_LE(QFontMetrics(shown).horizontalAdvance(button->text()), button->contentsRect().width())
+                << name << " shows its whole caption";
+        }
+        for (const char *name : {"cbUsingLogo", "cbUsingReturn", "cbUsingBarcode"}) {
+            const QWidget *box = form.findChild<QWidget *>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_GE(box->width(), box->sizeHint().width()) << name << " shows its whole caption";
+        }
+        EXPECT_GE(form.menuBar()->width(), form.menuBar()->sizeHint().width()) << "every menu shows";
+        form.close();
+    }
+    QApplication::setFont(normal);
 }
 
 TEST_F(MainFormFixture, startsAt626By438CentredOnAScreenLargeEnough)

@@ -33,6 +33,9 @@
 #include "platform/ReportErrors.h"
 
 #include <QStatusBar>
+#include <cmath>
+#include <QMenuBar>
+#include <QFontInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -210,7 +213,13 @@ void TMainForm::refreshCaption()
 
 void TMainForm::applyStartPlacement()
 {
-    const StartPlacement start = mainWindowStartPlacement(screenSize(*this));
+    // A larger font than the toolkit's 9 points makes the window larger in
+    // proportion (its controls are laid out for 9 points), and never
+    // narrower than its menu bar.
+    const double fontScale = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
+    const QSize scaled(int(std::lround(kMainWindowWidth * fontScale)), int(std::lround(kMainWindowHeight * fontScale)));
+    const QSize wanted = scaled.expandedTo({menuBar()->sizeHint().width(), 0});
+    const StartPlacement start = mainWindowStartPlacement(screenSize(*this), wanted);
     if (start.maximize) {
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
