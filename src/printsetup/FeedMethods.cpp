@@ -15,6 +15,25 @@ QString feedStatusText(int feed)
     }
 }
 
+QString feedCaption(int feed)
+{
+    // Standing envelopes go in short edge first; feeds 9 and 10 lie across
+    // the tray and go in long edge first.
+    switch (feed) {
+    case 1: return QStringLiteral("left side, face up");
+    case 2: return QStringLiteral("right side, face down, flap left");
+    case 3: return QStringLiteral("centred, face up");
+    case 4: return QStringLiteral("left side, face down, flap left");
+    case 5: return QStringLiteral("right side, face up");
+    case 6: return QStringLiteral("right side, face down, flap right");
+    case 7: return QStringLiteral("right side, face down, flap left");
+    case 8: return QStringLiteral("rear feed, right side, face up");
+    case 9: return QStringLiteral("rear feed, long edge first, face up, turned");
+    case 10: return QStringLiteral("long edge first, face down");
+    default: return QString();
+    }
+}
+
 QString feedButtonName(int feed)
 {
     static const char *const kNames[kFeedButtonCount] = {

@@ -27,6 +27,10 @@ constexpr int kFeedButtonCount = 10;
 
 // The status text shown after "Currently selected:   ".
 QString feedStatusText(int feed);
+// What a feed's picture shows, in a few words ("left side, face up"): where
+// the envelope lies in the tray, which side is up and which way its flap
+// points. Empty for no feed and for the printer's own settings.
+QString feedCaption(int feed);
 // The name of the button of feed 1 to 10 ("MyWay1CMD" ...).
 QString feedButtonName(int feed);
 // A stored feed above 11 is shown (and from then on used) as 10 by the

@@ -1,6 +1,7 @@
 #include "core/ConfigFile.h"
 #include "printsetup/FeedSettings.h"
 #include "printsetup/ui/CorrectionForm.h"
+#include "printsetup/FeedMethods.h"
 #include "printsetup/ui/EnvFeedForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -72,11 +74,22 @@ TEST_F(FeedWindows, feedWindowMarksTheChosenButton)
     auto *seven = form.findChild<QToolButton *>(QStringLiteral("DJFrontWay2CMD"));
     ASSERT_NE(seven, nullptr);
     QTest::mouseClick(seven, Qt::LeftButton);
-    EXPECT_EQ(form.statusText(), QStringLiteral("Currently selected:   Ink Jet Compatible Front Feed"));
+    EXPECT_EQ(form.statusText(),
+              QStringLiteral("Currently selected:   Ink Jet Compatible Front Feed  (right side, face down, flap left)"));
     EXPECT_TRUE(seven->isChecked());
     EXPECT_EQ(seven->text(), QStringLiteral(" ( Selected ) "));
     EXPECT_EQ(form.findChild<QToolButton *>(QStringLiteral("MyWay1CMD"))->text(), QString());
     EXPECT_EQ(stored().envelopeFeed, 7);
+    // Every picture says what it shows, and a click on its words chooses it.
+    for (int code = 1; code <= 10; ++code) {
+        const auto *caption = form.findChild<QLabel *>(feedButtonName(code) + QStringLiteral("Caption"));
+        ASSERT_NE(caption, nullptr) << code;
+        EXPECT_EQ(caption->text(), feedCaption(code));
+        EXPECT_FALSE(caption->text().isEmpty()) << code;
+    }
+    QTest::mouseClick(form.findChild<QLabel *>(QStringLiteral("MyWay1CMDCaption")), Qt::LeftButton);
+    EXPECT_EQ(stored().envelopeFeed, 1);
+    EXPECT_TRUE(form.statusText().endsWith(QStringLiteral("(left side, face up)")));
     form.adjustSize();
     keepScreenshot(form.grab().toImage(), "feedform.png");
 }
@@ -85,7 +98,7 @@ TEST_F(FeedWindows, feedWindowShowsACodeAbove11As10)
 {
     settings.envelopeFeed = 40;
     TEnvFeedForm form(feed, dialogs, help);
-    EXPECT_EQ(form.statusText(), QStringLiteral("Currently selected:   Envelope Mode Front Feed"));
+    EXPECT_EQ(form.statusText(), QStringLiteral("Currently selected:   Envelope Mode Front Feed  (long edge first, face down)"));
     EXPECT_TRUE(form.findChild<QToolButton *>(QStringLiteral("BJEnvWay2CMD"))->isChecked());
     // From now on the code is 10, in memory and in the file.
     EXPECT_EQ(settings.envelopeFeed, 10);

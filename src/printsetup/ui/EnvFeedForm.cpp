@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
@@ -61,8 +62,19 @@ TEnvFeedForm::TEnvFeedForm(FeedSettings &feed, Dialogs &dialogs, HelpService &he
         button->setToolTip(feedStatusText(feedCode));
         connect(button, &QToolButton::clicked, this, [this, feedCode] { chooseFeed(feedCode); });
         m_buttons[feedCode - 1] = button;
+        // The picture's caption under it; a click on it chooses the feed too.
+        auto *caption = new QLabel(feedCaption(feedCode));
+        caption->setObjectName(feedButtonName(feedCode) + QStringLiteral("Caption"));
+        caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        caption->setWordWrap(true);
+        caption->setMaximumWidth(120);
+        caption->installEventFilter(this);
+        m_captions[feedCode - 1] = caption;
+        auto *cell = new QVBoxLayout;
+        cell->addWidget(button, 0, Qt::AlignHCenter);
+        cell->addWidget(caption);
         const bool lower = feedCode > 5;
-        grid->addWidget(button, lower ? 2 : 0, (feedCode - 1) % 5);
+        grid->addLayout(cell, lower ? 2 : 0, (feedCode - 1) % 5);
     }
     auto *inkJet = new QLabel(QStringLiteral("Desk Jet / Bubble Jet / Ink Jet Compatibles"));
     inkJet->setAlignment(Qt::AlignCenter);
@@ -111,13 +123,13 @@ void TEnvFeedForm::UsePrinterSettingsClick()
         QStringLiteral("Some printers (many \"all-in-one\" printers, with scanners, faxes, etc.) will not allow you to "
                        "feed envelopes in this manner.\r\nWe can accomodate those printers by using the printer's "
                        "envelope settings\r\n\t\r\nIf the ten feed method buttons on this form don't work with your "
-                       "printer:\r\n\tClick \"Use Printer Settings\"\r\n\tSelect an envelope\r\n\tThen select the "
-                       "appropriate envelope from the printer dialog's Paper Size List\r\n\tThen click the \"Save\" "
-                       "button to use your printer's settings.\r\rThe printer settings you make here will be used "
+                       "printer:\r\n\tClick \"Use Printer settings\"\r\n\tSelect an envelope\r\n\tThen select the "
+                       "appropriate envelope from the printer dialog's Paper Size List\r\n\tThen click \"OK\" in "
+                       "the printer dialog and \"Accept\" to use your printer's settings.\r\rThe printer settings you make here will be used "
                        "automatically each time you print an envelope."),
         DialogIcon::Information, DialogButtons::UsePrinterSettings, DialogStyle::Shared, 72,
         QStringLiteral("Each of the four envelope buttons brings up your printer's settings dialog. Pick the size of "
-                       "that envelope in the dialog's paper size list and save. A configuration file will be created "
+                       "that envelope in the dialog's paper size list and click OK. A configuration file will be created "
                        "storing information needed to print the selected envelope. Repeat this for each envelope size "
                        "you want to use. Envelope sizes your printer driver does not support cannot be printed.")};
     if (m_dialogs.show(explanation) != DialogAnswer::Yes)
@@ -162,7 +174,9 @@ void TEnvFeedForm::showSelection()
         button->setChecked(code == feed);
         button->setText(code == feed ? QStringLiteral(" ( Selected ) ") : QString());
     }
-    m_status->setText(QStringLiteral("Currently selected:   ") + feedStatusText(feed));
+    const QString caption = feedCaption(normalizedFeed(feed));
+    m_status->setText(QStringLiteral("Currently selected:   ") + feedStatusText(feed) +
+                      (caption.isEmpty() ? QString() : QStringLiteral("  (") + caption + u')'));
 }
 
 bool TEnvFeedForm::mayClose()
@@ -199,6 +213,19 @@ void TEnvFeedForm::closeEvent(QCloseEvent *event)
     } else {
         event->ignore();
     }
+}
+
+bool TEnvFeedForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        for (int code = 1; code <= kFeedButtonCount; ++code) {
+            if (watched == m_captions[code - 1]) {
+                m_buttons[code - 1]->click();
+                return true;
+            }
+        }
+    }
+    return GradientDialog::eventFilter(watched, event);
 }
 
 } // namespace envelopia

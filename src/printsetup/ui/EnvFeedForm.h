@@ -40,6 +40,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    // A click on a picture's caption chooses its feed.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void chooseFeed(int feed);
@@ -51,6 +53,7 @@ private:
     Dialogs &m_dialogs;
     HelpService &m_help;
     std::array<QToolButton *, 10> m_buttons{};
+    std::array<QLabel *, 10> m_captions{};
     QLabel *m_status = nullptr;
     bool m_closing = false;
     PrinterSettingsChoice m_printerChoice;
