@@ -12,6 +12,8 @@
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopePictures.h"
 #include "labels/LabelData.h"
+#include "printsetup/FeedMethods.h"
+#include "printsetup/FeedPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -99,6 +101,15 @@ int main(int argc, char *argv[])
         buffer.open(QIODevice::WriteOnly);
         logo.image.save(&buffer, "BMP");
         ok = ok && writeFile(program.filePath(QStringLiteral("Logos/") + logo.fileName), bytes);
+    }
+    // The feed pictures of the feed window, for the help page that explains them.
+    ok = ok && program.mkpath(QStringLiteral("help"));
+    for (int feed = 1; feed <= kFeedButtonCount; ++feed) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        drawFeedPicture(feed, 64).save(&buffer, "PNG");
+        ok = ok && writeFile(program.filePath(QStringLiteral("help/feed-%1.png").arg(feed)), png);
     }
     return ok ? 0 : 1;
 }

@@ -89,7 +89,8 @@ TEST(HelpViewer, everyTopicTheProgramOpensHasAPageAndEveryLinkLeadsSomewhere)
         EXPECT_TRUE(QFile::exists(helpPagePath(program, topic))) << "no page for topic " << topic;
 
     const QDir help(program + QStringLiteral("help"));
-    const QRegularExpression link(QStringLiteral(R"re(href="([^"#:]+)")re"));
+    // Links and pictures alike.
+    const QRegularExpression link(QStringLiteral(R"re((?:href|src)="([^"#:]+)")re"));
     QSet<QString> reached;
     for (const QString &page : help.entryList({QStringLiteral("*.html")}, QDir::Files)) {
         QFile file(help.filePath(page));
@@ -101,7 +102,7 @@ TEST(HelpViewer, everyTopicTheProgramOpensHasAPageAndEveryLinkLeadsSomewhere)
         for (auto match = link.globalMatch(text); match.hasNext();) {
             const QString target = match.next().captured(1);
             EXPECT_TRUE(help.exists(target)) << qPrintable(page) << " links to the missing " << qPrintable(target);
-            if (page == u"index.html")
+            if (page == u"index.html" && target.endsWith(u".html"))
                 reached.insert(target);
         }
     }
