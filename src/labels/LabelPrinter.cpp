@@ -16,8 +16,6 @@ namespace {
 
 // A line that ends closer than this to the label's right edge runs over.
 constexpr double kOverflowAllowance = 0.2;
-// The fits never go below this size.
-constexpr int kSmallestFittedPoints = 4;
 constexpr double kSmallBarWidth = 0.011;
 
 bool finite(float value) { return std::isfinite(value); }

@@ -37,6 +37,10 @@ BarcodePlace placeBarcodeInLabel(double wantedTop, double labelTop, double label
 // At most 80; none for a sheet of no labels or sizes that are not numbers.
 QList<QPointF> BuildLabelPositions(const TLabelSettings &record);
 
+// Addresses too wide or too tall for their label print smaller, a point at a
+// time, down to this size.
+inline constexpr int kSmallestFittedPoints = 4;
+
 enum class LabelAlignment : quint8 { Left = 0, Right = 1, Centred = 2 };
 
 struct SheetSlot {

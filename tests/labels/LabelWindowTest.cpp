@@ -4,6 +4,7 @@
 #include "addressbook/ui/NoDBFform.h"
 #include "envelope/ui/MainForm.h"
 #include "labels/LabelData.h"
+#include "labels/LabelFit.h"
 #include "labels/LabelSheetAssignment.h"
 #include "labels/LabelViewGeometry.h"
 #include "labels/ui/ChoozLabelForm.h"
@@ -277,6 +278,59 @@ TEST_F(LabelWindow, printingTheSheetTheBookAndATestSheet)
     labels->PrintTestSheetClick();
     EXPECT_EQ(canvas.documentsEnded(), 3);
     EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), 30) << "every label outlined";
+}
+
+TEST_F(LabelWindow, anAddressOffTheLabelIsSaidBeforeThePrintDialog)
+{
+    LabelData data(folders.dataFolder, dialogs);
+    data.LoadLabelData(false);
+    const TLabelSettings fitting = data.type(1);
+    const QStringList mary{QStringLiteral("Mary Smith"), QStringLiteral("1212 Elm St")};
+    QStringList tall = mary;
+    for (int i = 0; i < 40; ++i)
+        tall << QStringLiteral("line %1").arg(i);
+    TLabelSettings below = fitting;
+    below.AddressTop = fitting.LabelHeight + 4;
+    TLabelSettings returnOff = fitting;
+    returnOff.UseReturn = 1;
+    returnOff.ReturnLeft = -1;
+    struct Case {
+        const char *what;
+        TLabelSettings record;
+        QList<QStringList> addresses;
+        const char *said; // "" when everything fits
+    };
+    const Case cases[] = {
+        {"fits", fitting, {mary}, ""},
+        {"the address below the label", below, {mary}, "The address starts outside the label"},
+        {"forty-two lines", fitting, {mary, tall}, "The longest address has 42 lines;"},
+        {"the return address left of the label", returnOff, {mary}, "The return address starts outside the label"},
+    };
+    for (const Case &c : cases) {
+        const QStringList problems = labelFitProblems(canvas, c.record, c.addresses, {QStringLiteral("Ann Sender")}, 0);
+        if (!*c.said) {
+            EXPECT_TRUE(problems.isEmpty()) << c.what << ": " << qPrintable(problems.join(u' '));
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1) << c.what;
+        EXPECT_TRUE(problems[0].startsWith(QLatin1String(c.said))) << c.what << ": " << qPrintable(problems[0]);
+    }
+
+    // In the window: asked before the print dialog; No prints nothing.
+    data.type(1) = below;
+    ASSERT_TRUE(data.SaveLabelData());
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->assignLabel(1);
+    dialogs.requests.clear();
+    dialogs.answerWith({DialogAnswer::No});
+    labels->PrintClick();
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("The labels will not print as shown"));
+    EXPECT_EQ(canvas.documentsEnded(), 0);
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintClick();
+    EXPECT_EQ(canvas.documentsEnded(), 1);
 }
 
 TEST_F(LabelWindow, layoutsOfTheTypeAreSavedAndLoadedBack)

@@ -123,6 +123,9 @@ private:
     void explainBarcode(const LabelPrintOptions &options);
     void keepSerials(const LabelJob &job);
     bool confirmPrintAll(int entries, const QString &source, const QString &title);
+    // Said before the print dialog: addresses that would land off their
+    // labels, with the choice to print them all the same.
+    bool labelsFitOrPrintAnyway(const QList<QStringList> &addresses);
     void printWholeBook();
     void printList(LabelJob &job, const QList<QStringList> &addresses);
     void printEditedList();

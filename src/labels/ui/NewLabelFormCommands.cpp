@@ -1,6 +1,7 @@
 // The label window's commands: menus, printing, fonts, return address and
 // logo, search, moving with the frame, and layouts.
 #include "labels/ui/NewLabelForm.h"
+#include "labels/LabelFit.h"
 
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
@@ -226,6 +227,13 @@ void TNewLabelForm::PrintClick()
         WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
         const LabelPrintOptions options = printOptions();
         explainBarcode(options);
+        QList<QStringList> placed;
+        for (const SheetSlot &slot : m_sheet->plan()) {
+            if (slot.entry >= 0)
+                placed << m_sheet->addresses().value(slot.entry);
+        }
+        if (!labelsFitOrPrintAnyway(placed))
+            return;
         LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
         if (PrintSheet(job, m_services.canvas, m_context.dialogs,
                        m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(),
@@ -234,6 +242,18 @@ void TNewLabelForm::PrintClick()
             m_placedNotPrinted = false;
         keepSerials(job);
     });
+}
+
+bool TNewLabelForm::labelsFitOrPrintAnyway(const QList<QStringList> &addresses)
+{
+    const QStringList problems = labelFitProblems(m_services.canvas, m_working, addresses, sheetContent().returnLines,
+                                                  m_context.settings.flag(ConfigFlag::MetricMode) ? 1 : 0);
+    if (problems.isEmpty())
+        return true;
+    return isAgreement(m_context.dialogs.show({QStringLiteral("The labels will not print as shown"),
+                                               problems.join(QStringLiteral("\n\n")) +
+                                                   QStringLiteral("\n\nPrint them anyway?"),
+                                               DialogIcon::Warning, DialogButtons::YesNo}));
 }
 
 bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
@@ -253,11 +273,13 @@ void TNewLabelForm::PrintAllClick()
 void TNewLabelForm::printWholeBook()
 {
     const TSortList &book = m_services.book.list();
-    if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
-        return;
     QList<QStringList> addresses;
     for (qsizetype i = 0; i < book.count(); ++i)
         addresses << book.record(i).addressText();
+    if (!labelsFitOrPrintAnyway(addresses))
+        return;
+    if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
+        return;
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
     const LabelPrintOptions options = printOptions();
     explainBarcode(options);
@@ -308,7 +330,7 @@ void TNewLabelForm::printEditedList()
     TPrintEditedListForm picker(m_services.book.list(), m_services.book.captions(), m_context.dialogs, this);
     if (picker.exec() == QDialog::Accepted) {
         const QList<QStringList> addresses = picker.printList().addresses();
-        if (confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all"))) {
+        if (labelsFitOrPrintAnyway(addresses) && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all"))) {
             WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
             const LabelPrintOptions options = printOptions();
             explainBarcode(options);
