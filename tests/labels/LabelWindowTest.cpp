@@ -32,6 +32,7 @@
 #include <QProgressDialog>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -262,6 +263,7 @@ TEST_F(LabelWindow, printingTheSheetTheBookAndATestSheet)
     labels->PrintClick();
     EXPECT_EQ(canvas.documentsEnded(), 1);
     EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
+    EXPECT_EQ(labels->statusBar()->currentMessage(), QStringLiteral("Printed 1 sheet of labels on Recording printer"));
 
     dialogs.answerWith({DialogAnswer::Cancel});
     labels->PrintAllClick();
@@ -273,10 +275,16 @@ TEST_F(LabelWindow, printingTheSheetTheBookAndATestSheet)
     labels->PrintAllClick();
     EXPECT_EQ(canvas.documentsEnded(), 2);
     EXPECT_EQ(labels->sheet().plan()[1].entry, -1) << "the sheet is cleared after the book";
+    canvas.file = dir.write(QStringLiteral("labels.pdf"), "%PDF-1.4");
+    dialogs.answerWith({DialogAnswer::Yes, DialogAnswer::Yes}); // print the list; replace the file
+    labels->PrintAllClick();
+    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_EQ(labels->statusBar()->currentMessage(), QStringLiteral("Saved ") + *canvas.file);
+    canvas.file.reset();
 
     dialogs.answerWith({DialogAnswer::Yes});
     labels->PrintTestSheetClick();
-    EXPECT_EQ(canvas.documentsEnded(), 3);
+    EXPECT_EQ(canvas.documentsEnded(), 4);
     EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), 30) << "every label outlined";
 }
 

@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QToolButton>
@@ -77,6 +78,8 @@ TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, Q
     connect(&m_labels, &LabelData::saved, this, &TNewLabelForm::takeStoredChanges);
     buildControls();
     buildMenus();
+    // The status line says what the last print did.
+    statusBar()->setSizeGripEnabled(false);
     // 720 x 540 centred, or the whole screen when that is smaller.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);

@@ -128,6 +128,8 @@ private:
     bool labelsFitOrPrintAnyway(const QList<QStringList> &addresses);
     void printWholeBook();
     void printList(LabelJob &job, const QList<QStringList> &addresses);
+    // The status line after a print: what went where.
+    void showPrinted(int sheets);
     void printEditedList();
     // The stored logo, or the dove when it is gone or cannot be read (said
     // through the dialog seam).

@@ -1,6 +1,7 @@
 // The label window's commands: menus, printing, fonts, return address and
 // logo, search, moving with the frame, and layouts.
 #include "labels/ui/NewLabelForm.h"
+#include "envelope/PrintHelpers.h"
 #include "labels/LabelFit.h"
 
 #include "addressbook/ReturnAddressList.h"
@@ -37,6 +38,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QMenu>
 #include <QFile>
 #include <QFileInfo>
@@ -238,8 +240,10 @@ void TNewLabelForm::PrintClick()
         if (PrintSheet(job, m_services.canvas, m_context.dialogs,
                        m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(),
                        m_sheet->addresses())
-            == EnvelopePrintResult::Printed)
+            == EnvelopePrintResult::Printed) {
             m_placedNotPrinted = false;
+            showPrinted(1);
+        }
         keepSerials(job);
     });
 }
@@ -301,7 +305,7 @@ void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses
     panel.setMinimumDuration(0);
     panel.setAutoReset(false);
     BusyCursor busy;
-    PrintAddressList(
+    const int sheets = PrintAddressList(
         job, addresses, m_addressAlignment, 1,
         [&panel](int sheet, int sheets) {
             panel.setMaximum(sheets);
@@ -312,6 +316,16 @@ void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses
     if (panel.wasCanceled())
         m_context.dialogs.inform(QStringLiteral("Printing cancelled"),
                                  QStringLiteral("Printing was cancelled; no labels were printed."));
+    else
+        showPrinted(sheets);
+}
+
+void TNewLabelForm::showPrinted(int sheets)
+{
+    if (sheets > 0)
+        statusBar()->showMessage(
+            printedSummary(sheets, {QStringLiteral("sheet of labels"), QStringLiteral("sheets of labels")},
+                           m_services.canvas));
 }
 
 void TNewLabelForm::PrintEditedListClick()
