@@ -1,6 +1,5 @@
 #include "envelope/EnvelopeFit.h"
 
-#include "common/Units.h"
 #include "envelope/PrintHelpers.h"
 #include "platform/PrintCanvas.h"
 
@@ -18,11 +17,6 @@ struct TextBlock {
     TFontSpec font;
 };
 
-QString length(double inches, int unitMode)
-{
-    return FormatUnits(unitMode, inches) + (unitMode == 1 ? QStringLiteral(" mm") : QStringLiteral(" in"));
-}
-
 // A line's first 40 characters, enough to recognise it.
 QString shortened(const QString &line)
 {
@@ -37,8 +31,8 @@ void checkBlock(PrinterHelper &print, const TEnvelopeSettings &r, const TextBloc
     if (block.left < 0 || block.top < 0 || block.left >= r.EnvLength || block.top >= r.EnvHeight) {
         problems << QStringLiteral("The %1 starts outside the envelope: its top-left corner is %2 from the left "
                                    "and %3 from the top of an envelope %4 long and %5 high.")
-                        .arg(block.name, length(block.left, unitMode), length(block.top, unitMode),
-                             length(r.EnvLength, unitMode), length(r.EnvHeight, unitMode));
+                        .arg(block.name, lengthWithUnit(block.left, unitMode), lengthWithUnit(block.top, unitMode),
+                             lengthWithUnit(r.EnvLength, unitMode), lengthWithUnit(r.EnvHeight, unitMode));
         return;
     }
     print.SetPrinterFont(block.font);
@@ -73,8 +67,8 @@ QStringList envelopeFitProblems(PrintCanvas &canvas, const TEnvelopeSettings &r,
                           r.AddressFont},
                unitMode, problems);
     if (r.UseReturn) {
-        const double shift = r.UseLogo && shiftReturnForLogo ? double(r.LogoLeft) + r.LogoWidth + 0.1 : 0.0;
-        checkBlock(print, r, {QStringLiteral("return address"), content.returnLines, r.ReturnLeft + shift,
+        checkBlock(print, r, {QStringLiteral("return address"), content.returnLines,
+                              r.ReturnLeft + returnShiftForLogo(r, shiftReturnForLogo),
                               r.ReturnTop, r.ReturnFont},
                    unitMode, problems);
     }

@@ -147,9 +147,8 @@ bool addressesFitOrPrintAnyway(const EnvelopePrintServices &s, const EnvelopePri
                             s.settings.flag(ConfigFlag::MetricMode) ? 1 : 0);
     if (problems.isEmpty())
         return true;
-    return isAgreement(s.dialogs.show({QStringLiteral("The envelope will not print as shown"),
-                                       problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\nPrint it anyway?"),
-                                       DialogIcon::Warning, DialogButtons::YesNo}));
+    return printAnyway(s.dialogs, QStringLiteral("The envelope will not print as shown"), problems,
+                       QStringLiteral("Print it anyway?"));
 }
 
 } // namespace

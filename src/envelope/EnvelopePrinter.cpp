@@ -80,8 +80,7 @@ private:
             m_print.StretchDrawBitmap(m_content.logo, m_print.toDevice(m_envelope.x() + m_r.LogoLeft),
                                       m_print.toDevice(m_envelope.y() + m_r.LogoTop), width, height);
         }
-        if (m_options.shiftReturnForLogo)
-            m_logoShift = double(m_r.LogoLeft) + m_r.LogoWidth + 0.1;
+        m_logoShift = returnShiftForLogo(m_r, m_options.shiftReturnForLogo);
     }
 
     void placeLines(const QStringList &lines, double x, double y)
@@ -242,6 +241,11 @@ EnvelopeOrigin envelopeOrigin(const TEnvelopeSettings &r, int shiftEnvelope, int
     }
     origin.y = double(r.PageY) - DeviceToInches(printingOffset.y(), dpi);
     return origin;
+}
+
+double returnShiftForLogo(const TEnvelopeSettings &record, bool shiftReturnForLogo)
+{
+    return record.UseLogo && shiftReturnForLogo ? double(record.LogoLeft) + record.LogoWidth + 0.1 : 0.0;
 }
 
 double barcodeAllowance(const QString &code)

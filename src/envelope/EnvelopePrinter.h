@@ -58,6 +58,11 @@ struct EnvelopeOrigin {
 EnvelopeOrigin envelopeOrigin(const TEnvelopeSettings &record, int shiftEnvelope, int printableWidth,
                               QPoint printingOffset, int dpi);
 
+// How far the return address moves right to clear the logo: past the
+// logo's right edge and a tenth of an inch, when the record prints a logo
+// and the setting asks for it.
+double returnShiftForLogo(const TEnvelopeSettings &record, bool shiftReturnForLogo);
+
 // Turned by 180 degrees when exactly one of feed method 7 and the rotate
 // setting holds.
 constexpr bool envelopeTurned(int feedMethod, bool rotate180) { return (feedMethod == kFeedDJFrontWay2) != rotate180; }

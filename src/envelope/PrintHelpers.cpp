@@ -152,4 +152,15 @@ QString printedSummary(int count, const std::pair<QString, QString> &items, cons
         .arg(count == 1 ? items.first : items.second, canvas.printerName());
 }
 
+QString lengthWithUnit(double inches, int unitMode)
+{
+    return FormatUnits(unitMode, inches) + (unitMode == 1 ? QStringLiteral(" mm") : QStringLiteral(" in"));
+}
+
+bool printAnyway(Dialogs &dialogs, const QString &heading, const QStringList &problems, const QString &question)
+{
+    return isAgreement(dialogs.show({heading, problems.join(QStringLiteral("\n\n")) + QStringLiteral("\n\n") + question,
+                                     DialogIcon::Warning, DialogButtons::YesNo}));
+}
+
 } // namespace envelopia

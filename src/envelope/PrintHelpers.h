@@ -64,6 +64,14 @@ bool ConfirmPrinter(Dialogs &dialogs, const QString &printerName);
 // job does not start.
 bool readyToPrint(Dialogs &dialogs, PrintCanvas &canvas, bool confirm);
 
+// A length for a warning before printing: "4.125 in" or "104.8 mm"
+// (`unitMode` 0 inches, 1 millimetres).
+QString lengthWithUnit(double inches, int unitMode);
+
+// The problems found before a print, one paragraph each, and `question`
+// ("Print it anyway?") with Yes and No under `heading`; true: print.
+bool printAnyway(Dialogs &dialogs, const QString &heading, const QStringList &problems, const QString &question);
+
 // What a finished job did, for the status line: "Printed 2 envelopes on
 // Office-Laser" or "Saved /home/ann/envelope.pdf". `items` are the
 // singular and the plural ("envelope", "envelopes").

@@ -1,6 +1,5 @@
 #include "labels/LabelFit.h"
 
-#include "common/Units.h"
 #include "envelope/PrintHelpers.h"
 #include "labels/LabelPrinter.h"
 #include "platform/PrintCanvas.h"
@@ -11,11 +10,6 @@
 namespace envelopia {
 namespace {
 
-QString length(double inches, int unitMode)
-{
-    return FormatUnits(unitMode, inches) + (unitMode == 1 ? QStringLiteral(" mm") : QStringLiteral(" in"));
-}
-
 bool startsOff(const TLabelSettings &r, double left, double top)
 {
     return left < 0 || top < 0 || left >= r.LabelWidth || top >= r.LabelHeight;
@@ -25,8 +19,8 @@ QString startsOffText(const QString &what, const TLabelSettings &r, double left,
 {
     return QStringLiteral("The %1 starts outside the label: its top-left corner is %2 from the left and %3 from the "
                           "top of a label %4 wide and %5 high.")
-        .arg(what, length(left, unitMode), length(top, unitMode), length(r.LabelWidth, unitMode),
-             length(r.LabelHeight, unitMode));
+        .arg(what, lengthWithUnit(left, unitMode), lengthWithUnit(top, unitMode), lengthWithUnit(r.LabelWidth, unitMode),
+             lengthWithUnit(r.LabelHeight, unitMode));
 }
 
 } // namespace

@@ -254,10 +254,8 @@ bool TNewLabelForm::labelsFitOrPrintAnyway(const QList<QStringList> &addresses)
                                                   m_context.settings.flag(ConfigFlag::MetricMode) ? 1 : 0);
     if (problems.isEmpty())
         return true;
-    return isAgreement(m_context.dialogs.show({QStringLiteral("The labels will not print as shown"),
-                                               problems.join(QStringLiteral("\n\n")) +
-                                                   QStringLiteral("\n\nPrint them anyway?"),
-                                               DialogIcon::Warning, DialogButtons::YesNo}));
+    return printAnyway(m_context.dialogs, QStringLiteral("The labels will not print as shown"), problems,
+                       QStringLiteral("Print them anyway?"));
 }
 
 bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
