@@ -15,6 +15,7 @@
 #include "labels/ui/SheetMiniatureView.h"
 #include "platform/QtPrintCanvas.h"
 #include "platform/ui/StretchMove.h"
+#include "support/CaptionChecks.h"
 #include "support/PdfProbe.h"
 #include "support/AddressFixtures.h"
 #include "labels/LabelPrinter.h"
@@ -165,6 +166,19 @@ TEST_F(LabelWindow, opensOnceWithTheChosenTypeAndTheBooksFirstAddress)
     labels->searchField()->clear();
     QTest::keyClicks(labels->searchField(), QStringLiteral("bo"));
     EXPECT_TRUE(labels->addressBox()->toPlainText().startsWith(QStringLiteral("Bob Brown")));
+}
+
+TEST_F(LabelWindow, growsWithALargerFontAndCutsNoCaption)
+{
+    // A tenth larger: the test screen (800 x 600) still holds the window, so
+    // the window, not the screen, decides its size.
+    const LargerFont larger(1.1);
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_GT(labels->width(), 720);
+    EXPECT_GT(labels->height(), 540);
+    EXPECT_EQ(cutCaptions(*labels), QStringList());
+    keepScreenshot(labels->grab().toImage(), "labels-larger-font.png");
 }
 
 TEST_F(LabelWindow, aTypeOfMoreThanEightyLabelsOrOfNoneIsRefused)

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -47,7 +48,7 @@ TBackupCurrentTableForm::TBackupCurrentTableForm(AppContext &context, const QStr
     layout->addWidget(explanation);
     layout->addLayout(folderRow);
     layout->addLayout(buttons);
-    resize(520, 300);
+    resizeForFont(*this, {520, 300});
 }
 
 void TBackupCurrentTableForm::BrowseClick()

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ TFileSearcherForm::TFileSearcherForm(AppContext &context, AddressBookDocument &d
     layout->addWidget(m_folder);
     layout->addWidget(m_results, 1);
     layout->addLayout(bottom);
-    resize(620, 460);
+    resizeForFont(*this, {620, 460});
 }
 
 TFileSearcherForm::~TFileSearcherForm() = default;

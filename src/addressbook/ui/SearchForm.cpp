@@ -3,6 +3,7 @@
 #include "addressbook/AddressSearch.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 #include "platform/ui/ReadableColour.h"
 
 #include <QCheckBox>
@@ -79,7 +80,7 @@ TSearchForm::TSearchForm(const TSortList &list, Dialogs &dialogs, HelpService &h
     layout->addLayout(top);
     layout->addLayout(middle);
     layout->addLayout(buttons);
-    resize(620, 380);
+    resizeForFont(*this, {620, 380});
 }
 
 void TSearchForm::showEvent(QShowEvent *event)

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -106,7 +107,7 @@ TGetLogoForm::TGetLogoForm(AppContext &context, const QString &title, const QStr
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addLayout(columns);
-    resize(760, 420);
+    resizeForFont(*this, {760, 420});
 }
 
 QString TGetLogoForm::folder() const

@@ -4,6 +4,7 @@
 #include "envelope/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,7 +57,7 @@ TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, Dia
     layout->addWidget(new QLabel(heading));
     layout->addWidget(m_paths, 1);
     layout->addLayout(buttons);
-    resize(760, 360);
+    resizeForFont(*this, {760, 360});
 }
 
 QString TDataLocForm::selectedPath()

@@ -4,6 +4,7 @@
 #include "envelope/EnvelopeLayouts.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -50,7 +51,7 @@ TLayoutListForm::TLayoutListForm(const QString &dataFolder, bool metric, const Q
     layoutBox->addWidget(heading);
     layoutBox->addWidget(m_names, 1);
     layoutBox->addLayout(buttons);
-    resize(460, 320);
+    resizeForFont(*this, {460, 320});
 }
 
 bool TLayoutListForm::selectionMissing()

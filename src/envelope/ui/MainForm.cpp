@@ -216,8 +216,8 @@ void TMainForm::applyStartPlacement()
     // A larger font than the toolkit's 9 points makes the window larger in
     // proportion (its controls are laid out for 9 points), and never
     // narrower than its menu bar.
-    const double fontScale = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
-    const QSize scaled(int(std::lround(kMainWindowWidth * fontScale)), int(std::lround(kMainWindowHeight * fontScale)));
+    const double scale = fontScale(*this);
+    const QSize scaled(int(std::lround(kMainWindowWidth * scale)), int(std::lround(kMainWindowHeight * scale)));
     const QSize wanted = scaled.expandedTo({menuBar()->sizeHint().width(), 0});
     const StartPlacement start = mainWindowStartPlacement(screenSize(*this), wanted);
     if (start.maximize) {

@@ -4,6 +4,7 @@
 #include "addressbook/SortList.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QActionGroup>
 #include <QDropEvent>
@@ -119,7 +120,7 @@ TPrintEditedListForm::TPrintEditedListForm(const TSortList &book, const AddressC
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addLayout(columns);
-    resize(760, 440);
+    resizeForFont(*this, {760, 440});
 }
 
 void TPrintEditedListForm::showEvent(QShowEvent *event)

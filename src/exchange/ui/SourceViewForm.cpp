@@ -3,6 +3,7 @@
 #include "exchange/ImportFormat.h"
 #include "exchange/TextEncodingDetection.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -39,7 +40,7 @@ TSourceViewForm::TSourceViewForm(const QString &path, Dialogs &dialogs, QWidget 
     layout->addWidget(new QLabel(path));
     layout->addWidget(m_text, 1);
     layout->addWidget(close);
-    resize(640, 480);
+    resizeForFont(*this, {640, 480});
 }
 
 QString TSourceViewForm::text() const

@@ -21,6 +21,7 @@
 #include "platform/ReportErrors.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
+#include "platform/ui/PlacedWindow.h"
 #include "platform/ui/StretchMove.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, Q
     // 720 x 540 centred, or the whole screen when that is smaller.
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
-    resize(720, 540);
+    resizeForFont(*this, {720, 540});
     move(screen.center() - rect().center());
     if (screen.width() < 720 || screen.height() < 540)
         setWindowState(Qt::WindowMaximized);

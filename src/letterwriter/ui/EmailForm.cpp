@@ -36,7 +36,7 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString::fromLatin1(kEmailCaption));
     setObjectName(QStringLiteral("EmailForm"));
-    resize(620, 560);
+    resizeForFont(*this, {620, 560});
     buildControls();
     connectSender();
     m_settings = EmailSettings::load(m_context.configPath);

@@ -1,5 +1,6 @@
 #include "letterwriter/ui/PrintPreviewForm.h"
 
+#include "platform/ui/PlacedWindow.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -20,7 +21,7 @@ PrintPreviewForm::PrintPreviewForm(PreviewSource source, QWidget *parent)
     : QDialog(parent), m_source(std::move(source))
 {
     setWindowTitle(QStringLiteral("Print Preview"));
-    resize(440, 460);
+    resizeForFont(*this, {440, 460});
     auto *tools = new QToolBar(this);
     tools->setMovable(false);
     tools->setFloatable(false);

@@ -2,9 +2,13 @@
 
 #include "platform/WindowPlacement.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace envelopia {
 
@@ -12,6 +16,25 @@ QSize screenSize(const QWidget &window)
 {
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+double fontScale(const QWidget &window)
+{
+    return std::max(1.0, QFontInfo(window.font()).pointSizeF() / 9.0);
+}
+
+QSize sizeForFont(const QWidget &window, QSize atDefaultFont)
+{
+    const double scale = fontScale(window);
+    const QSize scaled(int(std::lround(atDefaultFont.width() * scale)), int(std::lround(atDefaultFont.height() * scale)));
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    return scaled.expandedTo(window.minimumSizeHint()).boundedTo(room);
+}
+
+void resizeForFont(QWidget &window, QSize atDefaultFont)
+{
+    window.resize(sizeForFont(window, atDefaultFont));
 }
 
 void restoreWindowPlacement(QWidget &window, const QString &configPath)

@@ -11,6 +11,13 @@ namespace envelopia {
 // The size of the screen the window is on (the primary one before it is shown).
 QSize screenSize(const QWidget &window);
 
+// Windows are laid out for the toolkit's 9-point font: with a larger font a
+// window is larger in proportion, never smaller than its layout asks for
+// (no caption cut), and never larger than the screen's free area.
+double fontScale(const QWidget &window);
+QSize sizeForFont(const QWidget &window, QSize atDefaultFont);
+void resizeForFont(QWidget &window, QSize atDefaultFont);
+
 void restoreWindowPlacement(QWidget &window, const QString &configPath);
 // Throws FileError naming the file.
 void saveWindowPlacement(const QWidget &window, const QString &configPath);

@@ -2,6 +2,7 @@
 
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 #include "printsetup/FeedSettings.h"
 
 #include <QButtonGroup>
@@ -75,7 +76,7 @@ TCorrectionForm::TCorrectionForm(FeedSettings &feed, Dialogs &dialogs, HelpServi
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    resize(520, 300);
+    resizeForFont(*this, {520, 300});
     showSettings();
 }
 
