@@ -1,6 +1,7 @@
 #include "addressbook/AddressBookDocument.h"
 
 #include "addressbook/ReturnAddresses.h"
+#include "addressbook/UnicodeBookNotice.h"
 #include "core/AppContext.h"
 #include "core/FileHelpers.h"
 #include "platform/Dialogs.h"
@@ -95,6 +96,8 @@ bool AddressBookDocument::writeTo(const QString &path)
     bool written = false;
     reportFileErrors(m_context.dialogs, [&] { written = SaveFile(m_list, m_captions); });
     m_list.fileName = previous;
+    if (written)
+        tellOnceAboutUnicodeBooks(m_context, bookForm(m_list, m_captions));
     return written;
 }
 

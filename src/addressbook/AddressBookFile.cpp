@@ -3,6 +3,7 @@
 #include "addressbook/SortList.h"
 #include "addressbook/TextCollation.h"
 #include "common/AtomicFile.h"
+#include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "common/FixedText.h"
 #include "platform/Dialogs.h"
@@ -16,8 +17,9 @@
 namespace envelopia {
 namespace {
 
-// Header slot 0 is the signature, slot 1 the time of the save, slots 5 to 9
-// the captions.
+// Header slot 0 is the signature, slot 1 the time of the save, slot 2 the
+// Unicode marker (empty in the Windows-1252 form), slots 5 to 9 the captions.
+constexpr int kMarkerSlot = 2;
 constexpr int kCaptionSlot = 5;
 
 QString timeOfDay()
@@ -100,6 +102,9 @@ bool fileHasAddressBookSignature(const QString &path)
 bool AddressBookReader::readHeader()
 {
     m_header = m_device.read(AddressRecord::ByteSize);
+    const bool unicode = readFixedText(m_header, kMarkerSlot * fixedTextSize(AddressRecord::FieldCapacity),
+                                       AddressRecord::FieldCapacity) == QLatin1String(kUnicodeMarker);
+    m_form = unicode ? TextForm::Utf8 : TextForm::Cp1252;
     return headerHasSignature(m_header);
 }
 
@@ -109,7 +114,8 @@ AddressCaptions AddressBookReader::captions() const
     const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
     for (int i = 0; i < AddressCaptions::Count; ++i)
         captions.texts[std::size_t(i)] =
-            readFixedText(m_header, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity).left(AddressCaptions::Capacity);
+            readFixedText(m_header, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity, m_form)
+                .left(AddressCaptions::Capacity);
     return captions;
 }
 
@@ -118,7 +124,7 @@ bool AddressBookReader::next(AddressRecord &entry)
     const QByteArray record = m_device.read(AddressRecord::ByteSize);
     if (record.size() != AddressRecord::ByteSize)
         return false;
-    entry = AddressRecord::read(record);
+    entry = AddressRecord::read(record, 0, m_form);
     return true;
 }
 
@@ -136,18 +142,28 @@ std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes)
     return records;
 }
 
+TextForm addressFileForm(const QList<AddressRecord> &entries, const QStringList &captions)
+{
+    const bool cp1252 = std::all_of(captions.begin(), captions.end(), [](const QString &c) { return fitsCp1252(c); })
+                     && std::all_of(entries.begin(), entries.end(), [](const AddressRecord &e) { return e.fitsCp1252(); });
+    return cp1252 ? TextForm::Cp1252 : TextForm::Utf8;
+}
+
 QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,
                             const QString &timeOfDay)
 {
+    const TextForm form = addressFileForm(entries, captions);
     QByteArray bytes(AddressRecord::ByteSize * (entries.size() + 1), '\0');
     const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
     writeFixedText(bytes, 0, AddressRecord::FieldCapacity, QString::fromLatin1(kAddressBookSignature));
     writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay);
+    if (form == TextForm::Utf8)
+        writeFixedText(bytes, kMarkerSlot * slot, AddressRecord::FieldCapacity, QString::fromLatin1(kUnicodeMarker));
     for (qsizetype i = 0; i < qMin<qsizetype>(captions.size(), AddressCaptions::Count); ++i)
         writeFixedText(bytes, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity,
-                       captions[i].left(AddressCaptions::Capacity));
+                       captions[i].left(AddressCaptions::Capacity), form);
     for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize);
+        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize, form);
     return bytes;
 }
 

@@ -5,6 +5,11 @@
 // with no captions. Reading and writing work on bytes and devices; the book
 // operations on the address list (ReadFile, SaveFile, AppendFile and the
 // subset writer) sit on top of them.
+//
+// A book whose texts all fit Windows-1252 is written in that form, byte for
+// byte as always. A book holding other text is written in the Unicode form:
+// the same layout with every slot in UTF-8 and kUnicodeMarker in the
+// header's slot 2, which older files leave empty.
 #include "addressbook/AddressRecord.h"
 
 #include <QStringList>
@@ -19,6 +24,7 @@ class Dialogs;
 class TSortList;
 
 inline constexpr char kAddressBookSignature[] = "Envelopia 1.02";
+inline constexpr char kUnicodeMarker[] = "UTF-8";
 
 // The five optional-field captions; they belong to the book read last.
 struct AddressCaptions {
@@ -45,13 +51,19 @@ public:
     bool readHeader();
     // The captions of the header read (meaningless for the return file).
     AddressCaptions captions() const;
+    // The form of the file's slots, told by its header.
+    TextForm form() const { return m_form; }
     // The next whole entry; false at the end (a partial record is ignored).
     bool next(AddressRecord &entry);
 
 private:
     QIODevice &m_device;
     QByteArray m_header;
+    TextForm m_form = TextForm::Cp1252;
 };
+
+// The form a book of these entries and captions is written in.
+TextForm addressFileForm(const QList<AddressRecord> &entries, const QStringList &captions);
 
 // The entries of a whole file's bytes: nothing when the header does not
 // carry the signature.

@@ -1,6 +1,8 @@
 #pragma once
 // One address book entry: a record of 410 bytes, ten text slots of 40
-// characters each (the file around it is AddressBookFile.h).
+// bytes each (the file around it is AddressBookFile.h).
+#include "common/FixedText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,8 +19,10 @@ struct AddressRecord {
 
     std::array<QString, FieldCount> fields; // Line 1..5, Misc 1..5
 
-    static AddressRecord read(QByteArrayView data, qsizetype offset = 0);
-    void write(QByteArray &data, qsizetype offset) const;
+    static AddressRecord read(QByteArrayView data, qsizetype offset = 0, TextForm form = TextForm::Cp1252);
+    void write(QByteArray &data, qsizetype offset, TextForm form = TextForm::Cp1252) const;
+    // True when a file of Windows-1252 slots holds every field.
+    bool fitsCp1252() const;
 
     // Line 1 to Line 5 in order, empty lines left out.
     QStringList addressText() const;

@@ -2,12 +2,50 @@
 
 #include "common/AddressText.h"
 
+#include <array>
+
 namespace envelopia {
 namespace {
 
-inline char16_t foldAscii(char16_t c)
+// Each UTF-16 unit folded for a search that ignores case and accents: the
+// letter without its marks ("é", "ř", "ά" to "e", "r", "α"), then case
+// folded. Letters that are no base letter with a mark but are searched as
+// one (Polish "ł", Danish "ø") are listed. One unit gives one unit, so a
+// line is compared in place.
+char16_t unfolded(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+    switch (c) {
+    case u'ł': case u'Ł': return u'l';
+    case u'ø': case u'Ø': return u'o';
+    case u'đ': case u'Đ': return u'd';
+    case u'ħ': case u'Ħ': return u'h';
+    case u'ı': return u'i';
+    default: break;
+    }
+    QChar base(c);
+    while (base.decompositionTag() == QChar::Canonical) {
+        const QString parts = base.decomposition();
+        if (parts.isEmpty() || parts[0].isSurrogate())
+            break;
+        base = parts[0];
+    }
+    return base.toCaseFolded().unicode();
+}
+
+const std::array<char16_t, 65536> &foldTable()
+{
+    static const std::array<char16_t, 65536> table = [] {
+        std::array<char16_t, 65536> t{};
+        for (std::size_t c = 0; c < t.size(); ++c)
+            t[c] = QChar::isSurrogate(char32_t(c)) ? char16_t(c) : unfolded(char16_t(c));
+        return t;
+    }();
+    return table;
+}
+
+inline char16_t foldForSearch(char16_t c)
+{
+    return foldTable()[c];
 }
 
 // Whether `line`, folded as the search text is, holds `needle`; compares
@@ -19,7 +57,7 @@ bool containsFolded(QStringView line, QStringView needle, bool caseSensitive)
     const qsizetype last = line.size() - needle.size();
     for (qsizetype start = 0; start <= last; ++start) {
         qsizetype i = 0;
-        while (i < needle.size() && foldAscii(line[start + i].unicode()) == needle[i].unicode())
+        while (i < needle.size() && foldForSearch(line[start + i].unicode()) == needle[i].unicode())
             ++i;
         if (i == needle.size())
             return true;
@@ -36,7 +74,11 @@ QString searchTextAsCompared(const QString &text, bool caseSensitive)
 
 QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, bool caseSensitive)
 {
-    const QString needle = searchTextAsCompared(text, caseSensitive);
+    QString needle = text;
+    if (!caseSensitive) {
+        for (QChar &c : needle)
+            c = QChar(foldForSearch(c.unicode()));
+    }
     QList<qsizetype> found;
     if (needle.isEmpty())
         return found;

@@ -9,7 +9,9 @@ namespace envelopia {
 QString searchTextAsCompared(const QString &text, bool caseSensitive);
 
 // Indexes of the entries, in list order, with Line 1 to Line 5 holding the
-// text (the optional fields are not searched); each entry once.
+// text (the optional fields are not searched); each entry once. Unless the
+// search is case sensitive, case and accents do not count: "lodz" finds
+// "Łódź", "dvorak" finds "Dvořák", "παπα" finds "Παπαδόπουλος".
 QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, bool caseSensitive);
 
 } // namespace envelopia

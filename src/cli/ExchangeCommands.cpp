@@ -1,5 +1,6 @@
 #include "cli/ExchangeCommands.h"
 
+#include "addressbook/UnicodeBookNotice.h"
 #include "addressbook/AddressBookFile.h"
 #include "cli/CommandPrinting.h"
 #include "addressbook/ReturnAddresses.h"
@@ -271,19 +272,14 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << request.file << ": " << reading.error << "; nothing was imported" << Qt::endl;
         return 1;
     }
-    // Nothing a book cannot hold is turned into "?" behind the user's back.
-    if (!reading.unstorable.isEmpty()) {
-        err << "envelopia: " << reading.unstorable.size() << " characters of " << request.file
-            << " cannot be stored in an address book (the first is \"" << reading.unstorable.first()
-            << "\"); nothing was imported" << Qt::endl;
-        return 1;
-    }
     for (const QString &sentence : reading.report.sentences())
         err << "envelopia: " << sentence << Qt::endl;
     if (reading.entries.isEmpty()) {
         err << "envelopia: " << request.file << " gave no entry; " << request.book << " was not written" << Qt::endl;
         return 1;
     }
+    // A book that turns to the Unicode form is said to, as the window says it.
+    const TextForm before = exists ? bookForm(book, captions) : TextForm::Cp1252;
     try {
         if (exists) {
             const QString backup = importBackupPath(request.book);
@@ -303,6 +299,10 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << error.message() << Qt::endl;
         return 1;
     }
+    const TextForm after = exists ? bookForm(book, captions) : addressFileForm(reading.entries, captions.list());
+    if (before == TextForm::Cp1252 && after == TextForm::Utf8)
+        err << "envelopia: " << request.book << " holds letters beyond Western European text and is saved in the "
+            << "Unicode form; older versions of Envelopia show such text wrongly" << Qt::endl;
     return 0;
 }
 
@@ -332,6 +332,8 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << text.fieldsChanged
             << (text.fieldsChanged == 1 ? " field held" : " fields held")
             << " a tab or line break, written as a blank so the columns stay in place" << Qt::endl;
+    if (text.writtenAsUtf8Instead)
+        err << "envelopia: " << utf8InsteadNote() << Qt::endl;
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 
@@ -67,13 +68,23 @@ std::optional<QJsonArray> addressBook(const QByteArray &bytes)
     const auto records = readAddressRecords(bytes);
     if (!records)
         return std::nullopt;
-    const AddressRecord header = AddressRecord::read(bytes);
+    // The header's slots are read in the file's own form (the signature and
+    // time are plain ASCII in both).
+    QByteArray copy = bytes;
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    AddressBookReader reader(device);
+    reader.readHeader();
+    const AddressRecord header = AddressRecord::read(bytes, 0, reader.form());
     QJsonArray captions;
     for (int i = 5; i < AddressRecord::FieldCount; ++i)
         captions.append(header.fields[i]);
-    QJsonArray out{QJsonObject{{QStringLiteral("Signature"), header.fields[0]},
-                               {QStringLiteral("SavedAt"), header.fields[1]},
-                               {QStringLiteral("Captions"), captions}}};
+    QJsonObject head{{QStringLiteral("Signature"), header.fields[0]},
+                     {QStringLiteral("SavedAt"), header.fields[1]},
+                     {QStringLiteral("Captions"), captions}};
+    if (reader.form() == TextForm::Utf8)
+        head[QStringLiteral("Text")] = QLatin1String(kUnicodeMarker);
+    QJsonArray out{head};
     for (const AddressRecord &r : *records) {
         QJsonObject entry;
         for (int i = 0; i < AddressRecord::FieldCount; ++i)

@@ -5,7 +5,6 @@
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
-#include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "core/AppConfig.h"
 #include "core/ConfigFile.h"
@@ -98,12 +97,6 @@ std::variant<EnvelopeCommandLine, QString> parsePrintEnvelopeArguments(const QSt
         return QStringLiteral("--pdf and --printer cannot be used together");
     if (request.addressLines.isEmpty())
         return QStringLiteral("no address lines given");
-    // The windows refuse what the program's 8-bit files cannot hold; the
-    // command line refuses it too instead of printing something else.
-    if (const QStringList outside = nonCp1252Characters(request.addressLines.join(u'\n')); !outside.isEmpty())
-        return QStringLiteral("the address holds characters Envelopia cannot keep (it uses Western European "
-                              "characters, Windows-1252): %1")
-            .arg(outside.join(u' '));
     return request;
 }
 

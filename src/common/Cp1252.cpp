@@ -71,6 +71,15 @@ QStringList nonCp1252Characters(QStringView text)
     return found;
 }
 
+bool fitsCp1252(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!byteOf(c.unicode()))
+            return false;
+    }
+    return true;
+}
+
 QString withoutNonCp1252(QStringView text)
 {
     QString kept;

@@ -22,6 +22,8 @@ QByteArray toCp1252(QStringView text);
 // The characters of `text` that Windows-1252 cannot hold, each once, in the
 // order they first appear (a character outside the 16-bit range stays whole).
 QStringList nonCp1252Characters(QStringView text);
+// True when Windows-1252 holds every character of `text`.
+bool fitsCp1252(QStringView text);
 // `text` without those characters.
 QString withoutNonCp1252(QStringView text);
 

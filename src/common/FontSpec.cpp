@@ -13,7 +13,7 @@ constexpr qsizetype kColorOffset = 35;
 TFontSpec TFontSpec::read(QByteArrayView record, qsizetype offset)
 {
     TFontSpec font;
-    font.Name = readFixedText(record, offset, NameCapacity);
+    font.Name = readFixedText(record, offset, NameCapacity, TextForm::MarkedSlot);
     font.Size = readInt16(record, offset + kSizeOffset);
     font.Style = readUInt8(record, offset + kStyleOffset);
     font.Color = readInt32(record, offset + kColorOffset);
@@ -22,7 +22,7 @@ TFontSpec TFontSpec::read(QByteArrayView record, qsizetype offset)
 
 void TFontSpec::write(QByteArray &record, qsizetype offset) const
 {
-    writeFixedText(record, offset, NameCapacity, Name);
+    writeFixedText(record, offset, NameCapacity, Name, TextForm::MarkedSlot);
     writeInt16(record, offset + kSizeOffset, Size);
     writeUInt8(record, offset + kStyleOffset, Style);
     writeInt32(record, offset + kColorOffset, Color);

@@ -49,7 +49,7 @@ T readRecord(const RecordField<T> (&fields)[N], QByteArrayView data, qsizetype o
                        [&](quint8 T::*m) { r.*m = readUInt8(data, at); },
                        [&](qint32 T::*m) { r.*m = readInt32(data, at); },
                        [&](TFontSpec T::*m) { r.*m = TFontSpec::read(data, at); },
-                       [&](QString T::*m) { r.*m = readFixedText(data, at, f.capacity); },
+                       [&](QString T::*m) { r.*m = readFixedText(data, at, f.capacity, TextForm::MarkedSlot); },
                    },
                    f.member);
     }
@@ -70,7 +70,7 @@ void writeRecord(const RecordField<T> (&fields)[N], const T &r, qsizetype byteSi
                        [&](quint8 T::*m) { writeUInt8(data, at, r.*m); },
                        [&](qint32 T::*m) { writeInt32(data, at, r.*m); },
                        [&](TFontSpec T::*m) { (r.*m).write(data, at); },
-                       [&](QString T::*m) { writeFixedText(data, at, f.capacity, r.*m); },
+                       [&](QString T::*m) { writeFixedText(data, at, f.capacity, r.*m, TextForm::MarkedSlot); },
                    },
                    f.member);
     }

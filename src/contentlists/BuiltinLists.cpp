@@ -2,6 +2,8 @@
 
 #include "common/Cp1252.h"
 
+#include <algorithm>
+
 namespace envelopia {
 
 QStringList builtinNoteList()
@@ -22,9 +24,10 @@ QStringList builtinPrefixList()
 
 QByteArray listFileBytes(const QStringList &entries)
 {
-    QByteArray bytes;
+    const bool western = std::all_of(entries.begin(), entries.end(), [](const QString &e) { return fitsCp1252(e); });
+    QByteArray bytes = western ? QByteArray() : QByteArray(kUtf8ListMark);
     for (const QString &entry : entries)
-        bytes += toCp1252(entry) + "\r\n";
+        bytes += (western ? toCp1252(entry) : entry.toUtf8()) + "\r\n";
     return bytes;
 }
 

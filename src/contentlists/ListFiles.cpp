@@ -16,6 +16,9 @@ std::optional<QStringList> readListFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QByteArray bytes = file.readAll();
+    const bool utf8 = bytes.startsWith(kUtf8ListMark);
+    if (utf8)
+        bytes.remove(0, qsizetype(sizeof(kUtf8ListMark) - 1));
     QStringList items;
     if (bytes.isEmpty())
         return items;
@@ -24,7 +27,7 @@ std::optional<QStringList> readListFile(const QString &path)
     for (QByteArray line : bytes.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);
-        items << fromCp1252(line);
+        items << (utf8 ? QString::fromUtf8(line) : fromCp1252(line));
     }
     return items;
 }

@@ -48,6 +48,9 @@ struct AppConfig {
     std::array<std::array<QString, 2>, 4> captions;
     BarcodeKind barcode = BarcodeKind::Postnet;
     ImbSettings imb;
+    // The user was told once that books holding other scripts are saved in
+    // a form older versions show wrongly.
+    bool unicodeNoticeShown = false;
 
     bool flag(ConfigFlag f) const { return flags[static_cast<int>(f)]; }
     void setFlag(ConfigFlag f, bool on) { flags[static_cast<int>(f)] = on; }

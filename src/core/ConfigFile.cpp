@@ -82,6 +82,7 @@ void ConfigFile::read(AppConfig &c) const
     for (const FlagKey &k : kFlagKeys)
         flag(k.flag);
     c.shiftEnvelope = byte(kPreferences, "Shift Envelope", c.shiftEnvelope);
+    c.unicodeNoticeShown = readProfileBool(p, kPreferences, QStringLiteral("Unicode Notice Shown"), c.unicodeNoticeShown);
     for (int slot = 1; slot <= 4; ++slot) {
         for (bool metric : {false, true}) {
             QString &caption = c.captions[slot - 1][metric];
@@ -111,6 +112,11 @@ void ConfigFile::writeImbSettings(const ImbSettings &imb) const
                           {kBarcode, QStringLiteral("Service Type"), imb.serviceType},
                           {kBarcode, QStringLiteral("Mailer ID"), imb.mailerId},
                           {kBarcode, QStringLiteral("Next Serial Number"), QString::number(imb.nextSerial)}});
+}
+
+void ConfigFile::writeUnicodeNoticeShown() const
+{
+    write(kPreferences, QStringLiteral("Unicode Notice Shown"), QStringLiteral("1"));
 }
 
 void ConfigFile::writeNextSerial(quint64 serial) const

@@ -37,6 +37,7 @@ public:
 
     void writeBarcodeKind(BarcodeKind kind) const;
     void writeImbSettings(const ImbSettings &imb) const;
+    void writeUnicodeNoticeShown() const;
     // Written after every print job that used the Intelligent Mail barcode.
     void writeNextSerial(quint64 serial) const;
 

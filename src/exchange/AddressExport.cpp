@@ -43,17 +43,26 @@ ExportText exportBook(const TSortList &book, ExportType type, ExportEncoding enc
         const auto &fields = book.record(i).fields;
         text += exportLine(QStringList(fields.begin(), fields.end()), type, &out.fieldsChanged) + QStringLiteral("\r\n");
     }
-    out.bytes = encoding == ExportEncoding::Utf8 ? text.toUtf8() : toCp1252(text);
+    out.writtenAsUtf8Instead = encoding == ExportEncoding::Windows1252 && !fitsCp1252(text);
+    out.bytes = encoding == ExportEncoding::Utf8 || out.writtenAsUtf8Instead ? text.toUtf8() : toCp1252(text);
     return out;
 }
 
-QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged)
+QString utf8InsteadNote()
+{
+    return QStringLiteral("The book holds letters Windows-1252 cannot hold, so the file was written in UTF-8 "
+                          "instead; open it as UTF-8 in the other program.");
+}
+
+QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged, bool writtenAsUtf8Instead)
 {
     QString text = QString::number(lines) + QStringLiteral(" Lines saved to ") + path;
     if (fieldsChanged > 0)
         text += QStringLiteral("\n\n%1 %2 a tab or line break, written as a blank so the columns stay in place")
                     .arg(fieldsChanged)
                     .arg(fieldsChanged == 1 ? QStringLiteral("field held") : QStringLiteral("fields held"));
+    if (writtenAsUtf8Instead)
+        text += QStringLiteral("\n\n") + utf8InsteadNote();
     return text;
 }
 

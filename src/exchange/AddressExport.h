@@ -17,6 +17,9 @@ struct ExportText {
     QByteArray bytes;
     // Fields whose tabs or line breaks became blanks (tab type only).
     int fieldsChanged = 0;
+    // Windows-1252 was asked for a book holding other scripts: the file was
+    // written in UTF-8 instead, so no character is lost.
+    bool writtenAsUtf8Instead = false;
 };
 
 // One line without its end. A quote inside a quoted field is doubled, so the
@@ -26,6 +29,8 @@ QString exportLine(const QStringList &fields, ExportType type, int *fieldsChange
 // The header and every entry of the list, in its order.
 ExportText exportBook(const TSortList &book, ExportType type, ExportEncoding encoding);
 // "N Lines saved to PATH", and the fields changed when there were any.
-QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged);
+QString exportSummary(qsizetype lines, const QString &path, int fieldsChanged, bool writtenAsUtf8Instead = false);
+// The note for a book exported in UTF-8 although Windows-1252 was asked.
+QString utf8InsteadNote();
 
 } // namespace envelopia

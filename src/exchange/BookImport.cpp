@@ -1,6 +1,5 @@
 #include "exchange/BookImport.h"
 
-#include "common/Cp1252.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -20,11 +19,7 @@ ImportReading readImportFile(const ImportSource &source)
     if (QFileInfo(source.path).isDir() || !file.open(QIODevice::ReadOnly))
         return reading;
     reading.opened = true;
-    const auto keep = [&](const AddressRecord &entry) {
-        for (const QString &field : entry.fields)
-            reading.unstorable << nonCp1252Characters(field);
-        reading.entries << entry;
-    };
+    const auto keep = [&](const AddressRecord &entry) { reading.entries << entry; };
     if (isVCardFile(source.path)) {
         const VCardReading cards = readVCards(file.readAll());
         for (const AddressRecord &entry : cards.entries)
@@ -39,20 +34,9 @@ ImportReading readImportFile(const ImportSource &source)
         reading.report = count.report;
         reading.error = count.error;
     }
-    if (!reading.error.isEmpty()) {
+    if (!reading.error.isEmpty())
         reading.entries.clear();
-        reading.unstorable.clear();
-    }
-    reading.unstorable.removeDuplicates();
     return reading;
-}
-
-void dropUnstorable(QList<AddressRecord> &entries)
-{
-    for (AddressRecord &entry : entries) {
-        for (QString &field : entry.fields)
-            field = withoutNonCp1252(field);
-    }
 }
 
 QString importSummary(int entries, const QString &verb, const QString &book, const ImportReport &report)

@@ -26,8 +26,6 @@ struct ImportReading {
     // Why the file was not read (not a text file, a record too long);
     // empty when it was.
     QString error;
-    // Characters of the entries a book cannot store, each once.
-    QStringList unstorable;
 };
 
 // A ".vcf" file: cards bring their own mapping.
@@ -35,8 +33,6 @@ bool isVCardFile(const QString &path);
 // The entries of the file: by the format and mapping, or as vCards (each
 // whole card counted as a record read).
 ImportReading readImportFile(const ImportSource &source);
-// The entries without the characters a book cannot store.
-void dropUnstorable(QList<AddressRecord> &entries);
 // The message an import ends with: the entries made and where, then what
 // was changed or left out, one sentence a line.
 QString importSummary(int entries, const QString &verb, const QString &book, const ImportReport &report);

@@ -1,5 +1,6 @@
 #include "exchange/ImportMapping.h"
 
+#include "common/FixedText.h"
 #include "exchange/RecordSplitter.h"
 
 #include <QIODevice>
@@ -76,12 +77,12 @@ QStringList splitLines(const QString &text)
 
 QString cut(const QString &text, qint64 line, ImportReport *report)
 {
-    if (text.size() <= AddressRecord::FieldCapacity)
+    // Cut between whole characters, as the book's slot will keep them.
+    const qsizetype keep = slotCharacters(text, AddressRecord::FieldCapacity);
+    if (keep == text.size())
         return text;
     if (report)
         report->note(ImportChange::FieldCut, line, text);
-    // Never between the two halves of a character outside the first plane.
-    const qsizetype keep = AddressRecord::FieldCapacity - (text[AddressRecord::FieldCapacity - 1].isHighSurrogate() ? 1 : 0);
     return text.left(keep);
 }
 

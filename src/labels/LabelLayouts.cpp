@@ -1,6 +1,7 @@
 #include "labels/LabelLayouts.h"
 
 #include "common/AtomicFile.h"
+#include "common/FixedText.h"
 #include "common/FontSpec.h"
 #include "platform/Dialogs.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 TFontSpec withShortName(TFontSpec font)
 {
-    font.Name = font.Name.left(TFontSpec::NameCapacity);
+    font.Name = fittedToSlot(font.Name, TFontSpec::NameCapacity, TextForm::MarkedSlot);
     return font;
 }
 

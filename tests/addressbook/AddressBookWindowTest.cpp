@@ -1,6 +1,7 @@
 // The address book window's commands with the dialog seam answering.
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/SortList.h"
+#include "addressbook/UnicodeBookNotice.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/NoDBFform.h"
@@ -12,6 +13,7 @@
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/EightBitInput.h"
+#include "support/CaptionChecks.h"
 #include "support/AddressFixtures.h"
 #include "support/Buttons.h"
 #include "support/ContextFixture.h"
@@ -92,6 +94,23 @@ TEST_F(AddressBookWindow, opensTheBookSortedAndShowsTheFirstEntry)
     keepScreenshot(w->grab().toImage(), "addressbook.png");
 }
 
+TEST_F(AddressBookWindow, growsWithALargerFontAndCutsNoCaption)
+{
+    {
+        auto w = open();
+        EXPECT_EQ(w->size(), QSize(720, 480)) << "the size at the toolkit's font";
+        EXPECT_EQ(cutCaptions(*w), QStringList());
+    }
+    const LargerFont larger(1.3);
+    auto w = open();
+    const QSize room = w->screen()->availableGeometry().size();
+    EXPECT_GE(w->width(), std::min(int(720 * 1.3), room.width()));
+    EXPECT_GE(w->height(), std::min(int(480 * 1.3), room.height()));
+    EXPECT_LE(w->width(), room.width()) << "never wider than the screen";
+    EXPECT_EQ(cutCaptions(*w), QStringList());
+    keepScreenshot(w->grab().toImage(), "addressbook-larger-font.png");
+}
+
 TEST_F(AddressBookWindow, aMissingBookAsksWhatToDo)
 {
     context.settings.addressFileName = folders.dataFile(QStringLiteral("GONE.ADD"));
@@ -144,19 +163,27 @@ TEST_F(AddressBookWindow, savingChangesStoresFiveLinesCutTo40)
     EXPECT_EQ(dialogs.requests.value(1).text, QStringLiteral("no text in address"));
 }
 
-TEST_F(AddressBookWindow, textTheBookCannotHoldIsRefusedInEveryBoxThatFillsIt)
+TEST_F(AddressBookWindow, textInAnyScriptIsKeptInEveryBoxThatFillsTheBook)
 {
     auto w = open();
     w->selectRow(1); // Bob Brown
     w->addressText()->clear();
     typeText(w->addressText(), QStringLiteral("Bob Ω Brown"));
     typeText(w->optionalField(0), QStringLiteral("Tel 東京"));
-    dialogs.answerWith({DialogAnswer::Yes});
+    dialogs.answerWith({DialogAnswer::Yes, DialogAnswer::Ok});
     w->SaveChangesClick();
     const TSortList saved = reread();
     const AddressRecord &bob = saved.record(saved.indexOfKey(QStringLiteral("1")));
-    EXPECT_EQ(bob.fields[0], QStringLiteral("Bob  Brown"));
-    EXPECT_EQ(bob.fields[5], QStringLiteral("Tel "));
+    EXPECT_EQ(bob.fields[0], QStringLiteral("Bob Ω Brown"));
+    EXPECT_EQ(bob.fields[5], QStringLiteral("Tel 東京"));
+    EXPECT_EQ(dialogs.requests.last().heading, unicodeBookNoticeHeading()) << "told once about the book's form";
+
+    // A field's 40 bytes hold 20 Greek letters: the box takes no more and says why.
+    QLineEdit *phone = w->optionalField(1);
+    phone->clear();
+    typeText(phone, QString(25, QChar(0x03A9)));
+    EXPECT_EQ(phone->text(), QString(20, QChar(0x03A9)));
+    EXPECT_EQ(lastEightBitRefusal(phone), slotFullMessage(40));
 
     TNewAddressForm added(w->list(), AddressCaptions::defaults(), dialogs, [] {});
     AddressCaptions texts = AddressCaptions::defaults();
@@ -165,8 +192,9 @@ TEST_F(AddressBookWindow, textTheBookCannotHoldIsRefusedInEveryBoxThatFillsIt)
                                                           captions.findChild<QLineEdit *>()}) {
         ASSERT_NE(box, nullptr);
         typeText(box, QStringLiteral("Ω"));
-        EXPECT_FALSE(lastEightBitRefusal(box).isEmpty()) << box->metaObject()->className();
+        EXPECT_TRUE(lastEightBitRefusal(box).isEmpty()) << box->metaObject()->className();
     }
+    EXPECT_TRUE(added.addressText()->toPlainText().contains(QStringLiteral("Ω")));
 }
 
 TEST_F(AddressBookWindow, addingAnAddressGivesItTheNextKeyAndSelectsIt)
@@ -363,12 +391,18 @@ TEST_F(AddressBookWindow, searchFindsLinesNotOptionalFields)
 {
     auto w = open();
     w->list().append(entry({"Zed Zorn", "Crème Street"}));
+    w->list().append(entry({"Łukasz Żółkiewski", "90-001 Łódź"}));
+    w->list().append(entry({"Antonín Dvořák"}));
+    w->list().append(entry({"Γιώργος Παπαδόπουλος"}));
+    w->list().append(entry({"Иван Иванов"}));
     TSearchForm search(w->list(), dialogs, help);
     search.show();
     struct Case { const char *text; bool caseSensitive; int found; };
-    const Case cases[] = {{"park", false, 1}, {"park", true, 0}, {"555-0101", false, 0}, {"n", false, 4},
-                          // only a to z are folded: accented letters must match as typed
-                          {"crème", false, 1}, {"CRÈME", false, 0}};
+    // Case and accents do not count unless the search is case sensitive.
+    const Case cases[] = {{"park", false, 1}, {"park", true, 0}, {"555-0101", false, 0}, {"n", false, 5},
+                          {"crème", false, 1}, {"CRÈME", false, 1}, {"creme", false, 1}, {"creme", true, 0},
+                          {"lodz", false, 1}, {"ŁÓDŹ", false, 1}, {"dvorak", false, 1}, {"ΠΑΠΑΔΟΠΟΥΛΟΣ", false, 1},
+                          {"γιωργος", false, 1}, {"иванов", false, 1}, {"Иванов", true, 1}, {"иванов", true, 0}};
     for (const Case &c : cases) {
         dialogs.requests.clear();
         search.searchField()->setText(QString::fromUtf8(c.text));

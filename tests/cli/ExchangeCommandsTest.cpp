@@ -105,16 +105,25 @@ TEST(ExchangeCommands, aCsvFileBecomesABookAndTheBookComesBackOut)
     EXPECT_EQ(bookEntries(home.path(QStringLiteral("PEOPLE.BAK"))).size(), 2);
 }
 
-TEST(ExchangeCommands, whatABookCannotHoldAndFilesThatAreNotThereAreSaid)
+TEST(ExchangeCommands, otherScriptsAreKeptAndFilesThatAreNotThereAreSaid)
 {
     TempFolder home;
     const QString polish = home.write(QStringLiteral("pl.csv"), "\xC5\x81\xC3\xB3""d\xC5\xBA,ul. Piotrkowska\r\n");
     const QString book = home.path(QStringLiteral("PL.ADD"));
     const test::ProgramRun run = runEnvelopia(home.path(), {"--import", polish, "--book", book});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("2 characters"))) << qPrintable(run.err);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("\"Ł\""))) << qPrintable(run.err);
-    EXPECT_FALSE(QFile::exists(book)) << "nothing is written";
+    EXPECT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_EQ(bookEntries(book).value(0).fields[0], QStringLiteral("Łódź")) << "kept, never refused";
+    EXPECT_TRUE(run.err.contains(QStringLiteral("saved in the Unicode form"))) << qPrintable(run.err);
+    // Exported as Windows-1252 (the default), the book could not keep "Ł":
+    // the file is written in UTF-8 instead, and the user is told.
+    const QString out = home.path(QStringLiteral("pl-out.csv"));
+    const test::ProgramRun exported = runEnvelopia(home.path(), {"--export", book, "--to", out, "--csv"});
+    ASSERT_EQ(exported.exitCode, 0) << qPrintable(exported.err);
+    QFile written(out);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(written.readAll()).contains(QStringLiteral("\"Łódź\"")));
+    EXPECT_TRUE(exported.err.contains(QStringLiteral("written in UTF-8 instead"))) << qPrintable(exported.err);
+    QFile::remove(book);
 
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", home.path(QStringLiteral("gone.csv")), "--book", book}).exitCode, 1);
     EXPECT_EQ(runEnvelopia(home.path(), {"--import", home.path(), "--book", book}).exitCode, 1) << "a folder";

@@ -27,10 +27,10 @@ TEST(PrintEnvelopeCommand, parsesArgumentsAndRejectsBadOnes)
     for (const QStringList &args : bad)
         EXPECT_TRUE(std::holds_alternative<QString>(parsePrintEnvelopeArguments(args))) << qPrintable(args.join(' '));
 
-    // What the envelope files cannot keep is named, not printed as something else.
-    const auto outside = parsePrintEnvelopeArguments({"Zoë Ω", "東京 Ω"});
-    ASSERT_TRUE(std::holds_alternative<QString>(outside));
-    EXPECT_TRUE(std::get<QString>(outside).endsWith(QStringLiteral(": Ω 東 京"))) << qPrintable(std::get<QString>(outside));
+    // An address in any script is printed as given.
+    const auto other = parsePrintEnvelopeArguments({"Zoë Ω", "東京 Ω"});
+    ASSERT_TRUE(std::holds_alternative<EnvelopeCommandLine>(other));
+    EXPECT_EQ(std::get<EnvelopeCommandLine>(other).addressLines, (QStringList{"Zoë Ω", "東京 Ω"}));
 }
 
 namespace {

@@ -168,3 +168,35 @@ TEST(PrintLabelsCommand, neverPrintsOffThePaperNorOverAFileThatIsNoFile)
     ASSERT_EQ(::stat("/dev/null", &null), 0);
     EXPECT_TRUE(S_ISCHR(null.st_mode));
 }
+
+TEST(PrintLabelsCommand, addressesInFourScriptsImportedFromACsvPrintOnTheSheetAsWritten)
+{
+    TempFolder home;
+    const QStringList addresses = {
+        QStringLiteral("Łukasz Żółkiewski,ul. Piotrkowska 12,90-001 Łódź"),
+        QStringLiteral("Antonín Dvořák,Žitná 14,110 00 Praha 1"),
+        QStringLiteral("Γιώργος Παπαδόπουλος,Οδός Αθηνάς 5,105 51 Αθήνα"),
+        QStringLiteral("Иван Иванов,ул. Тверская 7,125009 Москва"),
+    };
+    const QString csv = home.write(QStringLiteral("friends.csv"), addresses.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+    const QString book = home.path(QStringLiteral("FRIENDS.ADD"));
+    const QProcessEnvironment env = [&] {
+        QProcessEnvironment e = test::childProgramEnvironment();
+        e.insert(QStringLiteral("HOME"), home.path());
+        e.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        return e;
+    }();
+    const test::ProgramRun imported =
+        test::runProgram({"--import", csv, "--book", book, "--map", "1;2;3;;", "--encoding", "utf-8"}, env);
+    ASSERT_EQ(imported.exitCode, 0) << qPrintable(imported.err);
+
+    const QString pdf = home.path(QStringLiteral("labels.pdf"));
+    const test::ProgramRun run = runLabels(home.path(), {"--book", book, "--pdf", pdf});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    QStringList printed;
+    for (const test::PdfWord &w : test::pdfWords(pdf))
+        printed << w.text;
+    const QString text = printed.join(u' ');
+    for (const QString &address : addresses)
+        EXPECT_TRUE(text.contains(QString(address).replace(u',', u' '))) << qPrintable(address) << "\n" << qPrintable(text);
+}

@@ -41,6 +41,10 @@ TEST(AddressRules, barcodeDigits)
         {lines({"A", "Zip 12345-67890"}), true, "12345-67890"},  // 11 characters, ten digits: no delivery point
         {lines({"A", "no-12345"}), true, "12345"},               // a hyphen at 2 empties the run
         {lines({"A", "1-2-3"}), true, ""},
+        // Only ASCII digits make a bar code: Arabic-Indic or full-width digits do not.
+        {lines({"A", "\u0666\u0662\u0667\u0660\u0664"}), true, ""},
+        {lines({"A", "Springfield \uFF16\uFF12\uFF17\uFF10\uFF14"}), true, ""},
+        {lines({"Łukasz", "ul. Piotrkowska 12", "90-001 Łódź"}), true, ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(BarcodeDigits(c.address, c.deliveryPoint), QString::fromLatin1(c.digits))
@@ -59,6 +63,12 @@ TEST(AddressRules, caseRules)
         {"élise ÇAĞLAR", "ÉLISE ÇAĞLAR", "élise çağlar", "Élise Çağlar"},
         {"", "", "", ""},
         {"  mary  smith ", "  MARY  SMITH ", "  mary  smith ", "  Mary  Smith "},
+        // Letters of other scripts change case as well.
+        {"łódź", "ŁÓDŹ", "łódź", "Łódź"},
+        {"ANTONÍN DVOŘÁK", "ANTONÍN DVOŘÁK", "antonín dvořák", "Antonín Dvořák"},
+        {"γιώργος παπαδόπουλος", "ΓΙΏΡΓΟΣ ΠΑΠΑΔΌΠΟΥΛΟΣ", "γιώργος παπαδόπουλος", "Γιώργος Παπαδόπουλος"},
+        {"иван иванов, ул. тверская", "ИВАН ИВАНОВ, УЛ. ТВЕРСКАЯ", "иван иванов, ул. тверская", "Иван Иванов, Ул. Тверская"},
+        {"ŞAHIN ÖDÖN", "ŞAHIN ÖDÖN", "şahin ödön", "Şahin Ödön"},
     };
     for (const Case &c : cases) {
         const QString line = QString::fromUtf8(c.line);

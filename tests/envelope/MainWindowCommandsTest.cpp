@@ -242,22 +242,30 @@ TEST_F(MainWindow, noteBoxRules)
     EXPECT_EQ(form->envelopes().slot(1).NoteText.size(), 100);
 }
 
-TEST_F(MainWindow, textTheEnvelopeFileCannotHoldIsRefusedAtInputNotStoredAsQuestionMarks)
+TEST_F(MainWindow, textInAnyScriptIsTakenStoredAndShownAgainNeverAsQuestionMarks)
 {
     {
         auto form = open();
         typeText(form->noteBox()->lineEdit(), QStringLiteral("Zoë Ω 東京"));
-        EXPECT_EQ(form->view()->noteEdit()->text(), QStringLiteral("Zoë  "));
-        EXPECT_TRUE(lastEightBitRefusal(form->noteBox()->lineEdit()).contains(QStringLiteral("京")));
-        for (QWidget *box : std::initializer_list<QWidget *>{form->view()->addressMemo(), form->view()->returnMemo(),
-                                                              form->view()->noteEdit()}) {
+        EXPECT_EQ(form->view()->noteEdit()->text(), QStringLiteral("Zoë Ω 東京"));
+        EXPECT_TRUE(lastEightBitRefusal(form->noteBox()->lineEdit()).isEmpty());
+        for (QTextEdit *box : {form->view()->addressMemo(), form->view()->returnMemo()}) {
             typeText(box, QStringLiteral("Ω"));
-            EXPECT_FALSE(lastEightBitRefusal(box).isEmpty()) << qPrintable(box->objectName());
+            EXPECT_TRUE(lastEightBitRefusal(box).isEmpty()) << qPrintable(box->objectName());
+            EXPECT_TRUE(box->toPlainText().contains(QStringLiteral("Ω"))) << qPrintable(box->objectName());
         }
+        // The note's slot holds 100 bytes: Cyrillic letters take two each
+        // and the slot's mark three, so the box stops at 48 of them.
+        form->noteBox()->lineEdit()->clear();
+        typeText(form->noteBox()->lineEdit(), QString(60, QChar(0x0416)));
+        EXPECT_EQ(form->noteBox()->lineEdit()->text(), QString(48, QChar(0x0416)));
+        EXPECT_FALSE(lastEightBitRefusal(form->noteBox()->lineEdit()).isEmpty());
+        form->noteBox()->lineEdit()->clear();
+        typeText(form->noteBox()->lineEdit(), QStringLiteral("Zoë Ω 東京"));
     }
-    // The next start shows what was shown before: nothing became '?'.
+    // The next start shows what was typed: nothing became '?'.
     auto again = open();
-    EXPECT_EQ(again->view()->noteEdit()->text(), QStringLiteral("Zoë  "));
+    EXPECT_EQ(again->view()->noteEdit()->text(), QStringLiteral("Zoë Ω 東京"));
 }
 
 TEST_F(MainWindow, selectingASlotStoresItAndMarksItsButton)

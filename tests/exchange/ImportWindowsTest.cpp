@@ -1,6 +1,7 @@
 // The two import steps with the dialog seam answering: the format found and
 // changed, the fields mapped, and the entries written into a new book or
 // appended to the current one.
+#include "addressbook/UnicodeBookNotice.h"
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "exchange/ui/ColumnBreakRuler.h"
@@ -186,7 +187,7 @@ TEST_F(ImportWindows, appendingKeepsABackupAndCountsTheEntriesMade)
     EXPECT_EQ(window.rowCount(), 99);
 }
 
-TEST_F(ImportWindows, charactersABookCannotHoldAreAskedAboutFirst)
+TEST_F(ImportWindows, namesInOtherScriptsAreImportedWhole)
 {
     const QString csv = dir.write(QStringLiteral("pl.csv"), "\xC5\x81\xC3\xB3""d\xC5\xBA,Piotrkowska\r\n");
     TNoDBFform window(context);
@@ -194,14 +195,10 @@ TEST_F(ImportWindows, charactersABookCannotHoldAreAskedAboutFirst)
     ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
     form.sourceList()->setCurrentRow(0);
     form.addToLine(0);
-    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Cancel});
-    EXPECT_FALSE(form.BeginImportClick());
-    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Characters not kept"));
-    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("2 characters of ")));
-    EXPECT_EQ(entriesOf(book).size(), 2) << "nothing was written";
-    dialogs.answerWith({DialogAnswer::Ok, DialogAnswer::Yes});
+    dialogs.answerWith({DialogAnswer::Ok});
     EXPECT_TRUE(form.BeginImportClick());
-    EXPECT_EQ(entriesOf(book).last().fields[0], QStringLiteral("ód")) << "left out, never a \"?\"";
+    EXPECT_EQ(entriesOf(book).last().fields[0], QStringLiteral("Łódź"));
+    EXPECT_TRUE(dialogs.messages().contains(unicodeBookNoticeHeading() + u'/' + unicodeBookNotice()));
 
     TSourceViewForm viewer(csv, dialogs);
     EXPECT_TRUE(viewer.text().startsWith(QStringLiteral("Łódź")));
@@ -314,6 +311,15 @@ TEST_F(ImportWindows, aContactExportIsPreviewedRecordByRecordAndMappedByItsHeade
               (QStringList{"Address 1 - City", "Address 1 - Region", "Address 1 - Postal Code"}));
     EXPECT_TRUE(form.skipsHeader());
     EXPECT_TRUE(form.mapping().compose) << "the lists as filled: the export's own composition";
+    // The first contact under the field names: which field holds what.
+    EXPECT_TRUE(format.sampleRecord().contains(QStringLiteral("Hauptstraße 5\nWohnung 3")));
+    form.setSampleRecord(format.sampleRecord());
+    const QStringList sample = form.sampleRecordText().split(u'\n');
+    EXPECT_EQ(sample.value(0), QStringLiteral("Eva Braun"));
+    EXPECT_TRUE(sample.contains(QStringLiteral("Berlin 10115"))) << "an empty region leaves no gap";
+    const QList<QListWidgetItem *> city = form.sourceList()->findItems(QStringLiteral("Address 1 - City"), Qt::MatchExactly);
+    ASSERT_EQ(city.size(), 1);
+    EXPECT_EQ(city[0]->toolTip(), QStringLiteral("Berlin"));
     keepScreenshot(form.grab().toImage(), "import-contacts-mapping.png");
     dialogs.answerWith({DialogAnswer::No});
     ASSERT_TRUE(form.chooseTarget(ImportTarget::NewBook));

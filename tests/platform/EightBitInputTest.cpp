@@ -108,3 +108,34 @@ TEST(EightBitInput, tabMovesOnAndAPastedTabBecomesABlank)
     address->insertUserText(QStringLiteral("a\tb"));
     EXPECT_EQ(address->toPlainText(), QStringLiteral("a b"));
 }
+
+TEST(EightBitInput, aSlotBoxTakesAnyScriptUntilItsBytesAreFull)
+{
+    QLineEdit line;
+    keepSlotText(&line, 10);
+    typeText(&line, QStringLiteral("Łódź"));
+    EXPECT_EQ(line.text(), QStringLiteral("Łódź")) << "any script";
+    EXPECT_EQ(lastEightBitRefusal(&line), QString());
+    typeText(&line, QStringLiteral("Ωωω"));
+    EXPECT_EQ(line.text(), QStringLiteral("ŁódźΩ")) << "seven bytes and a two-byte letter; the next is too many";
+    EXPECT_EQ(lastEightBitRefusal(&line), slotFullMessage(10));
+
+    // Western text counts one byte a letter; a paste in the middle keeps the
+    // text after the caret and cuts what was pasted.
+    line.setText(QStringLiteral("Zoë Ström"));
+    line.setCursorPosition(4);
+    QApplication::clipboard()->setText(QStringLiteral("Ωmega "));
+    line.paste();
+    EXPECT_EQ(line.text(), QStringLiteral("Zoë Ström")) << "no room left: the paste is cut away whole";
+    line.setText(QStringLiteral("ab"));
+    line.setCursorPosition(1);
+    line.paste();
+    EXPECT_EQ(line.text(), QStringLiteral("aΩmega b")) << "nine bytes fit";
+
+    // The multi-line boxes of address books take any script too, a tab still a blank.
+    EightBitTextEdit text;
+    text.acceptAnyScript();
+    text.insertUserText(QStringLiteral("Иван\tИванов"));
+    EXPECT_EQ(text.toPlainText(), QStringLiteral("Иван Иванов"));
+    EXPECT_EQ(lastEightBitRefusal(&text), QString());
+}

@@ -3,6 +3,7 @@
 #include "addressbook/ReturnAddressList.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -25,6 +26,7 @@ TGetReturnAddressForm::TGetReturnAddressForm(ReturnAddressList &list, Dialogs &d
 
     m_memo = new EightBitTextEdit;
     m_memo->setObjectName(QStringLiteral("ReturnMemo"));
+    m_memo->acceptAnyScript(); // the return-address file keeps any script
     m_memo->setAcceptRichText(false);
     m_memo->setLineWrapMode(QTextEdit::NoWrap);
     auto button = [this](const char *caption, auto command) {
@@ -47,7 +49,7 @@ TGetReturnAddressForm::TGetReturnAddressForm(ReturnAddressList &list, Dialogs &d
     layout->addWidget(m_memo, 1);
     layout->addLayout(buttons);
     layout->addLayout(actions);
-    resize(440, 300);
+    resizeForFont(*this, {440, 300});
 }
 
 void TGetReturnAddressForm::PasteClick()

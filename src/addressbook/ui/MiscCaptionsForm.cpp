@@ -1,6 +1,5 @@
 #include "addressbook/ui/MiscCaptionsForm.h"
 
-#include "platform/ui/EightBitInput.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -22,8 +21,7 @@ TMiscCaptionsForm::TMiscCaptionsForm(AddressCaptions &captions, QWidget *parent)
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QString::fromLatin1(kDesign[i])), i + 1, 0);
         auto *field = new QLineEdit(captions.texts[std::size_t(i)]);
-        field->setMaxLength(12);
-        keepEightBit(field);
+        field->setMaxLength(12); // any script: twelve characters fit the caption's slot in either form
         m_fields[std::size_t(i)] = field;
         grid->addWidget(field, i + 1, 1);
     }

@@ -33,6 +33,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     setWindowTitle(QStringLiteral("New Address"));
     m_text = new EightBitTextEdit;
     m_text->setObjectName(QStringLiteral("AddressMemo"));
+    m_text->acceptAnyScript();
     m_text->setAcceptRichText(false);
     m_text->setLineWrapMode(QTextEdit::NoWrap);
 
@@ -49,8 +50,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     auto *fields = new QFormLayout;
     for (int i = 0; i < 5; ++i) {
         m_fields[std::size_t(i)] = new QLineEdit;
-        m_fields[std::size_t(i)]->setMaxLength(AddressRecord::FieldCapacity);
-        keepEightBit(m_fields[std::size_t(i)]);
+        keepSlotText(m_fields[std::size_t(i)], AddressRecord::FieldCapacity);
         // Enter goes on to the next box, as in the address book window.
         connect(m_fields[std::size_t(i)], &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         fields->addRow(new QLabel(captions.texts[std::size_t(i)]), m_fields[std::size_t(i)]);

@@ -30,6 +30,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include "platform/ui/MenuBarCommand.h"
+#include "platform/ui/PlacedWindow.h"
 #include "platform/ui/ReadableColour.h"
 
 #include <QPushButton>
@@ -91,6 +92,7 @@ void TNoDBFform::buildWindow()
 
     m_addressText = new EightBitTextEdit;
     m_addressText->setObjectName(QStringLiteral("AddressMemo"));
+    m_addressText->acceptAnyScript();
     m_addressText->setAcceptRichText(false);
     m_addressText->setLineWrapMode(QTextEdit::NoWrap);
     m_addressText->setStyleSheet(QStringLiteral("QTextEdit { font-weight: bold; }"));
@@ -117,8 +119,7 @@ void TNoDBFform::buildWindow()
     auto *optional = new QFormLayout;
     for (int i = 0; i < 5; ++i) {
         auto *field = new QLineEdit;
-        field->setMaxLength(AddressRecord::FieldCapacity);
-        keepEightBit(field);
+        keepSlotText(field, AddressRecord::FieldCapacity);
         connect(field, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
         static const char *const kDesign[5] = {"Phone: ", "Fax: ", "Email: ", "Other Phone: ", "Comments: "};
         m_captionLabels[std::size_t(i)] = new QLabel(QString::fromLatin1(kDesign[i]));
@@ -139,7 +140,7 @@ void TNoDBFform::buildWindow()
     auto *layout = new QHBoxLayout(central);
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
-    resize(720, 480);
+    resizeForFont(*this, {720, 480});
 }
 
 void TNoDBFform::buildMenus()

@@ -5,6 +5,7 @@
 #include "addressbook/ui/GetReturnAddressForm.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +32,7 @@ TSelectReturnForm::TSelectReturnForm(ReturnAddressList &list, const QString &tit
     connect(m_names, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
     m_memo = new EightBitTextEdit;
     m_memo->setObjectName(QStringLiteral("ReturnMemo"));
+    m_memo->acceptAnyScript(); // the return-address file keeps any script
     m_memo->setAcceptRichText(false);
     m_memo->setLineWrapMode(QTextEdit::NoWrap);
 
@@ -58,7 +60,7 @@ TSelectReturnForm::TSelectReturnForm(ReturnAddressList &list, const QString &tit
     auto *layout = new QVBoxLayout(this);
     layout->setMenuBar(menus);
     layout->addLayout(columns);
-    resize(560, 320);
+    resizeForFont(*this, {560, 320});
     refill();
 }
 

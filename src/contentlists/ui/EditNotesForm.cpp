@@ -4,6 +4,7 @@
 #include "platform/HelpService.h"
 #include "platform/ui/EightBitInput.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -25,7 +26,9 @@ TEditNotesForm::TEditNotesForm(EditedList list, ContentLists &lists, Dialogs &di
     auto *menus = new QMenuBar(this);
     connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this, [&help, topic] { help.showTopic(topic); });
 
-    m_memo = new EightBitPlainTextEdit;
+    auto *memo = new EightBitPlainTextEdit;
+    memo->acceptAnyScript(); // the list files keep any script
+    m_memo = memo;
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -46,7 +49,7 @@ TEditNotesForm::TEditNotesForm(EditedList list, ContentLists &lists, Dialogs &di
     layout->setMenuBar(menus);
     layout->addWidget(m_memo);
     layout->addLayout(buttons);
-    resize(360, 380);
+    resizeForFont(*this, {360, 380});
 }
 
 void TEditNotesForm::SaveCMDClick()

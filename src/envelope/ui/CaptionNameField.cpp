@@ -1,6 +1,5 @@
 #include "envelope/ui/CaptionNameField.h"
 
-#include "platform/ui/EightBitInput.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,8 +13,7 @@ CaptionNameField::CaptionNameField(std::function<QString()> dimensions, QWidget 
 {
     m_field = new QLineEdit;
     m_field->setObjectName(QStringLiteral("edCaptionName"));
-    m_field->setMaxLength(kTypedLength);
-    keepEightBit(m_field);
+    m_field->setMaxLength(kTypedLength); // any script: the configuration file is UTF-8
     // Wide enough for the longest name it takes: a metric size written out.
     m_field->setMinimumWidth(m_field->fontMetrics().horizontalAdvance(QStringLiteral("000.0mm x 000.0mm")) + 16);
     m_useDimensions = new QCheckBox(QStringLiteral("Use Dimensions for Name"));

@@ -16,7 +16,10 @@ namespace envelopia {
 
 EightBitTextEdit *viewTextBox(const char *name, QWidget *parent)
 {
+    // Addresses and return addresses go to books and the return-address
+    // file, which keep any script.
     auto *box = new EightBitTextEdit(parent);
+    box->acceptAnyScript();
     box->setObjectName(QLatin1String(name));
     box->setAcceptRichText(false);
     box->setLineWrapMode(QTextEdit::NoWrap);
@@ -63,7 +66,7 @@ EnvelopeView::EnvelopeView(QWidget *parent) : QWidget(parent)
     m_note = new QLineEdit(this);
     m_note->setObjectName(QStringLiteral("edNote"));
     m_note->setFrame(false);
-    keepEightBit(m_note);
+    keepSlotText(m_note, TEnvelopeSettings::NoteTextCapacity, TextForm::MarkedSlot);
     m_barcode = new BarcodePreview(this);
     m_noGood = new QWidget(this);
     m_noGood->setObjectName(QStringLiteral("pnlNoGood"));

@@ -132,7 +132,7 @@ void TMainForm::buildControls()
     connect(m_view->noteEdit(), &QLineEdit::textChanged, this, [this](const QString &text) {
         if (m_applying)
             return;
-        saveSlotChange([&](TEnvelopeSettings &r) { r.NoteText = text.left(TEnvelopeSettings::NoteTextCapacity); });
+        saveSlotChange([&](TEnvelopeSettings &r) { r.NoteText = fittedToSlot(text, TEnvelopeSettings::NoteTextCapacity, TextForm::MarkedSlot); });
     });
 
     // Bottom panel: check boxes, note, copies and the commands.
@@ -167,7 +167,7 @@ void TMainForm::buildControls()
     m_noteBox = new QComboBox;
     m_noteBox->setObjectName(QStringLiteral("NoteBox"));
     m_noteBox->setEditable(true);
-    keepEightBit(m_noteBox);
+    keepSlotText(m_noteBox, TEnvelopeSettings::NoteTextCapacity, TextForm::MarkedSlot);
     m_noteBox->setMaxVisibleItems(12);
     m_noteBox->setInsertPolicy(QComboBox::NoInsert);
     m_noteBox->setMinimumWidth(120);

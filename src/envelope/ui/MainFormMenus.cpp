@@ -3,6 +3,7 @@
 
 #include "addressbook/ui/NoDBFform.h"
 #include "addressbook/ui/SelectReturnForm.h"
+#include "common/FixedText.h"
 #include "contentlists/ui/GetLogoForm.h"
 #include "envelope/DataFileList.h"
 #include "envelope/ui/DataLocForm.h"
@@ -403,7 +404,7 @@ void TMainForm::chooseItemFont(TFontSpec TEnvelopeSettings::*font)
         return;
     saveSlotChange([&](TEnvelopeSettings &r) {
         r.*font = *chosen;
-        (r.*font).Name = (r.*font).Name.left(TFontSpec::NameCapacity);
+        (r.*font).Name = fittedToSlot((r.*font).Name, TFontSpec::NameCapacity, TextForm::MarkedSlot);
     });
 }
 
@@ -523,7 +524,7 @@ void TMainForm::chooseReturnAddress()
     form.selectName(m_returnName);
     if (form.exec() == QDialog::Accepted && form.chosenName()) {
         const QString name = *form.chosenName();
-        saveSlotChange([&name](TEnvelopeSettings &r) { r.ReturnName = name.left(TEnvelopeSettings::ReturnNameCapacity); });
+        saveSlotChange([&name](TEnvelopeSettings &r) { r.ReturnName = fittedToSlot(name, TEnvelopeSettings::ReturnNameCapacity, TextForm::MarkedSlot); });
         m_returnName = name;
     }
     // The list may have changed in the window even without a choice.

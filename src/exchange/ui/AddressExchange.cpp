@@ -33,6 +33,7 @@ void AddressExchange::ImportClick()
     source.encoding = format.encoding();
     source.format = format.format();
     TImportForm mapping(m_context, m_book, source, format.sourceFields(), &m_book);
+    mapping.setSampleRecord(format.sampleRecord());
     // The target question comes first; cancelling it ends the import.
     if (mapping.chooseTarget(askImportTarget(&m_book)))
         mapping.exec();

@@ -137,7 +137,8 @@ bool TExportForm::exportTo(const QString &path)
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
         return false;
     }
-    m_dialogs.inform(QStringLiteral("Lines saved"), exportSummary(m_book.count(), path, text.fieldsChanged));
+    m_dialogs.inform(QStringLiteral("Lines saved"), exportSummary(m_book.count(), path, text.fieldsChanged,
+                                                                  text.writtenAsUtf8Instead));
     return true;
 }
 

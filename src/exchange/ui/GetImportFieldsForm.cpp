@@ -4,6 +4,7 @@
 #include "exchange/RecordSplitter.h"
 #include "exchange/ui/ColumnBreakRuler.h"
 #include "platform/Dialogs.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -170,7 +171,7 @@ TGetImportFieldsForm::TGetImportFieldsForm(Dialogs &dialogs, QWidget *parent) : 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-    resize(720, 480);
+    resizeForFont(*this, {720, 480});
     fileChanged();
 }
 
@@ -306,6 +307,11 @@ void TGetImportFieldsForm::NextClick()
     }
     m_sourceFields = parseLine(m_format, m_preview.value(0));
     accept();
+}
+
+QStringList TGetImportFieldsForm::sampleRecord() const
+{
+    return m_preview.size() > 1 ? parseLine(m_format, m_preview[1]) : QStringList();
 }
 
 void TGetImportFieldsForm::BackClick()

@@ -37,6 +37,9 @@ public:
     TextEncoding encoding() const { return m_encoding; }
     // The first record's fields, once Next ended the step.
     const QStringList &sourceFields() const { return m_sourceFields; }
+    // The second record's fields (the first entry under a header), shown
+    // under the field names while they are mapped; empty for a one-record file.
+    QStringList sampleRecord() const;
     // The first records as the format cuts them (lines for fixed columns).
     const QStringList &preview() const { return m_preview; }
 

@@ -2,6 +2,7 @@
 
 #include "addressbook/AddressBookDocument.h"
 #include "addressbook/AddressBookFile.h"
+#include "addressbook/UnicodeBookNotice.h"
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "core/AppContext.h"
@@ -11,6 +12,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
+#include "platform/ui/PlacedWindow.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -76,6 +78,18 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     m_sample = new QPlainTextEdit;
     m_sample->setReadOnly(true);
     m_sample->setMaximumHeight(100);
+    m_sample->setToolTip(QStringLiteral("The address lines by the names of their fields"));
+    m_sampleValues = new QPlainTextEdit;
+    m_sampleValues->setObjectName(QStringLiteral("SampleRecord"));
+    m_sampleValues->setReadOnly(true);
+    m_sampleValues->setMaximumHeight(100);
+    m_sampleValues->setToolTip(QStringLiteral("The same lines made from a record of the file"));
+    m_sampleBox = new QWidget;
+    auto *sampleLayout = new QVBoxLayout(m_sampleBox);
+    sampleLayout->setContentsMargins(0, 0, 0, 0);
+    sampleLayout->addWidget(new QLabel(QStringLiteral("A record of the file in these lines:")));
+    sampleLayout->addWidget(m_sampleValues);
+    m_sampleBox->hide();
     m_skipHeader = new QCheckBox(QStringLiteral("Skip header line"));
     m_converting = new QLabel(QStringLiteral("Converting..."));
     m_converting->hide();
@@ -96,6 +110,7 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     right->addWidget(new QLabel(QStringLiteral("Drag fields from Source list to save in additional data fields")));
     right->addLayout(misc);
     right->addWidget(m_sample);
+    right->addWidget(m_sampleBox);
     auto *columns = new QHBoxLayout;
     columns->addLayout(left, 1);
     columns->addLayout(right, 3);
@@ -127,7 +142,7 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
         fillFrom(m_known->shown);
         m_skipHeader->setChecked(true);
     }
-    resize(760, 520);
+    resizeForFont(*this, {760, 520});
 }
 
 void TImportForm::fillFrom(const ImportMapping &shown)
@@ -207,6 +222,15 @@ void TImportForm::setMisc(int k, const QString &name)
         m_misc[std::size_t(k)]->addField(name);
 }
 
+void TImportForm::setSampleRecord(const QStringList &fields)
+{
+    m_sampleRecord = fields;
+    for (int row = 0; row < m_source->count(); ++row)
+        m_source->item(row)->setToolTip(fields.value(row));
+    m_sampleBox->setVisible(!fields.isEmpty());
+    refreshSample();
+}
+
 void TImportForm::setSkipHeader(bool on)
 {
     m_skipHeader->setChecked(on);
@@ -217,14 +241,28 @@ QString TImportForm::sampleText() const
     return m_sample->toPlainText();
 }
 
+QString TImportForm::sampleRecordText() const
+{
+    return m_sampleValues->toPlainText();
+}
+
 void TImportForm::refreshSample()
 {
-    QStringList sample;
-    for (const MappedFieldList *list : m_lines) {
-        if (list->count() > 0)
-            sample << list->names().join(u' ').trimmed().left(AddressRecord::FieldCapacity);
+    QStringList names;
+    QStringList values;
+    const ImportMapping listed = listedMapping();
+    for (std::size_t n = 0; n < m_lines.size(); ++n) {
+        if (m_lines[n]->count() == 0)
+            continue;
+        names << m_lines[n]->names().join(u' ').trimmed().left(AddressRecord::FieldCapacity);
+        QStringList line;
+        for (const int position : listed.lines[n])
+            line << m_sampleRecord.value(position).trimmed();
+        line.removeAll(QString());
+        values << line.join(u' ').left(AddressRecord::FieldCapacity);
     }
-    m_sample->setPlainText(sample.join(u'\n'));
+    m_sample->setPlainText(names.join(u'\n'));
+    m_sampleValues->setPlainText(values.join(u'\n'));
 }
 
 ImportMapping TImportForm::mapping() const
@@ -267,17 +305,6 @@ bool TImportForm::readEntries(ImportReading &reading)
                                                                      QStringLiteral(".\n\nNothing was imported."));
         return false;
     }
-    if (reading.unstorable.isEmpty())
-        return true;
-    // Told before anything is written, never turned into "?".
-    if (!m_context.dialogs.confirm(QStringLiteral("Characters not kept"),
-                                   QStringLiteral("%1 characters of %2 cannot be stored in an address book (the "
-                                                  "first is \"%3\").\n\nImport the addresses without them?")
-                                       .arg(reading.unstorable.size())
-                                       .arg(m_import.path, reading.unstorable.first()),
-                                   DialogButtons::YesCancel))
-        return false;
-    dropUnstorable(reading.entries);
     return true;
 }
 
@@ -318,6 +345,7 @@ bool TImportForm::importIntoNewBook(const QString &name)
         m_context.dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
         return false;
     }
+    tellOnceAboutUnicodeBooks(m_context, addressFileForm(reading.entries, m_book.captions().list()));
     m_context.dialogs.inform(QStringLiteral("Records saved"),
                              importSummary(int(reading.entries.size()), QStringLiteral("Saved to: "), path,
                                            reading.report));

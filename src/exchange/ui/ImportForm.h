@@ -36,6 +36,9 @@ public:
     void removeFromLine(int line);
     void setMisc(int k, const QString &name);
     void setSkipHeader(bool on);
+    // A record of the file shown under the field names (each source field's
+    // value as its tip, each mapped line's values under the lines' names).
+    void setSampleRecord(const QStringList &fields);
     // " &Begin Import ": true when entries were written (the window closes).
     bool BeginImportClick(const QString &newBookName = QString());
     void ViewSourceClick();
@@ -45,6 +48,7 @@ public:
     SourceFieldList *sourceList() const { return m_source; }
     MappedFieldList *lineList(int line) const { return m_lines[std::size_t(line)]; }
     QString sampleText() const;
+    QString sampleRecordText() const;
     // The lists as the user left them; while they are as a recognised
     // export filled them, that export's own composition.
     ImportMapping mapping() const;
@@ -59,7 +63,7 @@ private:
     bool importIntoNewBook(const QString &name);
     bool appendToCurrentBook();
     // The file read with the "Converting..." notice shown; false after
-    // the message, or when the user declines losing characters.
+    // the message.
     bool readEntries(ImportReading &reading);
 
     AppContext &m_context;
@@ -73,6 +77,9 @@ private:
     std::array<MappedFieldList *, 5> m_misc{};
     std::array<QLabel *, 5> m_captions{};
     QPlainTextEdit *m_sample;
+    QPlainTextEdit *m_sampleValues;
+    QWidget *m_sampleBox;
+    QStringList m_sampleRecord;
     QCheckBox *m_skipHeader;
     QLabel *m_converting;
 };

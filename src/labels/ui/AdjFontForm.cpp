@@ -1,5 +1,6 @@
 #include "labels/ui/AdjFontForm.h"
 
+#include "common/FixedText.h"
 #include "core/AppContext.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/ui/MainForm.h"
@@ -111,7 +112,7 @@ bool TAdjFontForm::chooseInto(TFontSpec &font)
     if (!chosen)
         return false;
     font = *chosen;
-    font.Name = font.Name.left(TFontSpec::NameCapacity);
+    font.Name = fittedToSlot(font.Name, TFontSpec::NameCapacity, TextForm::MarkedSlot);
     return true;
 }
 

@@ -1,8 +1,6 @@
-// The label window's commands: menus, printing, fonts, return address and
-// logo, search, moving with the frame, and layouts.
+// The label window's commands: menus, fonts, return address and logo,
+// search, moving with the frame, and layouts.
 #include "labels/ui/NewLabelForm.h"
-#include "envelope/PrintHelpers.h"
-#include "labels/LabelFit.h"
 
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/ReturnAddresses.h"
@@ -11,6 +9,7 @@
 #include "addressbook/ui/SearchForm.h"
 #include "addressbook/ui/SelectReturnForm.h"
 #include "common/AddressText.h"
+#include "common/FixedText.h"
 #include "common/FontSpec.h"
 #include "common/Units.h"
 #include "contentlists/ui/GetLogoForm.h"
@@ -21,14 +20,12 @@
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/LayerInfoForm.h"
 #include "envelope/ui/TextOverflowForm.h"
-#include "exchange/ui/PrintEditedListForm.h"
 #include "labels/LabelPrintSetup.h"
 #include "labels/LabelTypes.h"
 #include "labels/ui/LabelLayoutListForm.h"
 #include "labels/ui/LabelView.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
-#include "platform/BusyCursor.h"
 #include "platform/ReportErrors.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/ContextMenu.h"
@@ -36,12 +33,8 @@
 #include "printsetup/ui/PaperSourceForm.h"
 
 #include <QActionGroup>
-#include <QApplication>
-#include <QProgressDialog>
-#include <QStatusBar>
 #include <QMenu>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -184,192 +177,6 @@ void TNewLabelForm::setPaperSize(int code)
         a->setChecked(a->data().toInt() == code);
 }
 
-LabelSheetContent TNewLabelForm::sheetContent() const
-{
-    if (m_working.UseLogo && !m_logoProblem.isEmpty())
-        throw PrintError(m_logoProblem);
-    LabelSheetContent content;
-    const QString returnText = m_view->returnBox()->toPlainText();
-    content.returnLines = returnText.isEmpty() ? QStringList() : returnText.split(u'\n');
-    content.returnAlignment = m_returnAlignment;
-    content.logo = m_logoPicture;
-    content.firstDeliveryLine = boxLines().value(0);
-    return content;
-}
-
-LabelPrintOptions TNewLabelForm::printOptions() const
-{
-    LabelPrintOptions options = labelPrintOptions(m_type, m_context.settings);
-    options.paperSize = m_paperSize;
-    return options;
-}
-
-void TNewLabelForm::explainBarcode(const LabelPrintOptions &options)
-{
-    if (options.barcode != BarcodeKind::IntelligentMail || !m_working.UseBarcode)
-        return;
-    if (const QString problem = imbSetupProblem(options.imb); !problem.isEmpty())
-        m_context.dialogs.show({QStringLiteral("Intelligent Mail barcode"),
-                                problem + QStringLiteral("\n\nThe labels print without a bar code."),
-                                DialogIcon::Warning, DialogButtons::Ok});
-}
-
-void TNewLabelForm::keepSerials(const LabelJob &job)
-{
-    if (!job.usedSerials())
-        return;
-    m_context.settings.imb.nextSerial = job.nextSerial();
-    reportFileErrors(m_context.dialogs, [&] { m_context.config.writeNextSerial(job.nextSerial()); });
-}
-
-void TNewLabelForm::PrintClick()
-{
-    finishMove();
-    reportCommandErrors(m_context.dialogs, [&] {
-        WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-        const LabelPrintOptions options = printOptions();
-        explainBarcode(options);
-        QList<QStringList> placed;
-        for (const SheetSlot &slot : m_sheet->plan()) {
-            if (slot.entry >= 0)
-                placed << m_sheet->addresses().value(slot.entry);
-        }
-        if (!labelsFitOrPrintAnyway(placed))
-            return;
-        LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-        if (PrintSheet(job, m_services.canvas, m_context.dialogs,
-                       m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint), m_sheet->plan(),
-                       m_sheet->addresses())
-            == EnvelopePrintResult::Printed) {
-            m_placedNotPrinted = false;
-            showPrinted(1);
-        }
-        keepSerials(job);
-    });
-}
-
-bool TNewLabelForm::labelsFitOrPrintAnyway(const QList<QStringList> &addresses)
-{
-    const QStringList problems = labelFitProblems(m_services.canvas, m_working, addresses, sheetContent().returnLines,
-                                                  m_context.settings.flag(ConfigFlag::MetricMode) ? 1 : 0);
-    if (problems.isEmpty())
-        return true;
-    return printAnyway(m_context.dialogs, QStringLiteral("The labels will not print as shown"), problems,
-                       QStringLiteral("Print them anyway?"));
-}
-
-bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
-{
-    if (!m_context.dialogs.confirm(title, printAllQuestion(entries, m_sheet->labels(), source), DialogButtons::YesCancel))
-        return false;
-    m_services.canvas.setCopies(1);
-    return readyToPrint(m_context.dialogs, m_services.canvas, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint));
-}
-
-void TNewLabelForm::PrintAllClick()
-{
-    finishMove();
-    reportCommandErrors(m_context.dialogs, [&] { printWholeBook(); });
-}
-
-void TNewLabelForm::printWholeBook()
-{
-    const TSortList &book = m_services.book.list();
-    QList<QStringList> addresses;
-    for (qsizetype i = 0; i < book.count(); ++i)
-        addresses << book.record(i).addressText();
-    if (!labelsFitOrPrintAnyway(addresses))
-        return;
-    if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
-        return;
-    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-    const LabelPrintOptions options = printOptions();
-    explainBarcode(options);
-    LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-    printList(job, addresses);
-    keepSerials(job);
-    ClearSheetClick();
-}
-
-void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses)
-{
-    // The "Printing..." panel: sheet k of n, the busy cursor, events running
-    // between sheets; Cancel stops after the sheet being drawn, and a
-    // cancelled job prints nothing.
-    QProgressDialog panel(QStringLiteral("Printing..."), QStringLiteral("Cancel"), 0, 1, this);
-    panel.setObjectName(QStringLiteral("PrintingPanel"));
-    panel.setWindowTitle(QStringLiteral("Printing..."));
-    panel.setWindowModality(Qt::WindowModal);
-    panel.setMinimumDuration(0);
-    panel.setAutoReset(false);
-    BusyCursor busy;
-    const int sheets = PrintAddressList(
-        job, addresses, m_addressAlignment, 1,
-        [&panel](int sheet, int sheets) {
-            panel.setMaximum(sheets);
-            panel.setLabelText(QStringLiteral("Printing...  sheet %1 of %2").arg(sheet).arg(sheets));
-            panel.setValue(sheet - 1);
-        },
-        [] { QApplication::processEvents(); }, [&panel] { return panel.wasCanceled(); });
-    if (panel.wasCanceled())
-        m_context.dialogs.inform(QStringLiteral("Printing cancelled"),
-                                 QStringLiteral("Printing was cancelled; no labels were printed."));
-    else
-        showPrinted(sheets);
-}
-
-void TNewLabelForm::showPrinted(int sheets)
-{
-    if (sheets > 0)
-        statusBar()->showMessage(
-            printedSummary(sheets, {QStringLiteral("sheet of labels"), QStringLiteral("sheets of labels")},
-                           m_services.canvas));
-}
-
-void TNewLabelForm::PrintEditedListClick()
-{
-    finishMove();
-    reportCommandErrors(m_context.dialogs, [&] { printEditedList(); });
-}
-
-void TNewLabelForm::printEditedList()
-{
-    if (!m_context.dialogs.confirm(QStringLiteral("Select Addresses to Print"),
-                                   QStringLiteral("Do you want to select a group of addresses to print on labels?"),
-                                   DialogButtons::YesCancel))
-        return;
-    ClearSheetClick();
-    TPrintEditedListForm picker(m_services.book.list(), m_services.book.captions(), m_context.dialogs, this);
-    if (picker.exec() == QDialog::Accepted) {
-        const QList<QStringList> addresses = picker.printList().addresses();
-        if (labelsFitOrPrintAnyway(addresses) && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all"))) {
-            WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-            const LabelPrintOptions options = printOptions();
-            explainBarcode(options);
-            LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-            printList(job, addresses);
-            keepSerials(job);
-        }
-    }
-    ClearSheetClick();
-}
-
-void TNewLabelForm::PrintTestSheetClick()
-{
-    finishMove();
-    if (!m_context.dialogs.confirm(QStringLiteral("Print Test Label Sheet"),
-                                   QStringLiteral("This will print a sheet with the current settings, and outline all "
-                                                  "the labels on the sheet.\r\rYou can print on plain paper, then "
-                                                  "compare the printout with an actual label sheet."),
-                                   DialogButtons::YesCancel))
-        return;
-    reportCommandErrors(m_context.dialogs, [&] {
-        WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-        PrintTestSheet(m_services.canvas, warning, m_working, sheetContent(), printOptions(), boxLines(),
-                       m_addressAlignment, m_sheet->plan(), m_sheet->addresses());
-    });
-}
-
 void TNewLabelForm::chooseFont(bool returnAddress)
 {
     TFontSpec &font = returnAddress ? m_working.ReturnFont : m_working.AddressFont;
@@ -377,7 +184,7 @@ void TNewLabelForm::chooseFont(bool returnAddress)
     if (!chosen)
         return;
     font = *chosen;
-    font.Name = font.Name.left(TFontSpec::NameCapacity);
+    font.Name = fittedToSlot(font.Name, TFontSpec::NameCapacity, TextForm::MarkedSlot);
     syncControls();
     saveLabel();
 }
@@ -429,7 +236,7 @@ void TNewLabelForm::ChooseReturnClick()
                            QStringLiteral("Select Return Address for: ") + sizeCaptionForWindows(), m_context.dialogs,
                            m_context.help, this);
     if (form.exec() == QDialog::Accepted && form.chosenName())
-        m_working.ReturnName = form.chosenName()->left(TLabelSettings::ReturnNameCapacity);
+        m_working.ReturnName = fittedToSlot(*form.chosenName(), TLabelSettings::ReturnNameCapacity, TextForm::MarkedSlot);
     fillReturnBox();
     saveLabel();
 }

@@ -5,6 +5,8 @@
 #include <QToolTip>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace envelopia {
 namespace {
 
@@ -53,6 +55,52 @@ void keepEightBit(QComboBox *box)
 {
     // The refusal is shown under the box's own line, where the user types.
     box->setValidator(new EightBitValidator(box->lineEdit()));
+}
+
+QString slotFullMessage(int capacity)
+{
+    return QStringLiteral("This field is full: it holds %1 Western European letters, and fewer of other scripts "
+                          "(they take two to four of its %1 bytes each).")
+        .arg(capacity);
+}
+
+SlotTextValidator::SlotTextValidator(QWidget *box, int capacity, TextForm form)
+    : QValidator(box), m_box(box), m_capacity(capacity), m_form(form)
+{
+}
+
+QValidator::State SlotTextValidator::validate(QString &input, int &position) const
+{
+    const qsizetype kept = slotCharacters(input, m_capacity, m_form);
+    if (kept == input.size())
+        return Acceptable;
+    // What was typed or pasted last is what does not fit: the text before
+    // the caret is cut, the text after it stays.
+    const qsizetype after = input.size() - position;
+    const QString tail = input.right(after);
+    // A slot never holds more code units than bytes.
+    QString head = input.left(std::clamp<qsizetype>(m_capacity - tail.size(), 0, position));
+    while (!head.isEmpty() && slotCharacters(head + tail, m_capacity, m_form) < head.size() + tail.size()) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate())
+            head.chop(1);
+    }
+    input = head + tail;
+    position = int(head.size());
+    m_box->setProperty(kRefusalProperty, slotFullMessage(m_capacity));
+    QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), slotFullMessage(m_capacity), m_box);
+    return Acceptable;
+}
+
+void keepSlotText(QLineEdit *box, int capacity, TextForm form)
+{
+    box->setMaxLength(32767);
+    box->setValidator(new SlotTextValidator(box, capacity, form));
+}
+
+void keepSlotText(QComboBox *box, int capacity, TextForm form)
+{
+    box->setValidator(new SlotTextValidator(box->lineEdit(), capacity, form));
 }
 
 } // namespace envelopia

@@ -3,8 +3,11 @@
 // the characters that record cannot hold, at the moment they are typed,
 // pasted or dropped, and say in a tool tip under the box which ones they
 // left out. What the user sees in the box is then exactly what is stored:
-// nothing turns into '?' on the way to the file.
+// nothing turns into '?' on the way to the file. Boxes whose text goes to a
+// file that keeps any script (address books) take every character instead,
+// and stop when the slot is full.
 #include "common/Cp1252.h"
+#include "common/FixedText.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -39,6 +42,25 @@ private:
 void keepEightBit(QLineEdit *box);
 void keepEightBit(QComboBox *box); // an editable combo box
 
+QString slotFullMessage(int capacity);
+// A one-line box for a slot of any script: text beyond the slot is not
+// taken, and the tip under the box says why.
+class SlotTextValidator : public QValidator {
+    Q_OBJECT
+public:
+    SlotTextValidator(QWidget *box, int capacity, TextForm form);
+    State validate(QString &input, int &position) const override;
+
+private:
+    QWidget *m_box;
+    int m_capacity;
+    TextForm m_form;
+};
+// `form`: Utf8 for a slot of a file with a file-wide marker (address
+// books), MarkedSlot for a slot that marks itself (envelope and label data).
+void keepSlotText(QLineEdit *box, int capacity, TextForm form = TextForm::Utf8);
+void keepSlotText(QComboBox *box, int capacity, TextForm form); // an editable combo box
+
 // Multi-line boxes: every way text comes in is filtered. A tab has no place
 // in an address or a note: Tab moves on to the next control, and a pasted
 // tab becomes a blank.
@@ -53,11 +75,14 @@ public:
 
     // Inserts text from outside (a paste button) as the user would paste it.
     void insertUserText(const QString &text) { Edit::insertPlainText(kept(text)); }
+    // For text that goes to a file of any script: every character is taken
+    // (a tab still becomes a blank).
+    void acceptAnyScript() { m_anyScript = true; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (nonCp1252Characters(event->text()).isEmpty()) {
+        if (m_anyScript || nonCp1252Characters(event->text()).isEmpty()) {
             Edit::keyPressEvent(event);
             return;
         }
@@ -66,7 +91,7 @@ protected:
     }
     void inputMethodEvent(QInputMethodEvent *event) override
     {
-        if (nonCp1252Characters(event->commitString()).isEmpty()) {
+        if (m_anyScript || nonCp1252Characters(event->commitString()).isEmpty()) {
             Edit::inputMethodEvent(event);
             return;
         }
@@ -78,7 +103,7 @@ protected:
     void insertFromMimeData(const QMimeData *source) override
     {
         if (!source->hasText()
-            || (nonCp1252Characters(source->text()).isEmpty() && !source->text().contains(u'\t'))) {
+            || ((m_anyScript || nonCp1252Characters(source->text()).isEmpty()) && !source->text().contains(u'\t'))) {
             Edit::insertFromMimeData(source);
             return;
         }
@@ -90,11 +115,15 @@ protected:
 private:
     QString kept(const QString &text)
     {
+        if (m_anyScript)
+            return QString(text).replace(u'\t', u' ');
         const QStringList outside = nonCp1252Characters(text);
         if (!outside.isEmpty())
             reportEightBitRefusal(this, outside);
         return withoutNonCp1252(text).replace(u'\t', u' ');
     }
+
+    bool m_anyScript = false;
 };
 
 using EightBitTextEdit = EightBitEditOf<QTextEdit>;

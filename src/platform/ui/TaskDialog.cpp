@@ -1,4 +1,5 @@
 #include "platform/ui/TaskDialog.h"
+#include "common/FixedText.h"
 #include "platform/ui/ReadableColour.h"
 
 #include "platform/HelpService.h"
@@ -244,7 +245,7 @@ std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
     if (!ok)
         return std::nullopt;
     TFontSpec result = font;
-    result.Name = chosen.family().left(TFontSpec::NameCapacity);
+    result.Name = fittedToSlot(chosen.family(), TFontSpec::NameCapacity, TextForm::MarkedSlot);
     result.Size = qint16(chosen.pointSize());
     result.Style = quint8((chosen.bold() ? TFontSpec::Bold : 0) | (chosen.italic() ? TFontSpec::Italic : 0)
                           | (chosen.underline() ? TFontSpec::Underline : 0)
