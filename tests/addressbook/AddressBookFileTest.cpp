@@ -270,6 +270,36 @@ TEST_F(AddressBook, sortsWithoutRegardToCaseInEveryLocale)
     QLocale::setDefault(pinned);
 }
 
+TEST_F(AddressBook, sortsByTheLocalesOwnAlphabet)
+{
+    // Polish puts "ł" after "l" and "ś" after "s"; Czech puts "ch" after "h"
+    // and "ř" after "r"; Russian and Greek their own alphabets.
+    struct Case {
+        QLocale locale;
+        QStringList words;
+        QStringList sorted;
+    };
+    const QLocale pinned;
+    for (const Case &c : {Case{QLocale(QLocale::Polish, QLocale::Poland), {"Łukasz", "Lucyna", "Szymon", "Śliwa", "Marek"},
+                               {"Lucyna", "Łukasz", "Marek", "Szymon", "Śliwa"}},
+                          Case{QLocale(QLocale::Czech, QLocale::CzechRepublic), {"Chrudim", "Hradec", "Ivan", "Řehoř", "Rudolf"},
+                               {"Hradec", "Chrudim", "Ivan", "Rudolf", "Řehoř"}},
+                          Case{QLocale(QLocale::Russian, QLocale::Russia), {"Яков", "Борис", "Антон"}, {"Антон", "Борис", "Яков"}},
+                          Case{QLocale(QLocale::Greek, QLocale::Greece), {"Ωμέγα", "άλφα", "Βήτα"}, {"άλφα", "Βήτα", "Ωμέγα"}}}) {
+        QLocale::setDefault(c.locale);
+        TSortList words(dir.path(QStringLiteral("RETURN.RTN")));
+        for (const QString &word : c.words)
+            words.append(entry({qPrintable(word)}));
+        words.setSortKey(1);
+        words.sort();
+        QStringList order;
+        for (qsizetype i = 0; i < words.count(); ++i)
+            order << words.record(i).fields[0];
+        EXPECT_EQ(order, c.sorted) << qPrintable(c.locale.name());
+    }
+    QLocale::setDefault(pinned);
+}
+
 TEST(LastWordKey, addressBookAndPrintListVariants)
 {
     struct Case { const char *line; const char *key; };

@@ -197,6 +197,23 @@ TEST_F(AddressBookWindow, textInAnyScriptIsKeptInEveryBoxThatFillsTheBook)
     EXPECT_TRUE(added.addressText()->toPlainText().contains(QStringLiteral("Ω")));
 }
 
+TEST_F(AddressBookWindow, showsABookOfAddressesInFourScripts)
+{
+    writeAddressFile(book,
+                     {entry({"Łukasz Żółkiewski", "ul. Piotrkowska 12", "90-001 Łódź", "Polska"}),
+                      entry({"Antonín Dvořák", "Žitná 14", "110 00 Praha 1", "Česko"}),
+                      entry({"Γιώργος Παπαδόπουλος", "Οδός Αθηνάς 5", "105 51 Αθήνα", "Ελλάδα"}),
+                      entry({"Иван Иванов", "ул. Тверская 7", "125009 Москва", "Россия", "", "+7 495 000-00-00"})},
+                     {"Телефон:", "Fax:", "E-mail:", "Άλλο:", "Poznámky"});
+    auto w = open();
+    EXPECT_EQ(rows(*w).size(), 4);
+    EXPECT_TRUE(rows(*w).contains(QStringLiteral("Γιώργος Παπαδόπουλος")));
+    w->selectRow(int(rows(*w).indexOf(QStringLiteral("Иван Иванов"))));
+    EXPECT_EQ(w->addressText()->toPlainText(), QStringLiteral("Иван Иванов\nул. Тверская 7\n125009 Москва\nРоссия"));
+    EXPECT_EQ(w->optionalField(0)->text(), QStringLiteral("+7 495 000-00-00"));
+    keepScreenshot(w->grab().toImage(), "addressbook-four-scripts.png");
+}
+
 TEST_F(AddressBookWindow, addingAnAddressGivesItTheNextKeyAndSelectsIt)
 {
     auto w = open();
