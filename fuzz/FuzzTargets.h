@@ -22,6 +22,7 @@ int recentBooks(const uint8_t *data, size_t size);  // the recently used books l
 int logo(const uint8_t *data, size_t size);         // logo pictures, whole and as thumbnails
 int import(const uint8_t *data, size_t size);       // delimited and fixed text files, with detection
 int vcard(const uint8_t *data, size_t size);        // vCard files
+int sheetCatalogue(const uint8_t *data, size_t size); // label templates and the sheet catalogue's own file
 
 struct NamedTarget {
     const char *name; // also the corpus folder: fuzz/corpus/<name>
@@ -32,7 +33,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"letters", letterFiles}, {"address-book", addressBook}, {"envelope-data", envelopeData},
     {"label-data", labelData}, {"profile", profile},         {"printer-settings", printerSettings},
     {"recent-books", recentBooks}, {"logo", logo},           {"import", import},
-    {"vcard", vcard},
+    {"vcard", vcard}, {"sheet-catalogue", sheetCatalogue},
 };
 
 } // namespace envelopia::fuzz

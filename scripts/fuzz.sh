@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 only=${2:-}
-targets=(letters address-book envelope-data label-data profile printer-settings recent-books logo import vcard)
+targets=(letters address-book envelope-data label-data profile printer-settings recent-books logo import vcard sheet-catalogue)
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 1; }
 if [ -n "$only" ] && [[ ! " ${targets[*]} " == *" $only "* ]]; then
   echo "unknown target $only; the targets: ${targets[*]}" >&2

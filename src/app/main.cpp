@@ -41,8 +41,9 @@ const char kHelp[] =
     "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]   start, opening an address book or a letter\n"
     "       envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] ADDRESS-LINE...\n"
     "                                                    print envelopes without a window\n"
-    "       envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] [--pdf FILE | --printer NAME]\n"
-    "                                                    print a book on label sheets without a window\n"
+    "       envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] [--start N]\n"
+    "                      [--pdf FILE | --printer NAME]  print a book on label sheets without a window\n"
+    "       envelopia --list-sheets [TEXT]               the label sheets of the catalogue (matching TEXT)\n"
     "       envelopia --import FILE --book OUT.ADD [--append] [--skip-header] [--separator , | tab | ; | space]\n"
     "                      [--encoding utf-8 | utf-16 | windows-1252] [--map \"1 2;3;4 5 6;;\"] [--misc \"6;7;8;;\"]\n"
     "                                                    addresses of a text or vCard (.vcf) file into an address\n"
@@ -126,6 +127,12 @@ int main(int argc, char *argv[])
             [](const LabelsCommandLine &request, const AppFolders &folders, QTextStream &err) {
                 return runPrintLabels(request, folders, err, isatty(STDERR_FILENO));
             });
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--list-sheets") == 0) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return runListSheets(QCoreApplication::arguments().mid(2), programFolders(), out, err);
     }
     if (argc >= 2 && std::strcmp(argv[1], "--import") == 0)
         return runExchangeCommand<ImportCommandLine>(argc, argv, parseImportArguments, importUsage, runImport);

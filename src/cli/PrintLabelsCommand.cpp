@@ -13,6 +13,7 @@
 #include "labels/LabelPrinter.h"
 #include "labels/LabelPrintSetup.h"
 #include "labels/LabelSheetSize.h"
+#include "labels/SheetCatalogue.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/QtPrintCanvas.h"
 
@@ -39,10 +40,39 @@ std::variant<QList<QStringList>, QString> bookAddresses(const QString &path, con
 
 } // namespace
 
+QString sheetLine(const SheetEntry &e)
+{
+    const bool mm = paperCodeOf(e.paper) == 9;
+    const auto length = [mm](double inches) { return QString::number(mm ? inches * 25.4 : inches, 'g', mm ? 4 : 5); };
+    return QStringLiteral("%1\t%2\t%3\t%4 x %5\t%6 x %7 %8\t%9")
+        .arg(e.brand, e.code, e.paper)
+        .arg(e.columns)
+        .arg(e.rows)
+        .arg(length(e.labelWidth), length(e.labelHeight), mm ? QStringLiteral("mm") : QStringLiteral("in"), e.description);
+}
+
+int runListSheets(const QStringList &arguments, const AppFolders &folders, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() > 1 || (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--")))) {
+        err << "envelopia: " << (arguments.isEmpty() ? QString() : arguments.first()) << ": unexpected" << Qt::endl
+            << "usage: envelopia --list-sheets [TEXT]" << Qt::endl;
+        return 2;
+    }
+    const SheetCatalogue catalogue = SheetCatalogue::load(defaultSheetSources(folders.programFolder, folders.dataFolder));
+    const QList<SheetEntry> found = catalogue.search(arguments.value(0));
+    for (const SheetEntry &e : found)
+        out << sheetLine(e) << Qt::endl;
+    if (found.isEmpty()) {
+        err << "envelopia: no sheet in the catalogue matches " << arguments.value(0) << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
+
 QString printLabelsUsage()
 {
-    return QStringLiteral("usage: envelopia --print-labels [--type N] [--book FILE.ADD] [--start N] "
-                          "[--pdf FILE | --printer NAME] ")
+    return QStringLiteral("usage: envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] "
+                          "[--start N] [--pdf FILE | --printer NAME] ")
            + QLatin1String(kBarcodeUsage);
 }
 
@@ -51,7 +81,7 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
     LabelsCommandLine request;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        static const QStringList kOptions = {"--type", "--book", "--start", "--pdf", "--printer"};
+        static const QStringList kOptions = {"--type", "--book", "--start", "--pdf", "--printer", "--sheet"};
         if (!kOptions.contains(arg) && !BarcodeOptions::takes(arg))
             return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
                                                        : QStringLiteral("unexpected argument \"%1\"").arg(arg);
@@ -77,6 +107,8 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
             request.pdfFile = value;
         if (arg == QLatin1String("--printer"))
             request.printer = value;
+        if (arg == QLatin1String("--sheet"))
+            request.sheet = value;
     }
     if (!request.pdfFile.isEmpty() && !request.printer.isEmpty())
         return QStringLiteral("--pdf and --printer cannot be used together");
@@ -94,11 +126,27 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     ConsoleDialogs dialogs(err);
     LabelData labels(folders.dataFolder, dialogs);
     labels.LoadLabelData(metric);
-    const TLabelSettings &record = labels.type(request.type);
+    // A catalogue sheet gives the type's geometry and paper for this run
+    // only; the stored type stays as it is.
+    TLabelSettings record = labels.type(request.type);
+    int paperSize = modeFiles(metric).labelPaperSize;
+    if (!request.sheet.isEmpty()) {
+        const SheetCatalogue catalogue =
+            SheetCatalogue::load(defaultSheetSources(folders.programFolder, folders.dataFolder));
+        const QList<SheetEntry> named = catalogue.named(request.sheet);
+        if (named.size() != 1) {
+            err << "envelopia: " << (named.isEmpty() ? "no sheet in the catalogue is called " : "several sheets are called ")
+                << request.sheet << (named.isEmpty() ? "; envelopia --list-sheets TEXT finds sheets" : ":") << Qt::endl;
+            for (const SheetEntry &e : named)
+                err << "  " << sheetLine(e) << Qt::endl;
+            return 2;
+        }
+        applySheet(named.first(), record);
+        paperSize = paperCodeOf(named.first().paper);
+    }
     // Nothing is printed off the paper: the sheet must fit the paper the job
     // prints on, label by label.
-    const PaperInches paper =
-        labelPaper(modeFiles(metric).labelPaperSize, request.type == kLandscapeLabelType);
+    const PaperInches paper = labelPaper(paperSize, request.type == kLandscapeLabelType);
     if (const QString problem = sheetFitProblem(request.type, record, paper); !problem.isEmpty()) {
         err << "envelopia: " << problem << "; nothing was printed" << Qt::endl;
         return 1;
@@ -129,6 +177,7 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     LabelSheetContent content;
     content.returnLines = labelReturnLines(folders.dataFolder, record.ReturnName, dialogs);
     LabelPrintOptions options = labelPrintOptions(request.type, config);
+    options.paperSize = paperSize;
     if (options.barcode == BarcodeKind::IntelligentMail && record.UseBarcode) {
         if (const QString problem = imbSetupProblem(options.imb); !problem.isEmpty())
             err << "envelopia: " << problem << " The labels print without a bar code." << Qt::endl;

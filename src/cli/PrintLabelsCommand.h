@@ -18,6 +18,7 @@ struct LabelsCommandLine {
     int start = 1;    // label position of the first sheet to start at
     QString pdfFile;
     QString printer;
+    QString sheet;    // a catalogue sheet ("Avery 5160", "L7163") for this run
     BarcodeOptions barcode;
 };
 
@@ -29,5 +30,13 @@ QString printLabelsUsage();
 // (progress only when `showProgress`, for a terminal).
 int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, QTextStream &err,
                    bool showProgress);
+
+struct SheetEntry;
+// One sheet as the command line lists it: brand, code, paper, columns x
+// rows, label size, description, separated by tabs.
+QString sheetLine(const SheetEntry &entry);
+// "envelopia --list-sheets [TEXT]": the catalogue's sheets, those matching
+// TEXT, one a line on `out`.
+int runListSheets(const QStringList &arguments, const AppFolders &folders, QTextStream &out, QTextStream &err);
 
 } // namespace envelopia

@@ -12,8 +12,10 @@
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopePictures.h"
 #include "labels/LabelData.h"
+#include "labels/SheetCatalogueText.h"
 #include "printsetup/FeedMethods.h"
 #include "printsetup/FeedPictures.h"
+#include "tools/ShippedSheets.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -89,6 +91,7 @@ int main(int argc, char *argv[])
                          addressFileBytes(sampleAddressBook(), AddressCaptions::defaults().list(), QStringLiteral("12:00:00")));
     ok = ok && writeFile(program.filePath(QString::fromLatin1(kReturnAddressFile)),
                          addressFileBytes({sampleReturnAddress()}, {}, QStringLiteral("12:00:00")));
+    ok = ok && writeFile(program.filePath(QString::fromLatin1(kShippedSheetsFile)), sheetText(shippedSheets()));
     for (bool metric : {false, true}) {
         const QString name = QString::fromLatin1(modeFiles(metric).envelopeData);
         ok = ok && writeFile(program.filePath(name), envelopeDataBytes(defaultSlotRecords(metric)));

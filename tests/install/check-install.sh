@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in share/applications/envelopia.desktop share/mime/packages/envelopia.xml \
          share/icons/hicolor/scalable/apps/envelopia.svg share/icons/hicolor/48x48/apps/envelopia.png \
          share/icons/hicolor/256x256/apps/envelopia.png lib/envelopia/envelopia lib/envelopia/ENVUS.DAT \
-         lib/envelopia/LABUS.DAT lib/envelopia/DEFAULT.ADD lib/envelopia/Logos/DOVE.BMP lib/envelopia/help/index.html \
+         lib/envelopia/LABUS.DAT lib/envelopia/SHEETS.TXT lib/envelopia/DEFAULT.ADD lib/envelopia/Logos/DOVE.BMP lib/envelopia/help/index.html \
          share/doc/envelopia/copyright share/man/man1/envelopia.1.gz \
          share/metainfo/org.example.envelopia.Envelopia.metainfo.xml; do
   [ -f "$prefix/$f" ] || fail "the installed tree lacks $f"

@@ -5,9 +5,13 @@
 #include "labels/LabelData.h"
 #include "labels/LabelSheetSize.h"
 #include "labels/LabelTypes.h"
+#include "labels/SheetCatalogue.h"
+#include "labels/SheetCatalogueText.h"
+#include "labels/ui/SheetChooserForm.h"
 #include "labels/ui/LabelTypeButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ReportErrors.h"
 #include "platform/ui/NumberEntry.h"
 #include "platform/ui/UnitSwitch.h"
 
@@ -49,7 +53,8 @@ std::optional<int> wholeNumber(const QString &text)
 TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels, std::function<void()> adjustText,
                                          std::function<void(int)> printOutlines, QWidget *parent)
     : GradientDialog(parent), m_context(context), m_labels(labels), m_adjustText(std::move(adjustText)),
-      m_printOutlines(std::move(printOutlines))
+      m_printOutlines(std::move(printOutlines)),
+      m_catalogue(SheetCatalogue::load(defaultSheetSources(context.folders.programFolder, context.folders.dataFolder)))
 {
     setObjectName(QStringLiteral("LabelCustomizeForm"));
     setWindowTitle(QStringLiteral("Configure new label Sheet"));
@@ -58,7 +63,7 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
             [this] { m_context.help.showTopic(7); });
     const bool metric = context.settings.flag(ConfigFlag::MetricMode);
     m_buttons = new LabelTypeButtons;
-    m_buttons->refresh(labels, metric);
+    m_buttons->refresh(labels, metric, &m_catalogue);
     connect(m_buttons, &LabelTypeButtons::typeClicked, this, &TLabelCustomizeForm::editType);
 
     m_units = new UnitSwitch(metric);
@@ -80,6 +85,17 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     }
     for (QLineEdit *field : m_panel->findChildren<QLineEdit *>())
         acceptNumberKeysOnly(field);
+    auto *catalogue = new QHBoxLayout;
+    auto *fromCatalogue = new QPushButton(QStringLiteral("From &catalogue..."));
+    fromCatalogue->setObjectName(QStringLiteral("FromCatalogueCMD"));
+    fromCatalogue->setToolTip(QStringLiteral("Choose a label sheet by brand and product code (5160, L7163, 3422...)"));
+    connect(fromCatalogue, &QPushButton::clicked, this, &TLabelCustomizeForm::FromCatalogueClick);
+    auto *addToCatalogue = new QPushButton(QStringLiteral("&Add to catalogue..."));
+    addToCatalogue->setObjectName(QStringLiteral("AddToCatalogueCMD"));
+    connect(addToCatalogue, &QPushButton::clicked, this, &TLabelCustomizeForm::AddToCatalogueClick);
+    catalogue->addWidget(fromCatalogue);
+    catalogue->addWidget(addToCatalogue);
+    form->addRow(catalogue);
     m_panel->hide();
 
     auto button = [this](const char *caption, void (TLabelCustomizeForm::*command)()) {
@@ -186,7 +202,7 @@ void TLabelCustomizeForm::SaveClick()
                                   QStringLiteral("Do you want to adjust the text on these labels now?"),
                                   DialogButtons::YesCancel))
         m_adjustText();
-    m_buttons->refresh(m_labels, metric);
+    m_buttons->refresh(m_labels, metric, &m_catalogue);
     m_buttons->mark(-1);
     m_panel->hide();
 }
@@ -200,6 +216,68 @@ void TLabelCustomizeForm::RevertToDefaultsClick()
     m_context.dialogs.inform(QStringLiteral("Back to default settings"),
                              QStringLiteral(" Settings have been returned to the defailt\r\n Be sure to click on the "
                                             "SAVE button, if you want to keep the default settings"));
+}
+
+void TLabelCustomizeForm::FromCatalogueClick()
+{
+    if (m_type < 0)
+        return;
+    TSheetChooserForm chooser(m_catalogue, m_units->millimetres(), this);
+    if (chooser.exec() == QDialog::Accepted && chooser.chosen())
+        fillFromSheet(*chooser.chosen());
+}
+
+void TLabelCustomizeForm::fillFromSheet(const SheetEntry &entry)
+{
+    TLabelSettings geometry;
+    applySheet(entry, geometry);
+    m_columns->setText(QString::number(geometry.Columns));
+    m_rows->setText(QString::number(geometry.Rows));
+    // More places than the unit switch shows, so the catalogue's lengths
+    // are kept as exactly as the record holds them.
+    const bool mm = m_units->millimetres();
+    for (std::size_t i = 0; i < kLengths.size(); ++i) {
+        const double inches = geometry.*kLengths[i].field;
+        m_lengths[i]->setText(QString::number(mm ? inches * 25.4 : inches, 'f', mm ? 2 : 4));
+    }
+}
+
+void TLabelCustomizeForm::AddToCatalogueClick()
+{
+    if (m_type < 0)
+        return;
+    const std::optional<QString> name =
+        m_context.dialogs.askText(QStringLiteral("Add to catalogue"),
+                                  QStringLiteral("A name for this sheet (your own sheets are listed as \"Mine\"):"),
+                                  QString());
+    if (!name || name->trimmed().isEmpty())
+        return;
+    SheetEntry entry;
+    entry.brand = QStringLiteral("Mine");
+    entry.code = name->simplified();
+    entry.description = QStringLiteral("Defined in Configure new label Sheet");
+    entry.paper = m_context.settings.flag(ConfigFlag::MetricMode) ? QStringLiteral("A4") : QStringLiteral("Letter");
+    entry.columns = wholeNumber(m_columns->text()).value_or(0);
+    entry.rows = wholeNumber(m_rows->text()).value_or(0);
+    TLabelSettings typed;
+    for (std::size_t i = 0; i < kLengths.size(); ++i)
+        typed.*kLengths[i].field = m_units->read(m_lengths[i]->text());
+    entry.labelWidth = typed.LabelWidth;
+    entry.labelHeight = typed.LabelHeight;
+    entry.left = typed.SheetLeft;
+    entry.top = typed.SheetTop;
+    entry.pitchX = double(typed.LabelWidth) + typed.GapX;
+    entry.pitchY = double(typed.LabelHeight) + typed.GapY;
+    if (const QString problem = sheetEntryProblem(entry); !problem.isEmpty()) {
+        m_context.dialogs.show({QStringLiteral("Not added"), problem + u'.', DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
+    const QString file = defaultSheetSources(m_context.folders.programFolder, m_context.folders.dataFolder).userFile;
+    if (reportFileErrors(m_context.dialogs, [&] { addUserSheet(file, entry); })) {
+        m_catalogue = SheetCatalogue::load(defaultSheetSources(m_context.folders.programFolder, m_context.folders.dataFolder));
+        m_context.dialogs.inform(QStringLiteral("Added to catalogue"),
+                                 entry.name() + QStringLiteral(" is in the catalogue (") + file + u')');
+    }
 }
 
 void TLabelCustomizeForm::PrintOutlinesClick()

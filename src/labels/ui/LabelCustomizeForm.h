@@ -1,6 +1,7 @@
 #pragma once
 // TLabelCustomizeForm ("Configure new label Sheet"): a label type's sheet
 // defined anew: columns, rows, label size, margins and gaps.
+#include "labels/SheetCatalogue.h"
 #include "platform/ui/GradientDialog.h"
 
 #include <array>
@@ -28,6 +29,13 @@ public:
     void SaveClick();
     void RevertToDefaultsClick();
     void PrintOutlinesClick();
+    // "From catalogue...": a sheet chosen from the catalogue fills the
+    // fields; nothing is stored until " &Save ".
+    void FromCatalogueClick();
+    void fillFromSheet(const SheetEntry &entry);
+    // "Add to catalogue...": the fields as they stand, under a name, into the
+    // user's own sheets.
+    void AddToCatalogueClick();
 
     QLineEdit *entry(const QString &name) const;
     QWidget *entryPanel() const { return m_panel; }
@@ -42,6 +50,8 @@ private:
     std::function<void()> m_adjustText;
     std::function<void(int)> m_printOutlines;
     int m_type = -1;
+    // Read once a window: the type buttons name the sheets they match.
+    SheetCatalogue m_catalogue;
     LabelTypeButtons *m_buttons;
     QWidget *m_panel;
     UnitSwitch *m_units;

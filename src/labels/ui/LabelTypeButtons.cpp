@@ -1,5 +1,8 @@
 #include "labels/ui/LabelTypeButtons.h"
 
+#include "envelope/EnvelopeTypes.h"
+#include "labels/SheetCatalogue.h"
+
 #include "labels/LabelData.h"
 #include "labels/LabelSheetPictures.h"
 #include "labels/LabelTypes.h"
@@ -26,14 +29,16 @@ LabelTypeButtons::LabelTypeButtons(QWidget *parent) : QWidget(parent)
     mark(-1);
 }
 
-void LabelTypeButtons::refresh(const LabelData &labels, bool metric)
+void LabelTypeButtons::refresh(const LabelData &labels, bool metric, const SheetCatalogue *catalogue)
 {
     const qreal ratio = devicePixelRatioF();
     for (int type = 0; type < kLabelTypeCount; ++type) {
         const LabelButtonFace face = labelButtonFace(type, labels.type(type), metric);
         QToolButton *b = button(type);
         b->setObjectName(face.objectName);
-        b->setText(face.caption);
+        const std::optional<SheetEntry> sheet =
+            catalogue ? catalogue->matching(labels.type(type), modeFiles(metric).labelPaperSize) : std::nullopt;
+        b->setText(sheet && type != kLandscapeLabelType ? face.caption + u'\n' + sheet->name() : face.caption);
         b->setToolTip(face.hint);
         QImage picture = drawLabelSheetPicture(face.picture, int(48 * ratio));
         picture.setDevicePixelRatio(ratio);

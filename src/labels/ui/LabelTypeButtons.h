@@ -9,13 +9,16 @@ class QToolButton;
 namespace envelopia {
 
 class LabelData;
+class SheetCatalogue;
 
 class LabelTypeButtons : public QWidget {
     Q_OBJECT
 public:
     explicit LabelTypeButtons(QWidget *parent = nullptr);
 
-    void refresh(const LabelData &labels, bool metric);
+    // With a catalogue, a type whose sheet is one of its sheets shows the
+    // sheet's brand and code under its size.
+    void refresh(const LabelData &labels, bool metric, const SheetCatalogue *catalogue = nullptr);
     // Type 0 to 7 red, the others navy; -1: all navy.
     void mark(int type);
     QToolButton *button(int type) const { return m_buttons[std::size_t(type)]; }

@@ -1,0 +1,189 @@
+#include "labels/SheetCatalogue.h"
+
+#include "labels/LabelSheetSize.h"
+#include "labels/LabelTypes.h"
+#include "labels/SheetCatalogueText.h"
+#include "labels/SheetTemplates.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <cmath>
+
+namespace envelopia {
+namespace {
+
+// Files larger than this are no catalogue or template file.
+constexpr qint64 kLargestSheetFile = 16 * 1024 * 1024;
+
+QByteArray readSmallFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(kLargestSheetFile);
+}
+
+bool positive(double value)
+{
+    return std::isfinite(value) && value > 0;
+}
+
+} // namespace
+
+int paperCodeOf(const QString &paper)
+{
+    if (paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
+        return 1;
+    if (paper.compare(QLatin1String("Legal"), Qt::CaseInsensitive) == 0)
+        return 5;
+    if (paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
+        return 9;
+    return 0;
+}
+
+QString sheetEntryProblem(const SheetEntry &e)
+{
+    if (paperCodeOf(e.paper) == 0)
+        return QStringLiteral("%1: labels are printed on Letter, Legal or A4 paper, not \"%2\"").arg(e.name(), e.paper);
+    if (e.columns <= 0 || e.rows <= 0 || e.columns > kMaxLabelsPerSheet || e.rows > kMaxLabelsPerSheet
+        || e.labels() > kMaxLabelsPerSheet)
+        return QStringLiteral("%1: a label type holds 1 to %2 labels, not %3 x %4")
+            .arg(e.name())
+            .arg(kMaxLabelsPerSheet)
+            .arg(e.columns)
+            .arg(e.rows);
+    if (!positive(e.labelWidth) || !positive(e.labelHeight) || !std::isfinite(e.left) || !std::isfinite(e.top)
+        || !std::isfinite(e.pitchX) || !std::isfinite(e.pitchY) || !std::isfinite(e.cornerRadius))
+        return QStringLiteral("%1: its label size is no positive number").arg(e.name());
+    // Labels may touch (pitch = size) but never overlap.
+    if ((e.columns > 1 && e.pitchX < e.labelWidth - 1e-6) || (e.rows > 1 && e.pitchY < e.labelHeight - 1e-6))
+        return QStringLiteral("%1: its labels overlap").arg(e.name());
+    TLabelSettings record;
+    applySheet(e, record);
+    return sheetFitProblem(1, record, labelPaper(paperCodeOf(e.paper), false)).replace(QStringLiteral("label type 1"), e.name());
+}
+
+void applySheet(const SheetEntry &e, TLabelSettings &r)
+{
+    r.Columns = e.columns;
+    r.Rows = e.rows;
+    r.SheetLeft = float(e.left);
+    r.SheetTop = float(e.top);
+    r.LabelWidth = float(e.labelWidth);
+    r.LabelHeight = float(e.labelHeight);
+    // One column or row has no gap to keep.
+    r.GapX = e.columns > 1 ? float(e.pitchX - e.labelWidth) : 0.0f;
+    r.GapY = e.rows > 1 ? float(e.pitchY - e.labelHeight) : 0.0f;
+}
+
+SheetSources defaultSheetSources(const QString &programFolder, const QString &dataFolder)
+{
+    SheetSources sources;
+    sources.userFile = QDir(dataFolder).filePath(QString::fromLatin1(kUserSheetsFile));
+    sources.shippedFile = QDir(programFolder).filePath(QString::fromLatin1(kShippedSheetsFile));
+    const QString named = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ENVELOPIA_SHEET_TEMPLATES"));
+    if (QProcessEnvironment::systemEnvironment().contains(QStringLiteral("ENVELOPIA_SHEET_TEMPLATES")))
+        sources.templateFolders = named.split(u':', Qt::SkipEmptyParts);
+    else
+        sources.templateFolders = {QStringLiteral("/usr/share/libglabels-3.0/templates"),
+                                   QStringLiteral("/usr/local/share/libglabels-3.0/templates"),
+                                   QStringLiteral("/usr/share/glabels/templates")};
+    return sources;
+}
+
+SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
+{
+    SheetCatalogue catalogue;
+    for (const QString &file : {sources.userFile, sources.shippedFile}) {
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            continue;
+        const SheetTextReading reading = readSheetText(readSmallFile(file), file);
+        const qsizetype before = catalogue.m_entries.size();
+        catalogue.add(reading.entries);
+        catalogue.m_sourceCounts << QStringLiteral("%1: %2").arg(file).arg(catalogue.m_entries.size() - before);
+        catalogue.m_skipped += reading.skipped;
+        catalogue.m_problems << reading.problems;
+    }
+    for (const QString &folder : sources.templateFolders) {
+        const QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        const qsizetype before = catalogue.m_entries.size();
+        for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
+            const SheetTemplateReading reading = readSheetTemplates(readSmallFile(file.filePath()), file.filePath());
+            catalogue.add(reading.entries);
+            catalogue.m_skipped += reading.skipped;
+            if (!reading.problem.isEmpty())
+                catalogue.m_problems << file.filePath() + QStringLiteral(": ") + reading.problem;
+        }
+        catalogue.m_sourceCounts << QStringLiteral("%1: %2").arg(folder).arg(catalogue.m_entries.size() - before);
+    }
+    return catalogue;
+}
+
+void SheetCatalogue::add(const QList<SheetEntry> &entries)
+{
+    for (const SheetEntry &entry : entries) {
+        const bool known = std::any_of(m_entries.begin(), m_entries.end(), [&](const SheetEntry &e) {
+            return e.brand.compare(entry.brand, Qt::CaseInsensitive) == 0
+                && e.code.compare(entry.code, Qt::CaseInsensitive) == 0;
+        });
+        if (!known)
+            m_entries.append(entry);
+    }
+}
+
+QList<SheetEntry> SheetCatalogue::search(const QString &text) const
+{
+    const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
+    QList<SheetEntry> found;
+    for (const SheetEntry &e : m_entries) {
+        const QString haystack = e.brand + u' ' + e.code + u' ' + e.description + u' ' + e.paper;
+        if (std::all_of(words.begin(), words.end(),
+                        [&](const QString &w) { return haystack.contains(w, Qt::CaseInsensitive); }))
+            found.append(e);
+    }
+    // A sheet whose code is one of the words comes first: "5160" before
+    // "15160" and "55160".
+    std::stable_partition(found.begin(), found.end(), [&](const SheetEntry &e) {
+        return std::any_of(words.begin(), words.end(), [&](const QString &w) { return e.code.compare(w, Qt::CaseInsensitive) == 0; });
+    });
+    return found;
+}
+
+std::optional<SheetEntry> SheetCatalogue::matching(const TLabelSettings &record, int paperCode) const
+{
+    for (const SheetEntry &e : m_entries) {
+        if (paperCodeOf(e.paper) != paperCode)
+            continue;
+        TLabelSettings geometry;
+        applySheet(e, geometry);
+        const auto near = [](float a, float b) { return std::abs(double(a) - double(b)) < 0.001; };
+        if (geometry.Columns == record.Columns && geometry.Rows == record.Rows
+            && near(geometry.LabelWidth, record.LabelWidth) && near(geometry.LabelHeight, record.LabelHeight)
+            && near(geometry.SheetLeft, record.SheetLeft) && near(geometry.SheetTop, record.SheetTop)
+            && (record.Columns < 2 || near(geometry.GapX, record.GapX))
+            && (record.Rows < 2 || near(geometry.GapY, record.GapY)))
+            return e;
+    }
+    return std::nullopt;
+}
+
+QList<SheetEntry> SheetCatalogue::named(const QString &name) const
+{
+    const QString wanted = name.simplified();
+    QList<SheetEntry> byName;
+    QList<SheetEntry> byCode;
+    for (const SheetEntry &e : m_entries) {
+        if (e.name().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+            byName.append(e);
+        else if (e.code.compare(wanted, Qt::CaseInsensitive) == 0)
+            byCode.append(e);
+    }
+    return byName.isEmpty() ? byCode : byName;
+}
+
+} // namespace envelopia

@@ -1,0 +1,98 @@
+#pragma once
+// The catalogue of real label sheets by brand and product code ("Avery
+// 5160", "L7163"): the user's own entries, the sheets shipped in the
+// program folder, and the label-template database a distribution installs
+// for label programs, merged in that order (the first of a brand and code
+// wins). An entry gives a label type's sheet geometry; the types and their
+// file stay as they are until the user saves.
+#include "labels/LabelSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace envelopia {
+
+struct SheetEntry {
+    QString brand;
+    QString code;
+    QString description;
+    QString paper; // "Letter", "Legal" or "A4"
+    // Inches; the first label's top-left corner from the paper's, and the
+    // distance from one label's corner to the next one's.
+    double labelWidth = 0;
+    double labelHeight = 0;
+    double cornerRadius = 0;
+    int columns = 0;
+    int rows = 0;
+    double left = 0;
+    double top = 0;
+    double pitchX = 0;
+    double pitchY = 0;
+    QString source; // the file it came from
+
+    QString name() const { return brand + u' ' + code; }
+    int labels() const { return columns * rows; }
+    bool operator==(const SheetEntry &) const = default;
+};
+
+// The paper code the print options carry (1 Letter, 5 Legal, 9 A4); 0 for
+// a paper the program does not print labels on.
+int paperCodeOf(const QString &paper);
+// Why the entry cannot be a label type's sheet (no labels or more than 80,
+// a size that is no positive number, a label off its paper); empty when it
+// can.
+QString sheetEntryProblem(const SheetEntry &entry);
+// The entry's geometry in a label type's record (sizes, margins, gaps);
+// the label contents stay.
+void applySheet(const SheetEntry &entry, TLabelSettings &record);
+
+struct SheetSources {
+    QString userFile;                // the user's own sheets (data folder)
+    QString shippedFile;             // the program folder's sheets
+    QStringList templateFolders;     // the distribution's template files
+};
+// Where the program looks: MYSHEETS.TXT in the data folder, SHEETS.TXT in
+// the program folder, and the label-template folders of the distribution
+// (ENVELOPIA_SHEET_TEMPLATES, when set, names them instead: folders
+// separated by ':').
+SheetSources defaultSheetSources(const QString &programFolder, const QString &dataFolder);
+inline constexpr char kShippedSheetsFile[] = "SHEETS.TXT";
+inline constexpr char kUserSheetsFile[] = "MYSHEETS.TXT";
+
+class SheetCatalogue {
+public:
+    static SheetCatalogue load(const SheetSources &sources);
+    // Adds entries in order; an entry whose brand and code are already
+    // there is left out (the earlier source wins).
+    void add(const QList<SheetEntry> &entries);
+
+    const QList<SheetEntry> &entries() const { return m_entries; }
+    // Entries of each source's file, by file, and what was skipped.
+    QStringList sourceCounts() const { return m_sourceCounts; }
+    int skipped() const { return m_skipped; }
+    const QStringList &problems() const { return m_problems; }
+    void noteSkipped(int count) { m_skipped += count; }
+    void noteProblem(const QString &problem) { m_problems << problem; }
+
+    // Every entry whose brand, code, description or paper holds each word of
+    // `text` (case aside), those whose code is one of the words first; all
+    // entries for an empty text.
+    QList<SheetEntry> search(const QString &text) const;
+    // The entries `name` names: "Avery 5160" (brand and code) or "5160" (the
+    // code of any brand). Several when the name is ambiguous, none when it is
+    // unknown.
+    QList<SheetEntry> named(const QString &name) const;
+    // The first sheet on paper `paperCode` whose geometry is the record's
+    // (counts equal, lengths within a thousandth of an inch).
+    std::optional<SheetEntry> matching(const TLabelSettings &record, int paperCode) const;
+
+private:
+    QList<SheetEntry> m_entries;
+    QStringList m_sourceCounts;
+    QStringList m_problems;
+    int m_skipped = 0;
+};
+
+} // namespace envelopia

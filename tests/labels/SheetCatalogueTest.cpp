@@ -1,0 +1,344 @@
+// The catalogue of label sheets by product code: the shipped sheets, the
+// distribution's label templates, the user's own, searching, choosing one in
+// the sheet definition window, and printing with one from the command line.
+#include "labels/LabelData.h"
+#include "labels/LabelPrinter.h"
+#include "labels/SheetCatalogue.h"
+#include "labels/SheetCatalogueText.h"
+#include "labels/SheetTemplates.h"
+#include "labels/ui/LabelCustomizeForm.h"
+#include "labels/ui/LabelTypeButtons.h"
+#include "labels/ui/SheetChooserForm.h"
+#include "addressbook/AddressBookFile.h"
+#include "support/AddressFixtures.h"
+#include "support/MainWindowFixture.h"
+#include "support/PdfProbe.h"
+#include "support/ProgramRun.h"
+#include "support/Screenshots.h"
+#include "support/TempFolder.h"
+#include "support/WhenModal.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
+#include <QSet>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+QByteArray programFile(const char *name)
+{
+    QFile file(QStringLiteral(ENVELOPIA_PROGRAM_DIR "/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+SheetEntry sheet(const char *brand, const char *code, const char *paper = "Letter")
+{
+    SheetEntry e;
+    e.brand = QString::fromUtf8(brand);
+    e.code = QString::fromUtf8(code);
+    e.description = QStringLiteral("Test labels");
+    e.paper = QString::fromUtf8(paper);
+    e.labelWidth = 2.625;
+    e.labelHeight = 1;
+    e.columns = 3;
+    e.rows = 10;
+    e.left = 0.1875;
+    e.top = 0.5;
+    e.pitchX = 2.75;
+    e.pitchY = 1;
+    return e;
+}
+
+} // namespace
+
+TEST(SheetCatalogue, theShippedSheetsAllFitTheirPaper)
+{
+    const SheetTextReading shipped = readSheetText(programFile(kShippedSheetsFile), QStringLiteral("SHEETS.TXT"));
+    EXPECT_EQ(shipped.skipped, 0) << qPrintable(shipped.problems.join(u'\n'));
+    EXPECT_GE(shipped.entries.size(), 150);
+    QSet<QString> names;
+    QSet<QString> papers;
+    for (const SheetEntry &e : shipped.entries) {
+        EXPECT_EQ(sheetEntryProblem(e), QString());
+        EXPECT_GE(e.labels(), 1);
+        EXPECT_LE(e.labels(), 80) << qPrintable(e.name());
+        EXPECT_FALSE(names.contains(e.name().toUpper())) << "listed once: " << qPrintable(e.name());
+        names.insert(e.name().toUpper());
+        papers.insert(e.paper);
+    }
+    EXPECT_EQ(papers, (QSet<QString>{"Letter", "A4"}));
+
+    // The file reads back to what the generator wrote, lengths exact.
+    const auto find = [&](const char *name) {
+        return *std::find_if(shipped.entries.begin(), shipped.entries.end(),
+                             [&](const SheetEntry &e) { return e.name() == QLatin1String(name); });
+    };
+    const SheetEntry letter = find("Avery 5160");
+    EXPECT_DOUBLE_EQ(letter.labelWidth, 2.625);
+    EXPECT_DOUBLE_EQ(letter.left, 0.1875);
+    EXPECT_EQ(letter.columns * 100 + letter.rows, 310);
+    const SheetEntry a4 = find("Avery L7163");
+    EXPECT_NEAR(a4.labelWidth * 25.4, 99.1, 1e-9);
+    EXPECT_NEAR(a4.top * 25.4, 15.15, 1e-9);
+}
+
+TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
+{
+    struct Case {
+        const char *what;
+        QByteArray xml;
+        QStringList names; // the entries read
+        int skipped;
+        bool problem;
+    };
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<Glabels-templates>\n";
+    const QByteArray tail = "</Glabels-templates>\n";
+    const QByteArray inches =
+        "<Template brand=\"Avery\" part=\"5160\" size=\"US-Letter\" _description=\"Address Labels\">"
+        "<Meta category=\"label\"/><Label-rectangle id=\"0\" width=\"2.625in\" height=\"1in\" round=\"0.0625in\">"
+        "<Markup-margin size=\"0.0625in\"/><Layout nx=\"3\" ny=\"10\" x0=\"0.1875in\" y0=\"0.5in\" dx=\"2.75in\" "
+        "dy=\"1in\"/></Label-rectangle></Template>\n";
+    const Case cases[] = {
+        {"inches", head + inches + tail, {"Avery 5160"}, 0, false},
+        {"millimetres, centimetres and points",
+         head + "<Template brand=\"Avery\" part=\"L7163\" size=\"A4\" description=\"Address\">"
+                "<Label-rectangle width=\"99.1mm\" height=\"3.81cm\"><Layout nx=\"2\" ny=\"7\" x0=\"13.181pt\" "
+                "y0=\"15.15mm\" dx=\"101.6mm\" dy=\"38.1mm\"/></Label-rectangle></Template>\n" + tail,
+         {"Avery L7163"}, 0, false},
+        {"an alias and an equivalent",
+         head + inches.chopped(12) + "<Alias brand=\"Avery\" part=\"8160\"/></Template>\n"
+             + "<Template brand=\"Avery\" part=\"5960\" equiv=\"5160\"/>\n" + tail,
+         {"Avery 5160", "Avery 8160", "Avery 5960"}, 0, false},
+        {"a round label",
+         head + "<Template brand=\"Avery\" part=\"5294\" size=\"US-Letter\"><Label-round radius=\"1.25in\">"
+                "<Layout nx=\"3\" ny=\"4\" x0=\"0.5in\" y0=\"0.5in\" dx=\"2.5in\" dy=\"2.5in\"/></Label-round></Template>\n"
+             + inches + tail,
+         {"Avery 5160"}, 1, false},
+        {"two layouts",
+         head + "<Template brand=\"X\" part=\"1\" size=\"A4\"><Label-rectangle width=\"50mm\" height=\"20mm\">"
+                "<Layout nx=\"2\" ny=\"2\" x0=\"10mm\" y0=\"10mm\" dx=\"60mm\" dy=\"30mm\"/><Layout nx=\"1\" ny=\"1\" "
+                "x0=\"10mm\" y0=\"100mm\" dx=\"0\" dy=\"0\"/></Label-rectangle></Template>\n" + tail,
+         {}, 1, false},
+        {"more than 80 labels and another paper",
+         head + "<Template brand=\"X\" part=\"2\" size=\"A4\"><Label-rectangle width=\"20mm\" height=\"10mm\">"
+                "<Layout nx=\"9\" ny=\"10\" x0=\"5mm\" y0=\"5mm\" dx=\"22mm\" dy=\"12mm\"/></Label-rectangle></Template>\n"
+                "<Template brand=\"X\" part=\"3\" size=\"A5\"><Label-rectangle width=\"20mm\" height=\"10mm\">"
+                "<Layout nx=\"2\" ny=\"2\" x0=\"5mm\" y0=\"5mm\" dx=\"22mm\" dy=\"12mm\"/></Label-rectangle></Template>\n"
+             + tail,
+         {}, 2, false},
+        {"a file damaged after its first template", head + inches + "<Template brand=\"Avery\" part=\"5161\" <<<", {"Avery 5160"}, 0,
+         true},
+        {"no XML at all", "\x89PNG\r\n\x1a\n", {}, 0, true},
+    };
+    for (const Case &c : cases) {
+        const SheetTemplateReading reading = readSheetTemplates(c.xml, QStringLiteral("avery.xml"));
+        QStringList names;
+        for (const SheetEntry &e : reading.entries)
+            names << e.name();
+        EXPECT_EQ(names, c.names) << c.what;
+        EXPECT_EQ(reading.skipped, c.skipped) << c.what;
+        EXPECT_EQ(!reading.problem.isEmpty(), c.problem) << c.what << ": " << qPrintable(reading.problem);
+    }
+    const SheetEntry a4 = readSheetTemplates(cases[1].xml, QStringLiteral("a.xml")).entries.value(0);
+    EXPECT_NEAR(a4.labelHeight * 25.4, 38.1, 1e-9) << "3.81 cm";
+    EXPECT_NEAR(a4.left * 25.4, 4.65, 0.001) << "13.181 points";
+    EXPECT_EQ(a4.paper, QStringLiteral("A4"));
+    for (const char *text : {"1in", "25.4mm", "2.54cm", "72pt", "6pc", "72", " 1 in"})
+        EXPECT_NEAR(templateLengthInches(QString::fromLatin1(text)).value_or(0), 1.0, 1e-12) << text;
+    EXPECT_FALSE(templateLengthInches(u"wide"));
+}
+
+TEST(SheetCatalogue, searchingByCodeBrandDescriptionAndPaperAndTheUsersOwnFirst)
+{
+    TempFolder dir;
+    SheetEntry mine = sheet("Avery", "5160");
+    mine.description = QStringLiteral("my own measurement");
+    addUserSheet(dir.path(QStringLiteral("MYSHEETS.TXT")), mine);
+    addUserSheet(dir.path(QStringLiteral("MYSHEETS.TXT")), sheet("Staples", "5160"));
+    SheetSources sources;
+    sources.userFile = dir.path(QStringLiteral("MYSHEETS.TXT"));
+    sources.shippedFile = QStringLiteral(ENVELOPIA_PROGRAM_DIR "/SHEETS.TXT");
+    const SheetCatalogue catalogue = SheetCatalogue::load(sources);
+
+    struct Find {
+        const char *text;
+        const char *first; // the first entry found
+        int count;         // -1: at least one
+    };
+    for (const Find &f : {Find{"L7163", "Avery L7163", 1}, Find{"l7163", "Avery L7163", 1},
+                          Find{"zweckform 3422", "Avery Zweckform 3422", 1}, Find{"shipping a4", nullptr, -1},
+                          Find{"5160", "Avery 5160", -1}, Find{"no such sheet", nullptr, 0}}) {
+        const QList<SheetEntry> found = catalogue.search(QString::fromLatin1(f.text));
+        if (f.count >= 0) {
+            EXPECT_EQ(found.size(), f.count) << f.text;
+        } else {
+            EXPECT_FALSE(found.isEmpty()) << f.text;
+        }
+        if (f.first) {
+            EXPECT_EQ(found.value(0).name(), QLatin1String(f.first)) << f.text;
+        }
+    }
+    for (const SheetEntry &e : catalogue.search(QStringLiteral("shipping a4")))
+        EXPECT_EQ(e.paper, QStringLiteral("A4"));
+    EXPECT_EQ(catalogue.named(QStringLiteral("Avery 5160")).value(0).description, QStringLiteral("my own measurement"))
+        << "the user's own entry wins over the shipped one";
+    EXPECT_EQ(catalogue.named(QStringLiteral("5160")).size(), 2) << "two brands sell a 5160";
+    EXPECT_EQ(catalogue.named(QStringLiteral("L7163")).size(), 1);
+    EXPECT_TRUE(catalogue.named(QStringLiteral("9999")).isEmpty());
+
+    // A geometry becomes a label type's sheet: gaps from the pitch.
+    TLabelSettings record;
+    record.ReturnName = QStringLiteral("kept");
+    applySheet(catalogue.named(QStringLiteral("L7163")).value(0), record);
+    EXPECT_EQ(record.Columns, 2);
+    EXPECT_EQ(record.Rows, 7);
+    EXPECT_NEAR(record.GapX * 25.4, 2.5, 1e-4);
+    EXPECT_NEAR(record.GapY, 0.0, 1e-6);
+    EXPECT_EQ(record.ReturnName, QStringLiteral("kept"));
+}
+
+namespace {
+
+class SheetCatalogueWindow : public MainWindowFixture {
+protected:
+    SheetCatalogueWindow() : labels(folders.dataFolder, dialogs)
+    {
+        qputenv("ENVELOPIA_SHEET_TEMPLATES", ""); // the machine's own templates play no part
+        labels.LoadLabelData(false);
+    }
+    ~SheetCatalogueWindow() override { qunsetenv("ENVELOPIA_SHEET_TEMPLATES"); }
+    LabelData labels;
+};
+
+} // namespace
+
+TEST_F(SheetCatalogueWindow, aSheetChosenByItsCodeFillsTheFieldsAndIsSavedOnlyOnSave)
+{
+    TLabelCustomizeForm form(context, labels, [] {}, [](int) {});
+    form.show();
+    form.typeButtons()->button(2)->click();
+    form.setMillimetres(true);
+    const TLabelSettings before = labels.type(2);
+    whenModal<TSheetChooserForm>([](TSheetChooserForm *chooser) {
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("L7163"));
+        EXPECT_EQ(chooser->results()->count(), 1);
+        EXPECT_TRUE(chooser->sizeText().contains(QStringLiteral("99.1 x 38.1 mm"))) << qPrintable(chooser->sizeText());
+        keepScreenshot(chooser->grab().toImage(), "sheet-chooser.png");
+        QTest::keyClick(chooser->searchField(), Qt::Key_Return); // Enter chooses the sheet found
+    });
+    form.FromCatalogueClick();
+    EXPECT_EQ(form.entry(QStringLiteral("edColumns"))->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.entry(QStringLiteral("edRows"))->text(), QStringLiteral("7"));
+    EXPECT_EQ(form.entry(QStringLiteral("edWidth"))->text(), QStringLiteral("99.10"));
+    EXPECT_EQ(form.entry(QStringLiteral("edTop"))->text(), QStringLiteral("15.15"));
+    EXPECT_EQ(form.entry(QStringLiteral("edGapX"))->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(labels.type(2), before) << "nothing is stored before Save";
+
+    // Cancel leaves the fields alone.
+    form.entry(QStringLiteral("edRows"))->setText(QStringLiteral("5"));
+    whenModal<TSheetChooserForm>([](TSheetChooserForm *chooser) { chooser->reject(); });
+    form.FromCatalogueClick();
+    EXPECT_EQ(form.entry(QStringLiteral("edRows"))->text(), QStringLiteral("5"));
+
+    // The fields as they stand go into the user's own sheets under a name.
+    dialogs.textAnswers = {QStringLiteral("Club badges")};
+    form.AddToCatalogueClick();
+    const SheetTextReading mine =
+        readSheetText(dir.read(QStringLiteral("Envelopia/") + QLatin1String(kUserSheetsFile)), QStringLiteral("mine"));
+    ASSERT_EQ(mine.entries.size(), 1) << qPrintable(mine.problems.join(u'\n'));
+    EXPECT_EQ(mine.entries[0].name(), QStringLiteral("Mine Club badges"));
+    EXPECT_EQ(mine.entries[0].rows, 5);
+    EXPECT_NEAR(mine.entries[0].pitchX * 25.4, 101.6, 0.01);
+}
+
+TEST(SheetCatalogueCommands, printsOnACatalogueSheetForTheRunAndListsTheCatalogue)
+{
+    TempFolder home;
+    QDir().mkpath(home.path(QStringLiteral("Documents/Envelopia")));
+    const QString book = home.path(QStringLiteral("CLUB.ADD"));
+    QList<AddressRecord> entries;
+    for (int i = 1; i <= 14; ++i)
+        entries << entry({qPrintable(QStringLiteral("Member%1").arg(i, 2, 10, QChar(u'0'))), "1 Main St"});
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    QProcessEnvironment env = childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(QStringLiteral("ENVELOPIA_SHEET_TEMPLATES"), QString());
+
+    // L7163 in a USA-mode configuration: A4 paper and the sheet's geometry
+    // for this run; 14 addresses fill its 2 x 7 labels.
+    const QString pdf = home.path(QStringLiteral("l7163.pdf"));
+    const ProgramRun run = runProgram({"--print-labels", "--sheet", "Avery L7163", "--book", book, "--pdf", pdf}, env);
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    EXPECT_TRUE(pdfPageSize(pdf).contains(QStringLiteral("595"))) << qPrintable(pdfPageSize(pdf));
+    QList<PdfWord> words = pdfWords(pdf);
+    const auto at = [&](const char *text) {
+        const auto w = std::find_if(words.begin(), words.end(), [&](const PdfWord &p) { return p.text == QLatin1String(text); });
+        return w == words.end() ? QPointF(-1, -1) : w->box.topLeft() / 72.0;
+    };
+    // Where the type's address sits inside its label, the first label's
+    // corner and the last one's from the sheet's geometry.
+    ScriptedDialogs quiet;
+    LabelData data(home.path(QStringLiteral("Documents/Envelopia/")), quiet);
+    data.LoadLabelData(false);
+    const TLabelSettings type1 = data.type(1);
+    const double mm = 1 / 25.4;
+    const QPointF first = at("Member01");
+    const QPointF last = at("Member14");
+    ASSERT_GE(first.x(), 0) << "the first address is on the page";
+    ASSERT_GE(last.x(), 0) << "the last address is on the page";
+    EXPECT_NEAR(last.x() - first.x(), 101.6 * mm, 0.01);
+    EXPECT_NEAR(last.y() - first.y(), 6 * 38.1 * mm, 0.01);
+    EXPECT_NEAR(first.x() - 4.65 * mm, type1.AddressLeft, 0.05) << "inside the first label";
+
+    EXPECT_EQ(type1.Columns, 3) << "the stored type keeps its own sheet";
+
+    const ProgramRun inspect = runProgram({"--list-sheets", "L7163"}, env);
+    EXPECT_EQ(inspect.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(inspect.out).startsWith(QStringLiteral("Avery\tL7163\tA4\t2 x 7\t99.1 x 38.1 mm")))
+        << inspect.out.constData();
+    EXPECT_EQ(runProgram({"--list-sheets", "no such sheet"}, env).exitCode, 1);
+
+    // Unknown and ambiguous names exit 2, the ambiguous ones listed.
+    const ProgramRun unknown = runProgram({"--print-labels", "--sheet", "9999", "--book", book, "--pdf", pdf}, env);
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("no sheet in the catalogue is called 9999"))) << qPrintable(unknown.err);
+    addUserSheet(home.path(QStringLiteral("Documents/Envelopia/MYSHEETS.TXT")), sheet("Staples", "5160"));
+    const ProgramRun ambiguous = runProgram({"--print-labels", "--sheet", "5160", "--book", book, "--pdf", pdf}, env);
+    EXPECT_EQ(ambiguous.exitCode, 2);
+    EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Staples\t5160"))) << qPrintable(ambiguous.err);
+    EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Avery\t5160"))) << qPrintable(ambiguous.err);
+    EXPECT_EQ(runProgram({"--print-labels", "--sheet", "Avery 5160", "--book", book, "--pdf", pdf}, env).exitCode, 0);
+}
+
+TEST_F(SheetCatalogueWindow, aTypeSavedWithACatalogueSheetNamesItOnItsFace)
+{
+    TLabelCustomizeForm form(context, labels, [] {}, [](int) {});
+    form.show();
+    form.typeButtons()->button(2)->click();
+    whenModal<TSheetChooserForm>([](TSheetChooserForm *chooser) {
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("5163"));
+        EXPECT_TRUE(chooser->results()->item(0)->text().startsWith(QStringLiteral("Avery 5163 "))) << "the exact code first";
+        QTest::keyClick(chooser->searchField(), Qt::Key_Return);
+    });
+    form.FromCatalogueClick();
+    dialogs.answerWith({DialogAnswer::Cancel}); // no text margins now
+    form.SaveClick();
+    LabelData reread(folders.dataFolder, dialogs);
+    reread.LoadLabelData(false);
+    EXPECT_EQ(reread.type(2).Columns, 2);
+    EXPECT_EQ(reread.type(2).Rows, 5);
+    EXPECT_NEAR(reread.type(2).LabelHeight, 2.0, 1e-6);
+    EXPECT_TRUE(form.typeButtons()->button(2)->text().endsWith(QStringLiteral("\nAvery 5163")))
+        << qPrintable(form.typeButtons()->button(2)->text());
+    QTest::qWait(20); // the buttons' layout takes the second line
+    const QToolButton *face = form.typeButtons()->button(2);
+    EXPECT_GE(face->height(), face->sizeHint().height()) << "the code is not cut off";
+    keepScreenshot(form.grab().toImage(), "label-sheet-catalogue-face.png");
+}
