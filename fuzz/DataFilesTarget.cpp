@@ -42,12 +42,7 @@ int addressBook(const uint8_t *data, size_t size)
     if (!entries)
         return 0;
     // The header in the file's own form (Windows-1252, or UTF-8 when marked).
-    QByteArray copy = input;
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    AddressBookReader reader(device);
-    reader.readHeader();
-    const AddressRecord header = AddressRecord::read(input, 0, reader.form());
+    const AddressRecord header = readAddressHeader(input).first;
     const QStringList captions(header.fields.begin() + 5, header.fields.end());
     // Written and read again: the same entries, and then the same bytes.
     const QByteArray written = addressFileBytes(*entries, captions, header.fields[1]);

@@ -128,6 +128,16 @@ bool AddressBookReader::next(AddressRecord &entry)
     return true;
 }
 
+std::pair<AddressRecord, TextForm> readAddressHeader(QByteArrayView bytes)
+{
+    QByteArray copy = bytes.first(std::min<qsizetype>(bytes.size(), AddressRecord::ByteSize)).toByteArray();
+    QBuffer device(&copy);
+    device.open(QIODevice::ReadOnly);
+    AddressBookReader reader(device);
+    reader.readHeader();
+    return {AddressRecord::read(bytes, 0, reader.form()), reader.form()};
+}
+
 std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes)
 {
     QByteArray copy = bytes.toByteArray();

@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <utility>
 
 class QIODevice;
 
@@ -65,6 +66,9 @@ private:
 // The form a book of these entries and captions is written in.
 TextForm addressFileForm(const QList<AddressRecord> &entries, const QStringList &captions);
 
+// The header record of a whole file's bytes, its slots read in the file's
+// own form (the signature and time are plain ASCII in both), and the form.
+std::pair<AddressRecord, TextForm> readAddressHeader(QByteArrayView bytes);
 // The entries of a whole file's bytes: nothing when the header does not
 // carry the signature.
 std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes);

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
-#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 
@@ -68,21 +67,14 @@ std::optional<QJsonArray> addressBook(const QByteArray &bytes)
     const auto records = readAddressRecords(bytes);
     if (!records)
         return std::nullopt;
-    // The header's slots are read in the file's own form (the signature and
-    // time are plain ASCII in both).
-    QByteArray copy = bytes;
-    QBuffer device(&copy);
-    device.open(QIODevice::ReadOnly);
-    AddressBookReader reader(device);
-    reader.readHeader();
-    const AddressRecord header = AddressRecord::read(bytes, 0, reader.form());
+    const auto [header, form] = readAddressHeader(bytes);
     QJsonArray captions;
     for (int i = 5; i < AddressRecord::FieldCount; ++i)
         captions.append(header.fields[i]);
     QJsonObject head{{QStringLiteral("Signature"), header.fields[0]},
                      {QStringLiteral("SavedAt"), header.fields[1]},
                      {QStringLiteral("Captions"), captions}};
-    if (reader.form() == TextForm::Utf8)
+    if (form == TextForm::Utf8)
         head[QStringLiteral("Text")] = QLatin1String(kUnicodeMarker);
     QJsonArray out{head};
     for (const AddressRecord &r : *records) {

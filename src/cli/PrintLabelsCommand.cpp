@@ -13,6 +13,7 @@
 #include "labels/LabelPrinter.h"
 #include "labels/LabelPrintSetup.h"
 #include "labels/LabelSheetSize.h"
+#include "labels/LabelTypes.h"
 #include "labels/SheetCatalogue.h"
 #include "platform/ConsoleDialogs.h"
 #include "platform/QtPrintCanvas.h"
@@ -62,6 +63,10 @@ int runListSheets(const QStringList &arguments, const AppFolders &folders, QText
     const QList<SheetEntry> found = catalogue.search(arguments.value(0));
     for (const SheetEntry &e : found)
         out << sheetLine(e) << Qt::endl;
+    // Where the sheets came from, on standard error so the list stays clean.
+    err << "envelopia: " << catalogue.entries().size() << " sheets (" << catalogue.sourceCounts().join(QStringLiteral(", "))
+        << "); " << catalogue.skipped() << " skipped: not rectangular, several layouts, over "
+        << kMaxLabelsPerSheet << " labels, another paper or damaged" << Qt::endl;
     if (found.isEmpty()) {
         err << "envelopia: no sheet in the catalogue matches " << arguments.value(0) << Qt::endl;
         return 1;

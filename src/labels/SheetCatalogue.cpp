@@ -127,12 +127,11 @@ SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
 void SheetCatalogue::add(const QList<SheetEntry> &entries)
 {
     for (const SheetEntry &entry : entries) {
-        const bool known = std::any_of(m_entries.begin(), m_entries.end(), [&](const SheetEntry &e) {
-            return e.brand.compare(entry.brand, Qt::CaseInsensitive) == 0
-                && e.code.compare(entry.code, Qt::CaseInsensitive) == 0;
-        });
-        if (!known)
-            m_entries.append(entry);
+        const QString key = (entry.brand + u'\t' + entry.code).toCaseFolded();
+        if (m_names.contains(key))
+            continue;
+        m_names.insert(key);
+        m_entries.append(entry);
     }
 }
 

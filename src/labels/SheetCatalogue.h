@@ -8,6 +8,7 @@
 #include "labels/LabelSettings.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -90,6 +91,7 @@ public:
 
 private:
     QList<SheetEntry> m_entries;
+    QSet<QString> m_names; // brand and code, case folded
     QStringList m_sourceCounts;
     QStringList m_problems;
     int m_skipped = 0;

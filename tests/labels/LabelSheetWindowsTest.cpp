@@ -150,7 +150,8 @@ TEST_F(LabelSheetWindows, aSheetIsSavedOnlyWhenItFitsAndItsCountsAreWhole)
     EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Adust text"));
     EXPECT_EQ(adjusted, 1);
     EXPECT_TRUE(form.entryPanel()->isHidden());
-    EXPECT_EQ(form.typeButtons()->button(1)->text(), labelButtonFace(1, stored(1), false).caption);
+    // The face may also name a catalogue sheet of the same geometry.
+    EXPECT_TRUE(form.typeButtons()->button(1)->text().startsWith(labelButtonFace(1, stored(1), false).caption));
 }
 
 TEST_F(LabelSheetWindows, unitsAndDefaultsOfTheSheetWindow)

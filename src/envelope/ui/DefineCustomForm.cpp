@@ -9,16 +9,13 @@
 #include "envelope/ui/SlotButtonRow.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
-#include "platform/ui/NumberEntry.h"
+#include "platform/ui/LengthWindowFrame.h"
 #include "platform/ui/UnitSwitch.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <cmath>
 
 namespace envelopia {
@@ -34,10 +31,6 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
 {
     setObjectName(QStringLiteral("DefineCustomForm"));
     setWindowTitle(QStringLiteral("Configure New Envelope"));
-    auto *menus = new QMenuBar(this);
-    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_context.help.showTopic(6); });
-
     auto *picture = new QLabel;
     picture->setPixmap(QPixmap::fromImage(drawEnvelopePicture(EnvelopePicture::Business, 64)));
     auto *heading = new QLabel(QStringLiteral("Select an Existing Envelope to Change or Replace."));
@@ -50,42 +43,19 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
 
     m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("pnlEntries"));
-    m_width = new QLineEdit;
-    m_width->setObjectName(QStringLiteral("edEnvWidth"));
-    m_height = new QLineEdit;
-    m_height->setObjectName(QStringLiteral("edEnvHeight"));
-    for (QLineEdit *field : {m_width, m_height})
-        acceptNumberKeysOnly(field);
-    m_name = new CaptionNameField([this] { return dimensionsCaption(m_width->text(), m_height->text()); });
     auto *entries = new QFormLayout(m_panel);
-    entries->addRow(QStringLiteral("ENVELOPE WIDTH"), m_width);
-    entries->addRow(QStringLiteral("ENVELOPE HEIGHT"), m_height);
+    m_width = numberField(*entries, "edEnvWidth", QStringLiteral("ENVELOPE WIDTH"));
+    m_height = numberField(*entries, "edEnvHeight", QStringLiteral("ENVELOPE HEIGHT"));
+    m_name = new CaptionNameField([this] { return dimensionsCaption(m_width->text(), m_height->text()); });
     entries->addRow(QStringLiteral("Name"), m_name);
     m_panel->hide();
 
-    auto button = [this](const char *caption, void (TDefineCustomForm::*command)()) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        connect(b, &QPushButton::clicked, this, command);
-        return b;
-    };
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
     top->addWidget(heading, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(" &Save ", &TDefineCustomForm::SaveClick));
-    buttons->addWidget(button(" &Revert to Defaults ", &TDefineCustomForm::RevertToDefaultsClick));
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral(" &Close "));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addLayout(top);
-    layout->addWidget(m_slots);
-    layout->addWidget(m_units);
-    layout->addWidget(m_panel);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    stackWindow(*this, [this] { m_context.help.showTopic(6); }, {top, m_slots, m_units, m_panel},
+                commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
+                                   {QStringLiteral(" &Revert to Defaults "), [this] { RevertToDefaultsClick(); }}}));
 }
 
 void TDefineCustomForm::editSlot(int slot)

@@ -6,16 +6,13 @@
 #include "envelope/ui/SlotButtonRow.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
+#include "platform/ui/LengthWindowFrame.h"
 #include "platform/ui/NumberEntry.h"
 #include "platform/ui/UnitSwitch.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,10 +53,6 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
 {
     setObjectName(QStringLiteral("MarginForm"));
     setWindowTitle(QStringLiteral("Set Envelope Text Margins"));
-    auto *menus = new QMenuBar(this);
-    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_context.help.showTopic(54); });
-
     m_slots = new SlotButtonRow;
     m_slots->refresh(envelopes, context.settings);
     connect(m_slots, &SlotButtonRow::slotClicked, this, &TMarginForm::editSlot);
@@ -101,35 +94,14 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
     grid->addWidget(m_height, 6, 3);
     m_panel->hide();
 
-    auto button = [this](const char *caption, void (TMarginForm::*command)()) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        connect(b, &QPushButton::clicked, this, command);
-        return b;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(" &Save ", &TMarginForm::SaveClick));
-    buttons->addWidget(button("&Restore Defaults ", &TMarginForm::RestoreDefaultsClick));
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral(" &Close "));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addWidget(m_slots);
-    layout->addWidget(m_heading);
-    layout->addWidget(m_units);
-    layout->addWidget(m_panel);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    stackWindow(*this, [this] { m_context.help.showTopic(54); }, {m_slots, m_heading, m_units, m_panel},
+                commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
+                                   {QStringLiteral("&Restore Defaults "), [this] { RestoreDefaultsClick(); }}}));
 }
 
 QLineEdit *TMarginForm::entry(const QString &name) const
 {
-    for (QLineEdit *field : m_entries) {
-        if (field->objectName() == name)
-            return field;
-    }
-    return nullptr;
+    return fieldNamed({m_entries.begin(), m_entries.end()}, name);
 }
 
 void TMarginForm::editSlot(int slot)

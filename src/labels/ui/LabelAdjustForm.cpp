@@ -6,16 +6,12 @@
 #include "labels/LabelTypes.h"
 #include "labels/ui/LabelTypeButtons.h"
 #include "platform/HelpService.h"
-#include "platform/ui/NumberEntry.h"
+#include "platform/ui/LengthWindowFrame.h"
 #include "platform/ui/UnitSwitch.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace envelopia {
 namespace {
@@ -40,9 +36,6 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
 {
     setObjectName(QStringLiteral("LabelAdjustForm"));
     setWindowTitle(QStringLiteral("Set Text Margins"));
-    auto *menus = new QMenuBar(this);
-    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_context.help.showTopic(54); });
     const bool metric = context.settings.flag(ConfigFlag::MetricMode);
     m_buttons = new LabelTypeButtons;
     m_buttons->refresh(labels, metric);
@@ -55,44 +48,18 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
 
     m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
-    for (std::size_t i = 0; i < kMargins.size(); ++i) {
-        auto *field = new QLineEdit;
-        field->setObjectName(QLatin1String(kMargins[i].name));
-        acceptNumberKeysOnly(field);
-        form->addRow(QLatin1String(kMargins[i].caption), field);
-        m_entries[i] = field;
-    }
+    for (std::size_t i = 0; i < kMargins.size(); ++i)
+        m_entries[i] = numberField(*form, kMargins[i].name, QLatin1String(kMargins[i].caption));
     m_panel->hide();
 
-    auto button = [this](const char *caption, void (TLabelAdjustForm::*command)()) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        connect(b, &QPushButton::clicked, this, command);
-        return b;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(" &Save ", &TLabelAdjustForm::SaveClick));
-    buttons->addWidget(button(" &Revert to Defaults ", &TLabelAdjustForm::RevertToDefaultsClick));
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral(" &Close "));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addWidget(m_buttons);
-    layout->addWidget(m_caption);
-    layout->addWidget(m_units);
-    layout->addWidget(m_panel);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    stackWindow(*this, [this] { m_context.help.showTopic(54); }, {m_buttons, m_caption, m_units, m_panel},
+                commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
+                                   {QStringLiteral(" &Revert to Defaults "), [this] { RevertToDefaultsClick(); }}}));
 }
 
 QLineEdit *TLabelAdjustForm::entry(const QString &name) const
 {
-    for (QLineEdit *field : m_entries) {
-        if (field->objectName() == name)
-            return field;
-    }
-    return nullptr;
+    return fieldNamed({m_entries.begin(), m_entries.end()}, name);
 }
 
 void TLabelAdjustForm::editType(int type)

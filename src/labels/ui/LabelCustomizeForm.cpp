@@ -12,15 +12,13 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
-#include "platform/ui/NumberEntry.h"
+#include "platform/ui/LengthWindowFrame.h"
 #include "platform/ui/UnitSwitch.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace envelopia {
 namespace {
@@ -58,9 +56,6 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
 {
     setObjectName(QStringLiteral("LabelCustomizeForm"));
     setWindowTitle(QStringLiteral("Configure new label Sheet"));
-    auto *menus = new QMenuBar(this);
-    connect(menus->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_context.help.showTopic(7); });
     const bool metric = context.settings.flag(ConfigFlag::MetricMode);
     m_buttons = new LabelTypeButtons;
     m_buttons->refresh(labels, metric, &m_catalogue);
@@ -71,20 +66,10 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
 
     m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
-    m_columns = new QLineEdit;
-    m_columns->setObjectName(QStringLiteral("edColumns"));
-    m_rows = new QLineEdit;
-    m_rows->setObjectName(QStringLiteral("edRows"));
-    form->addRow(QStringLiteral("Columns"), m_columns);
-    form->addRow(QStringLiteral("Rows"), m_rows);
-    for (std::size_t i = 0; i < kLengths.size(); ++i) {
-        auto *field = new QLineEdit;
-        field->setObjectName(QLatin1String(kLengths[i].name));
-        form->addRow(QLatin1String(kLengths[i].caption), field);
-        m_lengths[i] = field;
-    }
-    for (QLineEdit *field : m_panel->findChildren<QLineEdit *>())
-        acceptNumberKeysOnly(field);
+    m_columns = numberField(*form, "edColumns", QStringLiteral("Columns"));
+    m_rows = numberField(*form, "edRows", QStringLiteral("Rows"));
+    for (std::size_t i = 0; i < kLengths.size(); ++i)
+        m_lengths[i] = numberField(*form, kLengths[i].name, QLatin1String(kLengths[i].caption));
     auto *catalogue = new QHBoxLayout;
     auto *fromCatalogue = new QPushButton(QStringLiteral("From &catalogue..."));
     fromCatalogue->setObjectName(QStringLiteral("FromCatalogueCMD"));
@@ -98,35 +83,15 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     form->addRow(catalogue);
     m_panel->hide();
 
-    auto button = [this](const char *caption, void (TLabelCustomizeForm::*command)()) {
-        auto *b = new QPushButton(QString::fromLatin1(caption));
-        connect(b, &QPushButton::clicked, this, command);
-        return b;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button(" &Save ", &TLabelCustomizeForm::SaveClick));
-    buttons->addWidget(button(" &Revert to Defaults ", &TLabelCustomizeForm::RevertToDefaultsClick));
-    buttons->addWidget(button(" &Print Label Outlines ", &TLabelCustomizeForm::PrintOutlinesClick));
-    buttons->addStretch(1);
-    auto *close = new QPushButton(QStringLiteral(" &Close "));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus);
-    layout->addWidget(m_buttons);
-    layout->addWidget(m_units);
-    layout->addWidget(m_panel);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
+    stackWindow(*this, [this] { m_context.help.showTopic(7); }, {m_buttons, m_units, m_panel},
+                commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
+                                   {QStringLiteral(" &Revert to Defaults "), [this] { RevertToDefaultsClick(); }},
+                                   {QStringLiteral(" &Print Label Outlines "), [this] { PrintOutlinesClick(); }}}));
 }
 
 QLineEdit *TLabelCustomizeForm::entry(const QString &name) const
 {
-    for (QLineEdit *field : m_panel->findChildren<QLineEdit *>()) {
-        if (field->objectName() == name)
-            return field;
-    }
-    return nullptr;
+    return fieldNamed(m_panel->findChildren<QLineEdit *>(), name);
 }
 
 void TLabelCustomizeForm::editType(int type)

@@ -128,6 +128,9 @@ private:
     bool labelsFitOrPrintAnyway(const QList<QStringList> &addresses);
     void printWholeBook();
     void printList(LabelJob &job, const QList<QStringList> &addresses);
+    // A list of addresses on sheet after sheet: the job set up, printed with
+    // the progress panel, the bar code's serials kept.
+    void printAddresses(const QList<QStringList> &addresses);
     // The status line after a print: what went where.
     void showPrinted(int sheets);
     void printEditedList();

@@ -123,13 +123,18 @@ void TNewLabelForm::printWholeBook()
         return;
     if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
         return;
+    printAddresses(addresses);
+    ClearSheetClick();
+}
+
+void TNewLabelForm::printAddresses(const QList<QStringList> &addresses)
+{
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
     const LabelPrintOptions options = printOptions();
     explainBarcode(options);
     LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
     printList(job, addresses);
     keepSerials(job);
-    ClearSheetClick();
 }
 
 void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses)
@@ -183,14 +188,9 @@ void TNewLabelForm::printEditedList()
     TPrintEditedListForm picker(m_services.book.list(), m_services.book.captions(), m_context.dialogs, this);
     if (picker.exec() == QDialog::Accepted) {
         const QList<QStringList> addresses = picker.printList().addresses();
-        if (labelsFitOrPrintAnyway(addresses) && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all"))) {
-            WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
-            const LabelPrintOptions options = printOptions();
-            explainBarcode(options);
-            LabelJob job(m_services.canvas, warning, m_working, sheetContent(), options);
-            printList(job, addresses);
-            keepSerials(job);
-        }
+        if (labelsFitOrPrintAnyway(addresses)
+            && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all")))
+            printAddresses(addresses);
     }
     ClearSheetClick();
 }
