@@ -3,7 +3,7 @@
 #include "BenchSupport.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/EnvelopeTypes.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/QtPrintCanvas.h"
 #include "envelope/FeedPlacement.h"

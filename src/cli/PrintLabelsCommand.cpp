@@ -7,7 +7,7 @@
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/SortList.h"
 #include "cli/CommandPrinting.h"
-#include "envelope/EnvelopePrinter.h"
+#include "printing/PrintJobs.h"
 #include "envelope/EnvelopeTypes.h"
 #include "labels/LabelData.h"
 #include "labels/LabelPrinter.h"

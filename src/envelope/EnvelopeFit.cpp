@@ -1,6 +1,6 @@
 #include "envelope/EnvelopeFit.h"
 
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/PrintCanvas.h"
 
 #include <algorithm>

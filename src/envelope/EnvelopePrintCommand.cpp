@@ -4,7 +4,7 @@
 #include "core/AppConfig.h"
 #include "envelope/EnvelopeData.h"
 #include "envelope/EnvelopeFit.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"

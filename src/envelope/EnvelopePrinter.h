@@ -5,6 +5,7 @@
 #include "core/FileHelpers.h"
 #include "core/MailBarcode.h"
 #include "envelope/EnvelopeSettings.h"
+#include "printing/PrintJobs.h"
 #include "printsetup/FeedMethods.h"
 
 #include <QImage>
@@ -37,18 +38,6 @@ struct EnvelopeContent {
     QImage logo; // the picture shown on the main window
 };
 
-// Asked when a delivery line runs past the page; true goes on printing.
-class OverflowWarning {
-public:
-    virtual ~OverflowWarning() = default;
-    virtual bool continuePrinting(const QString &item, const QString &textWord, const QString &line) = 0;
-};
-
-// The lines of the warning, filled with the item ("envelope"), the text
-// word ("address") and an optional line of the text.
-QStringList overflowWarningLines(const QString &item, const QString &textWord, const QString &line);
-
-enum class EnvelopePrintResult { Printed, PrinterBusy, Abandoned };
 
 // Where the envelope's top-left corner lies in the printable area, inches.
 struct EnvelopeOrigin {
@@ -77,9 +66,5 @@ EnvelopePrintResult PrintEnvelope(PrintCanvas &canvas, Dialogs &dialogs, Overflo
                                   const TEnvelopeSettings &record, const EnvelopeContent &content,
                                   const EnvelopePrintOptions &options, const PumpEvents &pump = {});
 
-// The logo picture of a record: its file, or the built-in dove when the
-// file is not there. Throws PrintError when the file is there but is no
-// picture.
-QImage loadLogoPicture(const QString &logoFile);
 
 } // namespace envelopia

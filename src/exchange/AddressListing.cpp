@@ -1,7 +1,7 @@
 #include "exchange/AddressListing.h"
 
 #include "addressbook/SortList.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/PrintCanvas.h"
 
 namespace envelopia {

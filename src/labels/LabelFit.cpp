@@ -1,6 +1,6 @@
 #include "labels/LabelFit.h"
 
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "labels/LabelPrinter.h"
 #include "platform/PrintCanvas.h"
 

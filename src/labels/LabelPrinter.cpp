@@ -1,7 +1,7 @@
 #include "labels/LabelPrinter.h"
 
 #include "common/AddressText.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/IntelligentMailBarcode.h"
 #include "platform/PostnetBarcode.h"

@@ -2,11 +2,11 @@
 // The label print engine: where each label of a sheet lies, which address
 // goes on which label, and one sheet drawn as one page of a print job. A
 // job of many sheets puts each page out as it is finished.
-#include "core/MailBarcode.h"
 #include "core/FileHelpers.h"
-#include "envelope/EnvelopePrinter.h"
-#include "envelope/PrintHelpers.h"
+#include "core/MailBarcode.h"
 #include "labels/LabelTypes.h"
+#include "printing/PrintHelpers.h"
+#include "printing/PrintJobs.h"
 
 #include <QImage>
 #include <QList>

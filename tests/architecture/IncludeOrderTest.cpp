@@ -11,9 +11,9 @@ namespace {
 
 // The order, lowest first. Label sheets print the exchange's print list, so
 // exchange comes before labels.
-const QStringList kFolderOrder = {"common", "platform", "core",         "contentlists", "printsetup",
-                                  "addressbook", "envelope", "exchange", "labels", "letterwriter",
-                                  "cli", "tools", "app"};
+const QStringList kFolderOrder = {"common",      "platform", "core",     "contentlists", "printsetup",
+                                  "printing",    "addressbook", "envelope", "exchange", "labels",
+                                  "letterwriter", "cli",     "tools",    "app"};
 
 struct Place {
     int rank = -1; // -1: not a folder of the order

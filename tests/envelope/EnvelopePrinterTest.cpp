@@ -1,7 +1,7 @@
 #include "common/Units.h"
 #include "envelope/EnvelopePrinter.h"
 #include "envelope/EnvelopeTypes.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/RecordingCanvas.h"
 #include "envelope/FeedPlacement.h"
 #include "printsetup/FeedMethods.h"

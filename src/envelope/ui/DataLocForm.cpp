@@ -1,7 +1,7 @@
 #include "envelope/ui/DataLocForm.h"
 
 #include "core/FileHelpers.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/PlacedWindow.h"

@@ -15,7 +15,7 @@
 #include "envelope/EnvelopePictures.h"
 #include "envelope/EnvelopePrintCommand.h"
 #include "envelope/EnvelopePrinter.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/EnvelopeItemMover.h"
 #include "envelope/ui/EnvelopeView.h"

@@ -2,7 +2,7 @@
 
 #include "addressbook/ui/NoDBFform.h"
 #include "core/AppContext.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "exchange/AddressListing.h"
 #include "exchange/ui/PrintEditedListForm.h"
 #include "platform/BusyCursor.h"

@@ -9,7 +9,7 @@
 #include "contentlists/ListFiles.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
-#include "envelope/EnvelopePrinter.h"
+#include "printing/PrintJobs.h"
 #include "envelope/EnvelopeTypes.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "labels/LabelPrintSetup.h"

@@ -16,7 +16,7 @@
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
 #include "envelope/EnvelopeLayouts.h"
-#include "envelope/EnvelopePrinter.h"
+#include "printing/PrintJobs.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/LayerInfoForm.h"
 #include "envelope/ui/TextOverflowForm.h"

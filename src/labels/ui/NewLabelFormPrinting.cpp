@@ -6,7 +6,7 @@
 #include "addressbook/SortList.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "core/AppContext.h"
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 #include "envelope/ui/TextOverflowForm.h"
 #include "exchange/ui/PrintEditedListForm.h"
 #include "labels/LabelFit.h"

@@ -1,4 +1,4 @@
-#include "envelope/PrintHelpers.h"
+#include "printing/PrintHelpers.h"
 
 #include "common/Units.h"
 #include "platform/Dialogs.h"
