@@ -27,7 +27,7 @@ constexpr double kSizeTolerance = 0.005;
 } // namespace
 
 TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
-    : GradientDialog(parent), m_context(context), m_envelopes(envelopes)
+    : LengthWindow(context, parent), m_envelopes(envelopes)
 {
     setObjectName(QStringLiteral("DefineCustomForm"));
     setWindowTitle(QStringLiteral("Configure New Envelope"));
@@ -38,17 +38,12 @@ TDefineCustomForm::TDefineCustomForm(AppContext &context, EnvelopeData &envelope
     m_slots->refresh(envelopes, context.settings);
     connect(m_slots, &SlotButtonRow::slotClicked, this, &TDefineCustomForm::editSlot);
 
-    m_units = new UnitSwitch(context.settings.flag(ConfigFlag::MetricMode));
-    connect(m_units, &UnitSwitch::switched, this, &TDefineCustomForm::convertSizes);
-
-    m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("pnlEntries"));
     auto *entries = new QFormLayout(m_panel);
     m_width = numberField(*entries, "edEnvWidth", QStringLiteral("ENVELOPE WIDTH"));
     m_height = numberField(*entries, "edEnvHeight", QStringLiteral("ENVELOPE HEIGHT"));
     m_name = new CaptionNameField([this] { return dimensionsCaption(m_width->text(), m_height->text()); });
     entries->addRow(QStringLiteral("Name"), m_name);
-    m_panel->hide();
 
     auto *top = new QHBoxLayout;
     top->addWidget(picture);
@@ -74,12 +69,7 @@ void TDefineCustomForm::showSize()
     m_height->setText(m_units->shown(r.EnvHeight));
 }
 
-void TDefineCustomForm::setMillimetres(bool on)
-{
-    m_units->setMillimetres(on);
-}
-
-void TDefineCustomForm::convertSizes(bool toMillimetres)
+void TDefineCustomForm::convertLengths(bool toMillimetres)
 {
     if (m_panel->isHidden())
         return;

@@ -22,16 +22,9 @@
 namespace envelopia {
 namespace {
 
-struct MarginEntry {
-    const char *name;
-    const char *caption;
-    float TEnvelopeSettings::*field;
-    int row;    // on screen: one item a row, top beside left
-    int column;
-};
-
-// In the order Save reads them; shown grouped by item.
-constexpr std::array<MarginEntry, 12> kEntries{{
+// In the order Save reads them; shown grouped by item, one item a row, top
+// beside left.
+constexpr std::array<LengthField<TEnvelopeSettings>, 12> kEntries{{
     {"edAddTop", "Address Top Margin", &TEnvelopeSettings::AddressTop, 1, 0},
     {"edAddLeft", "Address Left Margin", &TEnvelopeSettings::AddressLeft, 1, 1},
     {"edRetTop", "Return Address Top Margin", &TEnvelopeSettings::ReturnTop, 0, 0},
@@ -49,7 +42,7 @@ constexpr std::array<MarginEntry, 12> kEntries{{
 } // namespace
 
 TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent)
-    : GradientDialog(parent), m_context(context), m_envelopes(envelopes)
+    : LengthWindow(context, parent), m_envelopes(envelopes)
 {
     setObjectName(QStringLiteral("MarginForm"));
     setWindowTitle(QStringLiteral("Set Envelope Text Margins"));
@@ -59,10 +52,6 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
     m_heading = new QLabel(QStringLiteral("Select an Envelope to edit"));
     m_heading->setObjectName(QStringLiteral("WhichEnvLabel"));
 
-    m_units = new UnitSwitch(context.settings.flag(ConfigFlag::MetricMode));
-    connect(m_units, &UnitSwitch::switched, this, &TMarginForm::convertEntries);
-
-    m_panel = new QWidget;
     m_panel->setObjectName(QStringLiteral("pnlEntries"));
     auto *grid = new QGridLayout(m_panel);
     for (std::size_t i = 0; i < kEntries.size(); ++i) {
@@ -92,16 +81,10 @@ TMarginForm::TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *
     grid->addWidget(m_length, 6, 1);
     grid->addWidget(new QLabel(QStringLiteral("ENVELOPE HEIGHT:")), 6, 2);
     grid->addWidget(m_height, 6, 3);
-    m_panel->hide();
 
     stackWindow(*this, [this] { m_context.help.showTopic(54); }, {m_slots, m_heading, m_units, m_panel},
                 commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
                                    {QStringLiteral("&Restore Defaults "), [this] { RestoreDefaultsClick(); }}}));
-}
-
-QLineEdit *TMarginForm::entry(const QString &name) const
-{
-    return fieldNamed({m_entries.begin(), m_entries.end()}, name);
 }
 
 void TMarginForm::editSlot(int slot)
@@ -152,12 +135,7 @@ void TMarginForm::showSlot()
     m_height->setText(m_units->shown(r.EnvHeight));
 }
 
-void TMarginForm::setMillimetres(bool on)
-{
-    m_units->setMillimetres(on);
-}
-
-void TMarginForm::convertEntries(bool on)
+void TMarginForm::convertLengths(bool on)
 {
     if (m_panel->isHidden())
         return;

@@ -3,7 +3,7 @@
 // of one envelope typed in inches or millimetres. It edits the stored slot
 // records; nothing is written until Save.
 #include "envelope/EnvelopeSettings.h"
-#include "platform/ui/GradientDialog.h"
+#include "core/ui/LengthWindow.h"
 
 #include <array>
 
@@ -12,25 +12,20 @@ class QLineEdit;
 
 namespace envelopia {
 
-class UnitSwitch;
 struct AppContext;
 class EnvelopeData;
 class SlotButtonRow;
 
-class TMarginForm : public GradientDialog {
+class TMarginForm : public LengthWindow {
     Q_OBJECT
 public:
     TMarginForm(AppContext &context, EnvelopeData &envelopes, QWidget *parent = nullptr);
 
     void editSlot(int slot);
-    void setMillimetres(bool on);
     void SaveClick();
     void RestoreDefaultsClick();
 
-    // The entries by their names ("edAddTop" ...).
-    QLineEdit *entry(const QString &name) const;
     QLabel *heading() const { return m_heading; }
-    QWidget *entryPanel() const { return m_panel; }
     QLabel *lengthLabel() const { return m_length; }
     SlotButtonRow *slotButtons() const { return m_slots; }
 
@@ -41,9 +36,8 @@ public:
 private:
     void showSlot();
     bool entriesChanged() const;
-    void convertEntries(bool toMillimetres);
+    void convertLengths(bool toMillimetres) override;
 
-    AppContext &m_context;
     EnvelopeData &m_envelopes;
     int m_slot = 0;
     // The slot's positions as they were when it was chosen, to tell typed
@@ -51,8 +45,6 @@ private:
     TEnvelopeSettings m_chosen;
     SlotButtonRow *m_slots;
     QLabel *m_heading;
-    QWidget *m_panel;
-    UnitSwitch *m_units;
     std::array<QLineEdit *, 12> m_entries{};
     QLabel *m_length;
     QLabel *m_height;

@@ -16,13 +16,7 @@
 namespace envelopia {
 namespace {
 
-struct TextMargin {
-    const char *name;
-    const char *caption;
-    float TLabelSettings::*field;
-};
-
-constexpr std::array<TextMargin, 4> kMargins{{
+constexpr std::array<LengthField<TLabelSettings>, 4> kMargins{{
     {"edRetTop", "Return Address Top Margin", &TLabelSettings::ReturnTop},
     {"edRetLeft", "Return Address Left Margin", &TLabelSettings::ReturnLeft},
     {"edAddTop", "Address Top Margin", &TLabelSettings::AddressTop},
@@ -32,7 +26,7 @@ constexpr std::array<TextMargin, 4> kMargins{{
 } // namespace
 
 TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidget *parent)
-    : GradientDialog(parent), m_context(context), m_labels(labels)
+    : LengthWindow(context, parent), m_labels(labels)
 {
     setObjectName(QStringLiteral("LabelAdjustForm"));
     setWindowTitle(QStringLiteral("Set Text Margins"));
@@ -43,23 +37,13 @@ TLabelAdjustForm::TLabelAdjustForm(AppContext &context, LabelData &labels, QWidg
     m_caption = new QLabel(QStringLiteral("Select a label to adjust"));
     m_caption->setObjectName(QStringLiteral("lblCaption"));
 
-    m_units = new UnitSwitch(metric);
-    connect(m_units, &UnitSwitch::switched, this, &TLabelAdjustForm::convertEntries);
-
-    m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
     for (std::size_t i = 0; i < kMargins.size(); ++i)
         m_entries[i] = numberField(*form, kMargins[i].name, QLatin1String(kMargins[i].caption));
-    m_panel->hide();
 
     stackWindow(*this, [this] { m_context.help.showTopic(54); }, {m_buttons, m_caption, m_units, m_panel},
                 commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
                                    {QStringLiteral(" &Revert to Defaults "), [this] { RevertToDefaultsClick(); }}}));
-}
-
-QLineEdit *TLabelAdjustForm::entry(const QString &name) const
-{
-    return fieldNamed({m_entries.begin(), m_entries.end()}, name);
 }
 
 void TLabelAdjustForm::editType(int type)
@@ -81,12 +65,7 @@ void TLabelAdjustForm::showType()
         m_entries[i]->setText(m_units->shown(r.*kMargins[i].field));
 }
 
-void TLabelAdjustForm::setMillimetres(bool on)
-{
-    m_units->setMillimetres(on);
-}
-
-void TLabelAdjustForm::convertEntries(bool toMillimetres)
+void TLabelAdjustForm::convertLengths(bool toMillimetres)
 {
     if (m_panel->isHidden())
         return;

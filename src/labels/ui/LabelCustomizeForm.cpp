@@ -23,13 +23,7 @@
 namespace envelopia {
 namespace {
 
-struct SheetLength {
-    const char *name;
-    const char *caption;
-    float TLabelSettings::*field;
-};
-
-constexpr std::array<SheetLength, 6> kLengths{{
+constexpr std::array<LengthField<TLabelSettings>, 6> kLengths{{
     {"edWidth", "Label Width", &TLabelSettings::LabelWidth},
     {"edHeight", "Label Height", &TLabelSettings::LabelHeight},
     {"edTop", "Top Margin", &TLabelSettings::SheetTop},
@@ -50,7 +44,7 @@ std::optional<int> wholeNumber(const QString &text)
 
 TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels, std::function<void()> adjustText,
                                          std::function<void(int)> printOutlines, QWidget *parent)
-    : GradientDialog(parent), m_context(context), m_labels(labels), m_adjustText(std::move(adjustText)),
+    : LengthWindow(context, parent), m_labels(labels), m_adjustText(std::move(adjustText)),
       m_printOutlines(std::move(printOutlines)),
       m_catalogue(SheetCatalogue::load(defaultSheetSources(context.folders.programFolder, context.folders.dataFolder)))
 {
@@ -61,10 +55,6 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     m_buttons->refresh(labels, metric, &m_catalogue);
     connect(m_buttons, &LabelTypeButtons::typeClicked, this, &TLabelCustomizeForm::editType);
 
-    m_units = new UnitSwitch(metric);
-    connect(m_units, &UnitSwitch::switched, this, &TLabelCustomizeForm::convertLengths);
-
-    m_panel = new QWidget;
     auto *form = new QFormLayout(m_panel);
     m_columns = numberField(*form, "edColumns", QStringLiteral("Columns"));
     m_rows = numberField(*form, "edRows", QStringLiteral("Rows"));
@@ -81,17 +71,11 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     catalogue->addWidget(fromCatalogue);
     catalogue->addWidget(addToCatalogue);
     form->addRow(catalogue);
-    m_panel->hide();
 
     stackWindow(*this, [this] { m_context.help.showTopic(7); }, {m_buttons, m_units, m_panel},
                 commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
                                    {QStringLiteral(" &Revert to Defaults "), [this] { RevertToDefaultsClick(); }},
                                    {QStringLiteral(" &Print Label Outlines "), [this] { PrintOutlinesClick(); }}}));
-}
-
-QLineEdit *TLabelCustomizeForm::entry(const QString &name) const
-{
-    return fieldNamed(m_panel->findChildren<QLineEdit *>(), name);
 }
 
 void TLabelCustomizeForm::editType(int type)
@@ -109,11 +93,6 @@ void TLabelCustomizeForm::showType()
     m_rows->setText(QString::number(r.Rows));
     for (std::size_t i = 0; i < kLengths.size(); ++i)
         m_lengths[i]->setText(m_units->shown(r.*kLengths[i].field));
-}
-
-void TLabelCustomizeForm::setMillimetres(bool on)
-{
-    m_units->setMillimetres(on);
 }
 
 void TLabelCustomizeForm::convertLengths(bool toMillimetres)

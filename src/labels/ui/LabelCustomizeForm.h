@@ -2,7 +2,7 @@
 // TLabelCustomizeForm ("Configure new label Sheet"): a label type's sheet
 // defined anew: columns, rows, label size, margins and gaps.
 #include "labels/SheetCatalogue.h"
-#include "platform/ui/GradientDialog.h"
+#include "core/ui/LengthWindow.h"
 
 #include <array>
 #include <functional>
@@ -11,12 +11,11 @@ class QLineEdit;
 
 namespace envelopia {
 
-class UnitSwitch;
 struct AppContext;
 class LabelData;
 class LabelTypeButtons;
 
-class TLabelCustomizeForm : public GradientDialog {
+class TLabelCustomizeForm : public LengthWindow {
     Q_OBJECT
 public:
     // `adjustText` opens the text-margin window; `printOutlines` closes an
@@ -25,7 +24,6 @@ public:
                         std::function<void(int type)> printOutlines, QWidget *parent = nullptr);
 
     void editType(int type);
-    void setMillimetres(bool on);
     void SaveClick();
     void RevertToDefaultsClick();
     void PrintOutlinesClick();
@@ -37,15 +35,12 @@ public:
     // user's own sheets.
     void AddToCatalogueClick();
 
-    QLineEdit *entry(const QString &name) const;
-    QWidget *entryPanel() const { return m_panel; }
     LabelTypeButtons *typeButtons() const { return m_buttons; }
 
 private:
     void showType();
-    void convertLengths(bool toMillimetres);
+    void convertLengths(bool toMillimetres) override;
 
-    AppContext &m_context;
     LabelData &m_labels;
     std::function<void()> m_adjustText;
     std::function<void(int)> m_printOutlines;
@@ -53,8 +48,6 @@ private:
     // Read once a window: the type buttons name the sheets they match.
     SheetCatalogue m_catalogue;
     LabelTypeButtons *m_buttons;
-    QWidget *m_panel;
-    UnitSwitch *m_units;
     QLineEdit *m_columns;
     QLineEdit *m_rows;
     std::array<QLineEdit *, 6> m_lengths{};

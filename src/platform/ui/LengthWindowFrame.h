@@ -19,6 +19,18 @@ class QWidget;
 
 namespace envelopia {
 
+// One length field of a record: its control name, caption and member
+// (inches), and where a grid puts it (row; 0 left, 1 right), as the
+// windows' tables list them.
+template <class Record>
+struct LengthField {
+    const char *name;
+    const char *caption;
+    float Record::*field;
+    int row = 0;
+    int column = 0;
+};
+
 using WindowCommand = std::pair<QString, std::function<void()>>;
 // The commands as buttons in order, a stretch, then " &Close ".
 QHBoxLayout *commandRow(QDialog &window, const QList<WindowCommand> &commands);
