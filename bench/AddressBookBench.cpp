@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <memory>
 
 using namespace envelopia;
 
@@ -52,14 +53,21 @@ void BM_ReadAndSort(benchmark::State &state)
 {
     const QString path = bookPath();
     AddressCaptions captions = AddressCaptions::defaults();
+    // Only the read and the sort are timed: the heap census (which makes
+    // the allocator tidy up) and freeing the book are not.
     for (auto _ : state) {
-        TSortList list(QString{});
-        list.fileName = path;
-        list.setSortKey(quint8(state.range(0)));
+        state.PauseTiming();
+        auto list = std::make_unique<TSortList>(QString{});
+        list->fileName = path;
+        list->setSortKey(quint8(state.range(0)));
         const double before = heapMiB();
-        ReadFile(list, captions);
+        state.ResumeTiming();
+        ReadFile(*list, captions);
+        state.PauseTiming();
         state.counters["book MiB"] = heapMiB() - before;
-        benchmark::DoNotOptimize(list.count());
+        benchmark::DoNotOptimize(list->count());
+        list.reset();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_ReadAndSort)->Arg(1)->Arg(2)->Arg(5)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -121,10 +121,16 @@ AddressCaptions AddressBookReader::captions() const
 
 bool AddressBookReader::next(AddressRecord &entry)
 {
-    const QByteArray record = m_device.read(AddressRecord::ByteSize);
-    if (record.size() != AddressRecord::ByteSize)
-        return false;
-    entry = AddressRecord::read(record, 0, m_form);
+    // Records come a thousand at a time: one read call and one buffer for
+    // many entries instead of one each.
+    if (m_chunk.size() - m_at < AddressRecord::ByteSize) {
+        m_chunk = m_chunk.mid(m_at) + m_device.read(kRecordsARead * AddressRecord::ByteSize);
+        m_at = 0;
+        if (m_chunk.size() < AddressRecord::ByteSize)
+            return false;
+    }
+    entry = AddressRecord::read(m_chunk, m_at, m_form);
+    m_at += AddressRecord::ByteSize;
     return true;
 }
 

@@ -61,6 +61,9 @@ private:
     QIODevice &m_device;
     QByteArray m_header;
     TextForm m_form = TextForm::Cp1252;
+    static constexpr qsizetype kRecordsARead = 1024;
+    QByteArray m_chunk; // records read ahead
+    qsizetype m_at = 0; // the next record in m_chunk
 };
 
 // The form a book of these entries and captions is written in.

@@ -1,5 +1,6 @@
 #include "common/Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -43,6 +44,12 @@ void forEachCharacter(QStringView text, Visit visit)
 
 QString fromCp1252(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return {};
+    // Without the bytes 0x80 to 0x9F the set is Latin-1, which the toolkit
+    // converts many bytes at a time.
+    if (std::none_of(bytes.begin(), bytes.end(), [](char b) { return (static_cast<unsigned char>(b) & 0xE0) == 0x80; }))
+        return QString::fromLatin1(bytes);
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {

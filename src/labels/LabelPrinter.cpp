@@ -152,28 +152,42 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
     TFontSpec font = m_r.AddressFont;
     print.SetPrinterFont(font);
     // The size comes down a point at a time until the widest line fits the
-    // label, then until the lines fit its height; never below 4 points.
-    auto widest = [&] {
-        double most = 0;
+    // label, then until the lines fit its height; never below 4 points. Each
+    // line is measured once a size: measuring shapes the text as drawing does.
+    QList<int> widths;
+    const auto measure = [&] {
+        widths.clear();
         for (const QString &line : lines)
-            most = qMax(most, print.toInches(m_canvas.textWidth(line)) + left + m_r.AddressLeft);
+            widths << m_canvas.textWidth(line);
+    };
+    const auto widest = [&] {
+        double most = 0;
+        for (const int width : std::as_const(widths))
+            most = qMax(most, print.toInches(width) + left + m_r.AddressLeft);
         return most;
     };
+    measure();
     while (font.Size > kSmallestFittedPoints && widest() > right) {
         --font.Size;
         print.SetPrinterFont(font);
+        measure();
     }
+    bool smallerForHeight = false;
     for (int step = 0; step < 101 && font.Size > kSmallestFittedPoints; ++step) {
         const double block = (print.lineHeight() - print.externalLeading()) * double(lines.size());
         if (top + m_r.AddressTop + block <= top + m_r.LabelHeight)
             break;
         --font.Size;
         print.SetPrinterFont(font);
+        smallerForHeight = true;
     }
+    if (smallerForHeight)
+        measure();
     const double pitch = print.lineHeight();
     double y = top + m_r.AddressTop;
-    for (const QString &line : lines) {
-        if (print.toInches(m_canvas.textWidth(line)) + left + m_r.AddressLeft + kOverflowAllowance > right)
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        if (print.toInches(widths[i]) + left + m_r.AddressLeft + kOverflowAllowance > right)
             m_overflowLine = line;
         placeLine(line, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
         if (!line.isEmpty())

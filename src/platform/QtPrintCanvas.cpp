@@ -48,6 +48,7 @@ void QtPrintCanvas::putOutPage()
     steps.swap(m_steps);
     const bool first = m_pagesOut == 0;
     ++m_pagesOut;
+    m_painterFontSet = false;
     outputPage(
         [&steps](QPainter &painter) {
             for (const Step &step : steps)
@@ -154,16 +155,42 @@ void QtPrintCanvas::setFont(const CanvasFont &font)
     m_font = font;
 }
 
+const QtPrintCanvas::FontInUse &QtPrintCanvas::fontInUse() const
+{
+    const int dpi = device().logicalDpiY();
+    if (!m_fontInUse || !(m_fontInUse->font == m_font) || m_fontInUse->dpi != dpi) {
+        const QFont font = qtFont(m_font);
+        m_fontInUse.emplace(FontInUse{m_font, dpi, font, QFontMetrics(font, &device())});
+    }
+    return *m_fontInUse;
+}
+
+void QtPrintCanvas::usePainterFont(QPainter &painter, const QFont &font)
+{
+    if (m_painterFontSet && m_painterFont.isCopyOf(font))
+        return;
+    painter.setFont(font);
+    m_painterFont = font;
+    m_painterFontSet = true;
+}
+
 void QtPrintCanvas::textOut(QPoint point, const QString &text)
 {
-    const CanvasFont font = m_font;
-    add([point, text, font](QPainter &p) {
-        p.setFont(qtFont(font));
-        p.setPen(font.color);
-        const int ascent = p.fontMetrics().ascent();
+    const FontInUse &use = fontInUse();
+    const QFont font = use.qtFont;
+    const QColor color = m_font.color;
+    const int escapement = m_font.escapement;
+    const int ascent = use.metrics.ascent();
+    add([this, point, text, font, color, escapement, ascent](QPainter &p) {
+        usePainterFont(p, font);
+        p.setPen(color);
+        if (escapement == 0) {
+            p.drawText(point + QPoint(0, ascent), text);
+            return;
+        }
         p.save();
         p.translate(point);
-        p.rotate(-font.escapement / 10.0);
+        p.rotate(-escapement / 10.0);
         p.drawText(QPoint(0, ascent), text);
         p.restore();
     });
@@ -171,12 +198,12 @@ void QtPrintCanvas::textOut(QPoint point, const QString &text)
 
 int QtPrintCanvas::textWidth(const QString &text) const
 {
-    return QFontMetrics(qtFont(m_font), &device()).horizontalAdvance(text);
+    return fontInUse().metrics.horizontalAdvance(text);
 }
 
 CanvasTextMetrics QtPrintCanvas::textMetrics() const
 {
-    const QFontMetrics metrics(qtFont(m_font), &device());
+    const QFontMetrics &metrics = fontInUse().metrics;
     return {metrics.height(), metrics.leading()};
 }
 

@@ -6,6 +6,10 @@
 // aborted, the PDF file is not written).
 #include "platform/PrintCanvas.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <optional>
+
 #include <QList>
 #include <QPageLayout>
 #include <QPainter>
@@ -71,6 +75,19 @@ private:
     using Step = Draw;
     void add(Step step);
     void putOutPage();
+    // The current font as the toolkit draws and measures it, made once per
+    // font: a label job sets the same font for every label, and building a
+    // font and its metrics anew for each line costs more than drawing it.
+    struct FontInUse {
+        CanvasFont font;
+        int dpi = 0; // metrics are the device's: a new resolution measures anew
+        QFont qtFont;
+        QFontMetrics metrics;
+    };
+    const FontInUse &fontInUse() const;
+    // Sets the text's font on the painter unless the text before it had the
+    // same one (a font set again rewrites the page's text state).
+    void usePainterFont(QPainter &painter, const QFont &font);
 
     bool m_printing = false;
     PageOrientation m_orientation = PageOrientation::Portrait;
@@ -79,6 +96,9 @@ private:
     CanvasFont m_font{QStringLiteral("ARIAL"), 10};
     QPoint m_pen;
     QList<Step> m_steps; // the page being drawn
+    mutable std::optional<FontInUse> m_fontInUse;
+    QFont m_painterFont; // what the last text of the page being put out set
+    bool m_painterFontSet = false;
     int m_pagesOut = 0;  // pages of the running job already put out
 };
 
