@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPdfWriter>
+#include <algorithm>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -157,12 +158,19 @@ void QtPrintCanvas::setFont(const CanvasFont &font)
 
 const QtPrintCanvas::FontInUse &QtPrintCanvas::fontInUse() const
 {
+    constexpr std::size_t kFontsKept = 4;
     const int dpi = device().logicalDpiY();
-    if (!m_fontInUse || !(m_fontInUse->font == m_font) || m_fontInUse->dpi != dpi) {
-        const QFont font = qtFont(m_font);
-        m_fontInUse.emplace(FontInUse{m_font, dpi, font, QFontMetrics(font, &device())});
+    const auto known = std::find_if(m_fontsInUse.begin(), m_fontsInUse.end(),
+                                    [&](const FontInUse &f) { return f.font == m_font && f.dpi == dpi; });
+    if (known != m_fontsInUse.end()) {
+        std::rotate(m_fontsInUse.begin(), known, known + 1);
+        return m_fontsInUse.front();
     }
-    return *m_fontInUse;
+    const QFont font = qtFont(m_font);
+    m_fontsInUse.insert(m_fontsInUse.begin(), FontInUse{m_font, dpi, font, QFontMetrics(font, &device())});
+    if (m_fontsInUse.size() > kFontsKept)
+        m_fontsInUse.pop_back();
+    return m_fontsInUse.front();
 }
 
 void QtPrintCanvas::usePainterFont(QPainter &painter, const QFont &font)

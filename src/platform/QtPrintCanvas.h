@@ -8,7 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <optional>
+#include <vector>
 
 #include <QList>
 #include <QPageLayout>
@@ -76,8 +76,9 @@ private:
     void add(Step step);
     void putOutPage();
     // The current font as the toolkit draws and measures it, made once per
-    // font: a label job sets the same font for every label, and building a
-    // font and its metrics anew for each line costs more than drawing it.
+    // font: a label job sets the same few fonts for every label (return
+    // address, address, bar-code digits), and building a font and its
+    // metrics anew for each line costs more than drawing it.
     struct FontInUse {
         CanvasFont font;
         int dpi = 0; // metrics are the device's: a new resolution measures anew
@@ -96,7 +97,7 @@ private:
     CanvasFont m_font{QStringLiteral("ARIAL"), 10};
     QPoint m_pen;
     QList<Step> m_steps; // the page being drawn
-    mutable std::optional<FontInUse> m_fontInUse;
+    mutable std::vector<FontInUse> m_fontsInUse; // the last few, newest first
     QFont m_painterFont; // what the last text of the page being put out set
     bool m_painterFontSet = false;
     int m_pagesOut = 0;  // pages of the running job already put out
