@@ -97,3 +97,26 @@ void BM_Save(benchmark::State &state)
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+namespace {
+
+// The sort alone, on a book already read: collation keys and the quicksort.
+void BM_SortOnly(benchmark::State &state)
+{
+    AddressCaptions captions = AddressCaptions::defaults();
+    TSortList list(QString{});
+    list.fileName = bookPath();
+    list.setSortKey(0);
+    ReadFile(list, captions);
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.setSortKey(0);
+        list.sort(); // back to the order of the keys
+        list.setSortKey(quint8(state.range(0)));
+        state.ResumeTiming();
+        list.sort();
+    }
+}
+BENCHMARK(BM_SortOnly)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -201,8 +201,9 @@ bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
     if (!list.isReturnFile())
         captions = reader.captions();
     list.lastEntryKey = -1;
+    list.reserve(file.size() / AddressRecord::ByteSize);
     for (AddressRecord entry; reader.next(entry);)
-        list.append(entry);
+        list.append(std::move(entry));
     list.sort();
     return true;
 }

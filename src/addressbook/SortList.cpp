@@ -13,7 +13,12 @@ QString TSortList::field(qsizetype index, int slot) const
 
 TAddressObj &TSortList::append(const AddressRecord &entry)
 {
-    add(nextKey(), std::make_unique<TAddressObj>(TAddressObj{entry}));
+    return append(AddressRecord(entry));
+}
+
+TAddressObj &TSortList::append(AddressRecord &&entry)
+{
+    add(nextKey(), std::make_unique<TAddressObj>(TAddressObj{std::move(entry)}));
     return *object(count() - 1);
 }
 
@@ -46,23 +51,13 @@ int TSortList::compareEntries(qsizetype a, qsizetype b) const
 void TSortList::prepareSort()
 {
     // Each entry's collation key is made once instead of at every comparison.
-    m_sortKeys.clear();
-    m_sortKeys.reserve(std::size_t(count()));
-    for (qsizetype i = 0; i < count(); ++i)
-        m_sortKeys.push_back(collationKey(sortText(i)));
+    m_sortKeys = collationKeys(count(), [this](qsizetype i) { return sortText(i); });
 }
 
 void TSortList::finishSort()
 {
     m_sortKeys.clear();
     m_sortKeys.shrink_to_fit();
-}
-
-void TSortList::swapEntries(qsizetype a, qsizetype b)
-{
-    TSortableList::swapEntries(a, b);
-    if (!m_sortKeys.empty())
-        std::swap(m_sortKeys[std::size_t(a)], m_sortKeys[std::size_t(b)]);
 }
 
 } // namespace envelopia

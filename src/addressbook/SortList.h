@@ -41,6 +41,7 @@ public:
     QString nextKey() { return QString::number(++lastEntryKey); }
     // Appends an entry under the next key.
     TAddressObj &append(const AddressRecord &record);
+    TAddressObj &append(AddressRecord &&record);
     // The entry carrying an entry key, or -1.
     qsizetype indexOfKey(const QString &key) const;
     const AddressRecord &record(qsizetype index) const { return object(index)->record; }
@@ -52,7 +53,6 @@ protected:
     int compareEntries(qsizetype a, qsizetype b) const override;
     void prepareSort() override;
     void finishSort() override;
-    void swapEntries(qsizetype a, qsizetype b) override;
 
 private:
     QString sortText(qsizetype index) const;

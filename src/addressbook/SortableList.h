@@ -5,6 +5,7 @@
 #include "addressbook/TextCollation.h"
 
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,9 @@ public:
         m_entries.push_back({std::move(text), std::move(object)});
     }
     void remove(qsizetype index) { m_entries.erase(m_entries.begin() + index); }
+    // Room for `count` entries in all, so a large book is not moved while it
+    // is read.
+    void reserve(qsizetype count) { m_entries.reserve(std::size_t(std::max<qsizetype>(count, 0))); }
     void clear() { m_entries.clear(); }
     void replaceObject(qsizetype index, std::unique_ptr<Object> object)
     {
@@ -55,28 +59,41 @@ public:
     }
 
     // Sorts once by the current sort key, then leaves the list unsorted.
+    // The quicksort runs on the entries' positions and the entries move once
+    // at the end: the same order as moving them at every exchange, less work.
     void sort()
     {
         if (count() < 2)
             return;
         prepareSort();
+        m_order.resize(m_entries.size());
+        for (std::size_t i = 0; i < m_order.size(); ++i)
+            m_order[i] = qsizetype(i);
         quickSort(0, count() - 1);
+        std::vector<Entry> sorted;
+        sorted.reserve(m_entries.size());
+        for (const qsizetype from : m_order)
+            sorted.push_back(std::move(m_entries[std::size_t(from)]));
+        m_entries.swap(sorted);
+        m_order.clear();
+        m_order.shrink_to_fit();
         finishSort();
     }
 
 protected:
-    // The order of two entries under the sort key, before `ascending`.
+    // The order of two entries under the sort key, before `ascending`; while
+    // sorting, `a` and `b` are the entries' places before the sort began.
     virtual int compareEntries(qsizetype a, qsizetype b) const { return compareText(text(a), text(b)); }
-    // Lets a list compute per-entry sort data once before sorting; the data
-    // must move with the entries through swapEntries.
+    // Lets a list compute per-entry sort data once before sorting, by the
+    // entries' places then (they do not move until the sort ends).
     virtual void prepareSort() {}
     virtual void finishSort() {}
-    virtual void swapEntries(qsizetype a, qsizetype b) { std::swap(m_entries[std::size_t(a)], m_entries[std::size_t(b)]); }
 
 private:
+    // The entries at places a and b of the order being sorted.
     int compare(qsizetype a, qsizetype b) const
     {
-        const int order = compareEntries(a, b);
+        const int order = compareEntries(m_order[std::size_t(a)], m_order[std::size_t(b)]);
         return m_ascending ? order : -order;
     }
 
@@ -93,7 +110,7 @@ private:
                     --j;
                 if (i <= j) {
                     if (i != j)
-                        swapEntries(i, j);
+                        std::swap(m_order[std::size_t(i)], m_order[std::size_t(j)]);
                     if (pivot == i)
                         pivot = j;
                     else if (pivot == j)
@@ -109,6 +126,7 @@ private:
     }
 
     std::vector<Entry> m_entries;
+    std::vector<qsizetype> m_order; // only while sorting
     quint8 m_sortKey = 0;
     bool m_ascending = true;
 };

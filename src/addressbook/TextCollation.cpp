@@ -3,6 +3,8 @@
 #include <QCollator>
 #include <QLocale>
 
+#include <algorithm>
+
 namespace envelopia {
 namespace {
 
@@ -38,6 +40,16 @@ int compareText(const QString &a, const QString &b)
 {
     const Collation &c = collation();
     return c.foldFirst ? c.collator.compare(a.toCaseFolded(), b.toCaseFolded()) : c.collator.compare(a, b);
+}
+
+std::vector<QCollatorSortKey> collationKeys(qsizetype count, const std::function<QString(qsizetype)> &text)
+{
+    const Collation &c = collation();
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(std::max<qsizetype>(count, 0)));
+    for (qsizetype i = 0; i < count; ++i)
+        keys.push_back(c.collator.sortKey(c.foldFirst ? text(i).toCaseFolded() : text(i)));
+    return keys;
 }
 
 QCollatorSortKey collationKey(const QString &text)
