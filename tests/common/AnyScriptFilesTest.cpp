@@ -12,6 +12,7 @@
 #include "envelope/EnvelopeData.h"
 #include "labels/LabelData.h"
 #include "support/AddressFixtures.h"
+#include "support/FileBytes.h"
 #include "support/TempFolder.h"
 #include "support/ContextFixture.h"
 
@@ -27,8 +28,16 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "common/fixtures/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testFile(QStringLiteral("common/fixtures/") + QLatin1String(name));
+}
+
+// A data file's bytes read as the program reads the file.
+template <class Read>
+auto readFromBytes(QByteArray bytes, Read read)
+{
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
+    return read(file, false);
 }
 
 // The header's captions and form, read as the program reads them.
@@ -130,10 +139,7 @@ TEST(AnyScriptRecords, westernEnvelopeAndLabelDataAreWrittenByteForByteAsBefore)
 {
     const QByteArray envelopes = fixture("western-envelopes.DAT");
     ASSERT_EQ(envelopes.size(), 4 * TEnvelopeSettings::ByteSize);
-    QByteArray copy = envelopes;
-    QBuffer envelopeFile(&copy);
-    envelopeFile.open(QIODevice::ReadOnly);
-    const EnvelopeDataReading envelopeData = readEnvelopeData(envelopeFile, false);
+    const EnvelopeDataReading envelopeData = readFromBytes(envelopes, readEnvelopeData);
     ASSERT_TRUE(envelopeData.groupFound);
     EXPECT_EQ(envelopeData.records[0].ReturnName, QStringLiteral("Zoë Ström"));
     EXPECT_EQ(envelopeData.records[0].NoteText, QStringLiteral("Œuvre – “Café” €5"));
@@ -141,10 +147,7 @@ TEST(AnyScriptRecords, westernEnvelopeAndLabelDataAreWrittenByteForByteAsBefore)
 
     const QByteArray labels = fixture("western-labels.DAT");
     ASSERT_EQ(labels.size(), 8 * TLabelSettings::ByteSize);
-    QByteArray labelCopy = labels;
-    QBuffer labelFile(&labelCopy);
-    labelFile.open(QIODevice::ReadOnly);
-    const LabelDataReading labelData = readLabelData(labelFile, false);
+    const LabelDataReading labelData = readFromBytes(labels, readLabelData);
     ASSERT_TRUE(labelData.groupFound);
     EXPECT_EQ(labelDataBytes(labelData.records), labels);
 }

@@ -11,6 +11,7 @@
 #include "labels/ui/SheetChooserForm.h"
 #include "addressbook/AddressBookFile.h"
 #include "support/AddressFixtures.h"
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "support/PdfProbe.h"
 #include "support/ProgramRun.h"
@@ -33,8 +34,7 @@ namespace {
 
 QByteArray programFile(const char *name)
 {
-    QFile file(QStringLiteral(ENVELOPIA_PROGRAM_DIR "/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(QStringLiteral(ENVELOPIA_PROGRAM_DIR "/") + QLatin1String(name));
 }
 
 SheetEntry sheet(const char *brand, const char *code, const char *paper = "Letter")

@@ -6,6 +6,7 @@
 #include "letterwriter/RtfReader.h"
 #include "letterwriter/RtfWriter.h"
 #include "platform/RecordingCanvas.h"
+#include "support/FileBytes.h"
 
 #include <QFile>
 #include <QTextCursor>
@@ -19,8 +20,7 @@ namespace {
 
 QByteArray fixture(const char *name)
 {
-    QFile file(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "letterwriter/fixtures/rich-text/") + QLatin1String(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return testFile(QStringLiteral("letterwriter/fixtures/rich-text/") + QLatin1String(name));
 }
 
 QString textOf(const QTextDocument &document)
