@@ -32,6 +32,7 @@
 #include <unistd.h>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 using namespace envelopia;
 
@@ -211,6 +212,10 @@ int main(int argc, char *argv[])
     QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
         if (splash)
             splash->close();
+        // The start-up benchmark (scripts/bench-startup.sh) times a start to
+        // the shown main window and no further.
+        if (qEnvironmentVariableIsSet("ENVELOPIA_QUIT_WHEN_SHOWN"))
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
     instance.listen([&mainForm](const QString &file) {
         if (!file.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
-// The letter writer is a library of its own, loaded when the main window is
-// made and released when it goes. A fuller letter writer
+// The letter writer is a library of its own, loaded once the main window is
+// up (or at the first letter) and released when the window goes. A fuller letter writer
 // ("libquillworks.so", "RunQuillworks") is preferred when it lies in the
 // program folder; else the program's own ("libpenwright.so",
 // "RunPenwright"). Only the one chosen is tried, always by its full path in

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -112,7 +113,9 @@ TEST_F(LetterCommands, writeLetterPassesTheEnvelopesAddressesAndTheEntrysEmail)
     folders.programFolder = programFolderWith(dir, {kPenwrightLibrary});
     context.folders.programFolder = folders.programFolder;
     auto form = open();
-    ASSERT_TRUE(form->letterWriter().loaded());
+    EXPECT_FALSE(form->letterWriter().loaded()) << "not needed to show the window";
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(form->letterWriter().loaded()) << "loaded once the window is up";
     form->addressBook()->selectRow(0);
     form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1 Elm"));
     form->findChild<QCheckBox *>(QStringLiteral("cbUsingReturn"))->setChecked(false);
@@ -133,6 +136,7 @@ TEST_F(LetterCommands, withoutALetterWriterTheMessageSaysWhatIsMissing)
     folders.programFolder = dir.path(QStringLiteral("empty/"));
     context.folders.programFolder = folders.programFolder;
     auto form = open();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(form->letterWriter().loaded());
     form->findChild<QPushButton *>(QStringLiteral("WriteCMD"))->click();
     EXPECT_EQ(dialogs.messages().last(),

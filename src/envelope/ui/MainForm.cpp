@@ -53,6 +53,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,7 +86,6 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *p
     m_view->addressMemo()->clear();
     createAddressBookWindow();
     recordStartupPrinterSettings();
-    m_letterWriter.load(m_context.folders.programFolder);
     m_view->setAddressCentred(m_context.settings.flag(ConfigFlag::CenterJustifyAddress));
     refreshSlotButtons();
 }
@@ -237,12 +237,21 @@ void TMainForm::savePlacement()
     saveWindowPlacement(*this, m_context.config.path());
 }
 
+void TMainForm::ensureLetterWriter()
+{
+    if (!m_letterWriter.loaded())
+        m_letterWriter.load(m_context.folders.programFolder);
+}
+
 void TMainForm::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
         m_shown = true;
         emit firstShown();
+        // The letter writer library is not needed to show the window: it is
+        // loaded once the window is up (or at the first letter, if sooner).
+        QTimer::singleShot(0, this, &TMainForm::ensureLetterWriter);
         runStartChoice();
         restorePlacement();
     }

@@ -190,6 +190,9 @@ public:
     // " Write Letter ": a new letter to the envelope's address.
     void WriteLetterClick();
     const LetterWriterBinding &letterWriter() const { return m_letterWriter; }
+    // Loads the letter writer library unless it is loaded (done after the
+    // window first shows, and before the first letter).
+    void ensureLetterWriter();
     // "Adjust Envelope Text": the question, then the margins window.
     void AdjustEnvelopeTextClick();
     // The Layouts menu.

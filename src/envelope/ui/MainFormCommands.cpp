@@ -221,6 +221,7 @@ void TMainForm::startLetter(unsigned char mode, const QString &text)
     bool started = false;
     {
         BusyCursor busy;
+        ensureLetterWriter();
         started = m_letterWriter.run(request);
     }
     if (!started)
