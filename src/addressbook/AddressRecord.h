@@ -23,6 +23,9 @@ struct AddressRecord {
     void write(QByteArray &data, qsizetype offset, TextForm form = TextForm::Cp1252) const;
     // True when a file of Windows-1252 slots holds every field.
     bool fitsCp1252() const;
+    // `text` as a field keeps it: 40 Western letters, fewer of other
+    // scripts, cut between whole characters.
+    static QString fitted(const QString &text) { return text.left(slotCharacters(text, FieldCapacity)); }
 
     // Line 1 to Line 5 in order, empty lines left out.
     QStringList addressText() const;

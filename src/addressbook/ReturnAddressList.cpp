@@ -1,5 +1,7 @@
 #include "addressbook/ReturnAddressList.h"
 
+#include "addressbook/UnicodeBookNotice.h"
+
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
 #include "core/AppContext.h"
@@ -21,6 +23,7 @@ ReturnAddressList &ReturnAddressList::shared(AppContext &context)
     return context.shared.owner<ReturnAddressList>([&context] {
         auto list = std::make_unique<ReturnAddressList>(context.folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
         list->load(context.dialogs);
+        list->onSaved([&context](TextForm form) { tellOnceAboutUnicodeBooks(context, form); });
         return list;
     });
 }
@@ -90,6 +93,8 @@ bool ReturnAddressList::save(Dialogs &dialogs)
     if (!saved && !reported)
         dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
                       DialogIcon::Warning, DialogButtons::Ok});
+    if (saved && m_savedForm)
+        m_savedForm(bookForm(m_list, AddressCaptions{}));
     emit changed();
     return saved;
 }
@@ -132,7 +137,7 @@ QStringList ReturnAddressList::fiveLines(const QString &text)
     const QStringList typed = text.split(u'\n');
     QStringList out;
     for (int i = 0; i < LineCount; ++i)
-        out << typed.value(i).left(AddressRecord::FieldCapacity);
+        out << AddressRecord::fitted(typed.value(i));
     return out;
 }
 
@@ -140,14 +145,14 @@ void ReturnAddressList::setLines(qsizetype index, const QStringList &lines)
 {
     AddressRecord &record = m_list.record(index);
     for (int i = 0; i < LineCount; ++i)
-        record.fields[std::size_t(i)] = lines.value(i).left(AddressRecord::FieldCapacity);
+        record.fields[std::size_t(i)] = AddressRecord::fitted(lines.value(i));
 }
 
 void ReturnAddressList::append(const QStringList &lines)
 {
     AddressRecord record;
     for (int i = 0; i < LineCount; ++i)
-        record.fields[std::size_t(i)] = lines.value(i).left(AddressRecord::FieldCapacity);
+        record.fields[std::size_t(i)] = AddressRecord::fitted(lines.value(i));
     m_list.append(record);
 }
 

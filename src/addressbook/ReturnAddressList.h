@@ -8,6 +8,8 @@
 #include "addressbook/SortList.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QStringList>
 
 namespace envelopia {
@@ -35,6 +37,9 @@ public:
     // the message, when it could not be written; the old file stays whole.
     // Either way the windows are told the list changed.
     bool save(Dialogs &dialogs);
+    // Told the form of each saved file (the shared list tells the user, once,
+    // when the file takes the Unicode form).
+    void onSaved(std::function<void(TextForm)> notice) { m_savedForm = std::move(notice); }
 
     QString fileName() const { return m_list.fileName; }
     qsizetype count() const { return m_list.count(); }
@@ -65,6 +70,7 @@ private:
     TSortList m_list;
     // A damaged file that could not be set aside is never saved over.
     bool m_damagedKept = false;
+    std::function<void(TextForm)> m_savedForm;
 };
 
 } // namespace envelopia

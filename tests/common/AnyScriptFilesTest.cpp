@@ -4,6 +4,7 @@
 // user hears about that form once.
 #include "addressbook/AddressBookDocument.h"
 #include "addressbook/AddressBookFile.h"
+#include "addressbook/ReturnAddressList.h"
 #include "addressbook/UnicodeBookNotice.h"
 #include "common/Cp1252.h"
 #include "common/FixedText.h"
@@ -233,4 +234,22 @@ TEST_F(UnicodeNotice, isShownTheFirstTimeABookTakesOtherScriptsAndRememberedAfte
     EXPECT_EQ(next.list().count(), 3);
     next.save();
     EXPECT_EQ(dialogs.requests.size(), 1);
+}
+
+TEST_F(UnicodeNotice, theReturnAddressFileKeepsOtherScriptsAndTellsOnceToo)
+{
+    ReturnAddressList &list = ReturnAddressList::shared(context);
+    const QStringList lines = ReturnAddressList::fiveLines(QStringLiteral("Γιώργος Παπαδόπουλος\nΟδός Αθηνάς 5\n")
+                                                           + QString(30, QChar(0x0416)));
+    EXPECT_EQ(lines.value(2), QString(20, QChar(0x0416))) << "a line keeps what its 40 bytes hold";
+    list.append(lines);
+    ASSERT_TRUE(list.save(dialogs));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].heading, unicodeBookNoticeHeading());
+    ASSERT_TRUE(list.save(dialogs));
+    EXPECT_EQ(dialogs.requests.size(), 1) << "once";
+
+    ReturnAddressList again(list.fileName());
+    again.load(dialogs);
+    EXPECT_EQ(again.lines(again.count() - 1).mid(0, 3), lines.mid(0, 3));
 }

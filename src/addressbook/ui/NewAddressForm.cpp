@@ -19,8 +19,8 @@ AddressRecord addressFromText(const QString &text, const std::array<QString, 5> 
     const QStringList lines = text.split(u'\n');
     AddressRecord record;
     for (int i = 0; i < 5; ++i) {
-        record.fields[i] = lines.value(i).left(AddressRecord::FieldCapacity);
-        record.fields[5 + i] = optional[std::size_t(i)].left(AddressRecord::FieldCapacity);
+        record.fields[i] = AddressRecord::fitted(lines.value(i));
+        record.fields[5 + i] = AddressRecord::fitted(optional[std::size_t(i)]);
     }
     return record;
 }
@@ -87,7 +87,7 @@ void TNewAddressForm::SaveClick()
         m_text->setFocus();
         return;
     }
-    const QString cut = first.left(AddressRecord::FieldCapacity);
+    const QString cut = AddressRecord::fitted(first);
     if (!isAgreement(m_dialogs.show({QStringLiteral("Save address"),
                                      QStringLiteral("Save address for:  ") + cut + QStringLiteral(" ?"),
                                      DialogIcon::Question, DialogButtons::YesCancel})))

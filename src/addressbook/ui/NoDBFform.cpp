@@ -303,7 +303,7 @@ void TNoDBFform::SaveChangesClick()
                                              DialogIcon::Question, DialogButtons::YesCancel})))
         return;
     storeBoxes(m_list.indexOfKey(m_order->keyOfRow(selectedRow())));
-    const int row = m_order->rowOfText(first.left(AddressRecord::FieldCapacity));
+    const int row = m_order->rowOfText(AddressRecord::fitted(first));
     selectRow(row);
     if (row >= 0)
         m_search->setText(rowText(row));
