@@ -94,10 +94,11 @@ bool AddressBookDocument::writeTo(const QString &path)
     const QString previous = m_list.fileName;
     m_list.fileName = path;
     bool written = false;
-    reportFileErrors(m_context.dialogs, [&] { written = SaveFile(m_list, m_captions); });
+    TextForm form = TextForm::Cp1252;
+    reportFileErrors(m_context.dialogs, [&] { written = SaveFile(m_list, m_captions, &form); });
     m_list.fileName = previous;
     if (written)
-        tellOnceAboutUnicodeBooks(m_context, bookForm(m_list, m_captions));
+        tellOnceAboutUnicodeBooks(m_context, form);
     return written;
 }
 

@@ -36,6 +36,24 @@ QList<AddressRecord> entriesOf(const TSortList &list)
     return entries;
 }
 
+// The file of a book in the form given.
+QByteArray bookBytes(const QList<AddressRecord> &entries, const QStringList &captions, const QString &timeOfDay,
+                     TextForm form)
+{
+    QByteArray bytes(AddressRecord::ByteSize * (entries.size() + 1), '\0');
+    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
+    writeFixedText(bytes, 0, AddressRecord::FieldCapacity, QString::fromLatin1(kAddressBookSignature));
+    writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay);
+    if (form == TextForm::Utf8)
+        writeFixedText(bytes, kMarkerSlot * slot, AddressRecord::FieldCapacity, QString::fromLatin1(kUnicodeMarker));
+    for (qsizetype i = 0; i < qMin<qsizetype>(captions.size(), AddressCaptions::Count); ++i)
+        writeFixedText(bytes, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity,
+                       captions[i].left(AddressCaptions::Capacity), form);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize, form);
+    return bytes;
+}
+
 // A book that cannot be created is answered by the caller (false); one
 // that fails while being written is an error that names it.
 bool writeBook(const QString &path, const QByteArray &bytes)
@@ -168,24 +186,14 @@ TextForm addressFileForm(const QList<AddressRecord> &entries, const QStringList 
 QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,
                             const QString &timeOfDay)
 {
-    const TextForm form = addressFileForm(entries, captions);
-    QByteArray bytes(AddressRecord::ByteSize * (entries.size() + 1), '\0');
-    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
-    writeFixedText(bytes, 0, AddressRecord::FieldCapacity, QString::fromLatin1(kAddressBookSignature));
-    writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay);
-    if (form == TextForm::Utf8)
-        writeFixedText(bytes, kMarkerSlot * slot, AddressRecord::FieldCapacity, QString::fromLatin1(kUnicodeMarker));
-    for (qsizetype i = 0; i < qMin<qsizetype>(captions.size(), AddressCaptions::Count); ++i)
-        writeFixedText(bytes, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity,
-                       captions[i].left(AddressCaptions::Capacity), form);
-    for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize, form);
-    return bytes;
+    return bookBytes(entries, captions, timeOfDay, addressFileForm(entries, captions));
 }
 
-void writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions)
+TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions)
 {
-    writeFileOrThrow(path, addressFileBytes(entries, captions, timeOfDay()));
+    const TextForm form = addressFileForm(entries, captions);
+    writeFileOrThrow(path, bookBytes(entries, captions, timeOfDay(), form));
+    return form;
 }
 
 bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
@@ -208,10 +216,14 @@ bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
     return true;
 }
 
-bool SaveFile(const TSortList &list, const AddressCaptions &captions)
+bool SaveFile(const TSortList &list, const AddressCaptions &captions, TextForm *written)
 {
-    return writeBook(list.fileName, addressFileBytes(entriesOf(list), list.isReturnFile() ? QStringList() : captions.list(),
-                                                     timeOfDay()));
+    const QList<AddressRecord> entries = entriesOf(list);
+    const QStringList captionTexts = list.isReturnFile() ? QStringList() : captions.list();
+    const TextForm form = addressFileForm(entries, captionTexts);
+    if (written)
+        *written = form;
+    return writeBook(list.fileName, bookBytes(entries, captionTexts, timeOfDay(), form));
 }
 
 int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs)

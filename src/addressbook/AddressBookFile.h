@@ -81,7 +81,8 @@ std::optional<QList<AddressRecord>> readAddressRecords(QByteArrayView bytes);
 QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,
                             const QString &timeOfDay);
 // Throws FileError when the file cannot be written, leaving the old one whole.
-void writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions);
+// Returns the form written.
+TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions);
 
 // The book operations on the program-wide list.
 //
@@ -91,8 +92,9 @@ void writeAddressFile(const QString &path, const QList<AddressRecord> &entries, 
 // writable through `dialogs` when one is given.
 bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs = nullptr);
 // Writes the whole book: false when the file cannot be created (the old
-// book stays whole); throws FileError when writing fails.
-bool SaveFile(const TSortList &list, const AddressCaptions &captions);
+// book stays whole); throws FileError when writing fails. `written`, when
+// given, takes the form the book is written in.
+bool SaveFile(const TSortList &list, const AddressCaptions &captions, TextForm *written = nullptr);
 // Appends the addresses of another book: how many, or -1 when it cannot be
 // opened or lacks the signature.
 int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs = nullptr);

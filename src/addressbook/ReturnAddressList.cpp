@@ -89,12 +89,13 @@ bool ReturnAddressList::save(Dialogs &dialogs)
         return false;
     }
     bool saved = false;
-    const bool reported = !reportFileErrors(dialogs, [&] { saved = SaveFile(m_list, AddressCaptions{}); });
+    TextForm form = TextForm::Cp1252;
+    const bool reported = !reportFileErrors(dialogs, [&] { saved = SaveFile(m_list, AddressCaptions{}, &form); });
     if (!saved && !reported)
         dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
                       DialogIcon::Warning, DialogButtons::Ok});
     if (saved && m_savedForm)
-        m_savedForm(bookForm(m_list, AddressCaptions{}));
+        m_savedForm(form);
     emit changed();
     return saved;
 }

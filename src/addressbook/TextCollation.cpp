@@ -52,10 +52,4 @@ std::vector<QCollatorSortKey> collationKeys(qsizetype count, const std::function
     return keys;
 }
 
-QCollatorSortKey collationKey(const QString &text)
-{
-    const Collation &c = collation();
-    return c.collator.sortKey(c.foldFirst ? text.toCaseFolded() : text);
-}
-
 } // namespace envelopia

@@ -11,10 +11,9 @@
 namespace envelopia {
 
 int compareText(const QString &a, const QString &b);
-// A key that compares as compareText does, cheaper when one text is
-// compared many times (sorting).
-QCollatorSortKey collationKey(const QString &text);
-// The keys of `count` texts, `text(i)` each, with one look at the locale.
+// Keys that compare as compareText does, cheaper when one text is compared
+// many times (sorting): of `count` texts, `text(i)` each, with one look at
+// the locale.
 std::vector<QCollatorSortKey> collationKeys(qsizetype count, const std::function<QString(qsizetype)> &text);
 
 } // namespace envelopia

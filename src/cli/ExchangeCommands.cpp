@@ -280,6 +280,7 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     }
     // A book that turns to the Unicode form is said to, as the window says it.
     const TextForm before = exists ? bookForm(book, captions) : TextForm::Cp1252;
+    TextForm after = TextForm::Cp1252;
     try {
         if (exists) {
             const QString backup = importBackupPath(request.book);
@@ -288,18 +289,17 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
                 err << "envelopia: can't create " << backup << Qt::endl;
             for (const AddressRecord &entry : reading.entries)
                 book.append(entry);
-            if (!SaveFile(book, captions))
+            if (!SaveFile(book, captions, &after))
                 throw FileError(QStringLiteral("Cannot write %1").arg(request.book));
             out << reading.entries.size() << " records appended to: " << request.book << Qt::endl;
         } else {
-            writeAddressFile(request.book, reading.entries, captions.list());
+            after = writeAddressFile(request.book, reading.entries, captions.list());
             out << reading.entries.size() << " records Saved to: " << request.book << Qt::endl;
         }
     } catch (const FileError &error) {
         err << "envelopia: " << error.message() << Qt::endl;
         return 1;
     }
-    const TextForm after = exists ? bookForm(book, captions) : addressFileForm(reading.entries, captions.list());
     if (before == TextForm::Cp1252 && after == TextForm::Utf8)
         err << "envelopia: " << request.book << " holds letters beyond Western European text and is saved in the "
             << "Unicode form; older versions of Envelopia show such text wrongly" << Qt::endl;

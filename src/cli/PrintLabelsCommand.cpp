@@ -43,13 +43,11 @@ std::variant<QList<QStringList>, QString> bookAddresses(const QString &path, con
 
 QString sheetLine(const SheetEntry &e)
 {
-    const bool mm = paperCodeOf(e.paper) == 9;
-    const auto length = [mm](double inches) { return QString::number(mm ? inches * 25.4 : inches, 'g', mm ? 4 : 5); };
-    return QStringLiteral("%1\t%2\t%3\t%4 x %5\t%6 x %7 %8\t%9")
+    return QStringLiteral("%1\t%2\t%3\t%4 x %5\t%6\t%7")
         .arg(e.brand, e.code, e.paper)
         .arg(e.columns)
         .arg(e.rows)
-        .arg(length(e.labelWidth), length(e.labelHeight), mm ? QStringLiteral("mm") : QStringLiteral("in"), e.description);
+        .arg(sheetLabelSize(e, isMetricSheet(e)), e.description);
 }
 
 int runListSheets(const QStringList &arguments, const AppFolders &folders, QTextStream &out, QTextStream &err)

@@ -4,6 +4,7 @@
 #include "labels/LabelTypes.h"
 #include "labels/SheetCatalogueText.h"
 #include "labels/SheetTemplates.h"
+#include "platform/PrintCanvas.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,26 @@ bool positive(double value)
 int paperCodeOf(const QString &paper)
 {
     if (paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)
-        return 1;
+        return kLetterPaperCode;
     if (paper.compare(QLatin1String("Legal"), Qt::CaseInsensitive) == 0)
-        return 5;
+        return kLegalPaperCode;
     if (paper.compare(QLatin1String("A4"), Qt::CaseInsensitive) == 0)
-        return 9;
+        return kA4PaperCode;
     return 0;
+}
+
+bool isMetricSheet(const SheetEntry &entry)
+{
+    return paperCodeOf(entry.paper) == kA4PaperCode;
+}
+
+QString sheetLabelSize(const SheetEntry &e, bool millimetres)
+{
+    const auto length = [millimetres](double inches) {
+        return millimetres ? QString::number(inches * 25.4, 'f', 1) : QString::number(inches, 'g', 4);
+    };
+    return length(e.labelWidth) + QStringLiteral(" x ") + length(e.labelHeight)
+         + (millimetres ? QStringLiteral(" mm") : QStringLiteral(" in"));
 }
 
 QString sheetEntryProblem(const SheetEntry &e)

@@ -38,9 +38,14 @@ struct SheetEntry {
     bool operator==(const SheetEntry &) const = default;
 };
 
-// The paper code the print options carry (1 Letter, 5 Legal, 9 A4); 0 for
-// a paper the program does not print labels on.
+// The paper code the print options carry (kLetterPaperCode, kLegalPaperCode,
+// kA4PaperCode); 0 for a paper the program does not print labels on.
 int paperCodeOf(const QString &paper);
+// A4 sheets are stated in millimetres, the others in inches.
+bool isMetricSheet(const SheetEntry &entry);
+// The label size as the windows and the command line show it: "2.625 x 1
+// in" or "63.5 x 38.1 mm".
+QString sheetLabelSize(const SheetEntry &entry, bool millimetres);
 // Why the entry cannot be a label type's sheet (no labels or more than 80,
 // a size that is no positive number, a label off its paper); empty when it
 // can.

@@ -120,7 +120,7 @@ QByteArray sheetText(const QList<SheetEntry> &entries)
     QString text = QStringLiteral("# brand\tcode\tdescription\tpaper\tunit\twidth\theight\tcorner radius\tcolumns\trows"
                                   "\tleft\ttop\thorizontal pitch\tvertical pitch\n");
     for (const SheetEntry &e : entries) {
-        const bool mm = paperCodeOf(e.paper) == 9;
+        const bool mm = isMetricSheet(e);
         const auto clean = [](QString s) { return s.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' '); };
         QStringList fields = {clean(e.brand), clean(e.code), clean(e.description), clean(e.paper),
                               mm ? QStringLiteral("mm") : QStringLiteral("in")};

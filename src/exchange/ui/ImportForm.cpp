@@ -339,13 +339,14 @@ bool TImportForm::importIntoNewBook(const QString &name)
     ImportReading reading;
     if (!readEntries(reading))
         return false;
+    TextForm form = TextForm::Cp1252;
     try {
-        writeAddressFile(path, reading.entries, m_book.captions().list());
+        form = writeAddressFile(path, reading.entries, m_book.captions().list());
     } catch (const MessageError &) {
         m_context.dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
         return false;
     }
-    tellOnceAboutUnicodeBooks(m_context, addressFileForm(reading.entries, m_book.captions().list()));
+    tellOnceAboutUnicodeBooks(m_context, form);
     m_context.dialogs.inform(QStringLiteral("Records saved"),
                              importSummary(int(reading.entries.size()), QStringLiteral("Saved to: "), path,
                                            reading.report));

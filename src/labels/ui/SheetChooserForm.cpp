@@ -1,5 +1,7 @@
 #include "labels/ui/SheetChooserForm.h"
 
+#include "labels/LabelSheetSize.h"
+
 #include "platform/ui/PlacedWindow.h"
 
 #include <QHBoxLayout>
@@ -34,9 +36,8 @@ protected:
         if (!m_entry)
             return;
         const SheetEntry &e = *m_entry;
-        const bool a4 = paperCodeOf(e.paper) == 9;
-        const QSizeF paper = a4 ? QSizeF(210 / 25.4, 297 / 25.4)
-                                : paperCodeOf(e.paper) == 5 ? QSizeF(8.5, 14) : QSizeF(8.5, 11);
+        const PaperInches inches = labelPaper(paperCodeOf(e.paper), false);
+        const QSizeF paper(inches.width, inches.height);
         const double scale = std::min((width() - 8) / paper.width(), (height() - 8) / paper.height());
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -58,15 +59,6 @@ protected:
 private:
     std::optional<SheetEntry> m_entry;
 };
-
-QString sheetLabelSize(const SheetEntry &e, bool millimetres)
-{
-    const auto length = [millimetres](double inches) {
-        return millimetres ? QString::number(inches * 25.4, 'f', 1) : QString::number(inches, 'g', 4);
-    };
-    return length(e.labelWidth) + QStringLiteral(" x ") + length(e.labelHeight)
-         + (millimetres ? QStringLiteral(" mm") : QStringLiteral(" in"));
-}
 
 TSheetChooserForm::TSheetChooserForm(const SheetCatalogue &catalogue, bool millimetres, QWidget *parent)
     : GradientDialog(parent), m_catalogue(catalogue), m_millimetres(millimetres)

@@ -43,7 +43,4 @@ private:
     QLabel *m_count;
 };
 
-// The label size as the window shows it: "2.625 x 1 in" or "63.5 x 38.1 mm".
-QString sheetLabelSize(const SheetEntry &entry, bool millimetres);
-
 } // namespace envelopia

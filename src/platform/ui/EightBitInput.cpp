@@ -12,6 +12,13 @@ namespace {
 
 constexpr char kRefusalProperty[] = "eightBitRefusal";
 
+// The tip under the box, kept as the box's last refusal.
+void showBoxTip(QWidget *box, const QString &message)
+{
+    box->setProperty(kRefusalProperty, message);
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), message, box);
+}
+
 } // namespace
 
 QString eightBitRefusalMessage(const QStringList &characters)
@@ -23,9 +30,7 @@ QString eightBitRefusalMessage(const QStringList &characters)
 
 void reportEightBitRefusal(QWidget *box, const QStringList &characters)
 {
-    const QString message = eightBitRefusalMessage(characters);
-    box->setProperty(kRefusalProperty, message);
-    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), message, box);
+    showBoxTip(box, eightBitRefusalMessage(characters));
 }
 
 QString lastEightBitRefusal(const QWidget *box)
@@ -87,8 +92,7 @@ QValidator::State SlotTextValidator::validate(QString &input, int &position) con
     }
     input = head + tail;
     position = int(head.size());
-    m_box->setProperty(kRefusalProperty, slotFullMessage(m_capacity));
-    QToolTip::showText(m_box->mapToGlobal(QPoint(0, m_box->height())), slotFullMessage(m_capacity), m_box);
+    showBoxTip(m_box, slotFullMessage(m_capacity));
     return Acceptable;
 }
 
