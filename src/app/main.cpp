@@ -17,6 +17,7 @@
 #include "labels/ui/LabelWindows.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentsFolder.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/HintSwitch.h"
@@ -160,7 +161,9 @@ int main(int argc, char *argv[])
     // Every window shows the program's icon; the desktop matches the windows
     // to the menu entry by its file name.
     QGuiApplication::setDesktopFileName(QStringLiteral("envelopia"));
-    QApplication::setWindowIcon(applicationIcon());
+    // The drawn icon at once; the theme's, which takes a look through the
+    // theme's folders, once the main window has painted.
+    QApplication::setWindowIcon(drawnApplicationIcon());
 
     const DocumentsFolderQuery documents = queryDocumentsFolder();
     if (!documents.ok) {
@@ -209,9 +212,10 @@ int main(int argc, char *argv[])
     new AddressExchange(*mainForm.addressBook(), context);
     // The label sheets' windows (fonts included) live with the labels.
     new LabelWindows(mainForm, context);
-    QObject::connect(&mainForm, &TMainForm::firstShown, [&splash] {
+    QObject::connect(&mainForm, &TMainForm::firstShown, [&splash, &mainForm] {
         if (splash)
             splash->close();
+        AfterFirstPaint::schedule(&mainForm, [] { QApplication::setWindowIcon(applicationIcon()); });
         // The start-up benchmark (scripts/bench-startup.sh) times a start to
         // the shown main window and no further.
         if (qEnvironmentVariableIsSet("ENVELOPIA_QUIT_WHEN_SHOWN"))

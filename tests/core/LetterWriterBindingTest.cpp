@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QCoreApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -114,8 +115,8 @@ TEST_F(LetterCommands, writeLetterPassesTheEnvelopesAddressesAndTheEntrysEmail)
     context.folders.programFolder = folders.programFolder;
     auto form = open();
     EXPECT_FALSE(form->letterWriter().loaded()) << "not needed to show the window";
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(form->letterWriter().loaded()) << "loaded once the window is up";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->letterWriter().loaded(); }))
+        << "loaded once the window has painted";
     form->addressBook()->selectRow(0);
     form->view()->addressMemo()->setPlainText(QStringLiteral("Mary Smith\n1 Elm"));
     form->findChild<QCheckBox *>(QStringLiteral("cbUsingReturn"))->setChecked(false);

@@ -1,16 +1,78 @@
+#include "core/AppFolders.h"
+#include "core/ui/DataFolderStartup.h"
 #include "core/ui/NoticeWindow.h"
 #include "core/ui/SplashWindow.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
 #include "support/QtValuePrinting.h"
 #include "support/Screenshots.h"
+#include "support/TempFolder.h"
 
 using namespace envelopia;
 
 using envelopia::test::keepScreenshot;
+using envelopia::test::TempFolder;
+
+namespace {
+
+// Counts the notice windows shown anywhere in the program.
+class NoticeShows : public QObject {
+public:
+    NoticeShows() { qApp->installEventFilter(this); }
+    ~NoticeShows() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<NoticeWindow *>(watched))
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(StartupWindows, theCopyingNoticeShowsOnlyWhileFilesAreCopied)
+{
+    TempFolder dir;
+    dir.write(QStringLiteral("program/NOTELIST.TXT"), "shipped");
+    dir.write(QStringLiteral("program/Logos/DOVE.BMP"), "dove");
+    const AppFolders folders = AppFolders::compute(dir.path(QStringLiteral("program")),
+                                                   dir.path(QStringLiteral("docs")), QStringLiteral("envelopia"));
+    NoticeShows shows;
+    EXPECT_EQ(prepareDataFolder(folders), std::nullopt);
+    EXPECT_EQ(shows.count, 1) << "the first start copies the shipped files";
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/NOTELIST.TXT")), QByteArray("shipped"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    EXPECT_EQ(prepareDataFolder(folders), std::nullopt);
+    EXPECT_EQ(shows.count, 1) << "a start with the folders in place copies nothing and shows no notice";
+
+    // A logo folder gone missing is filled again, under the notice.
+    QDir(folders.logoFolder).removeRecursively();
+    EXPECT_EQ(prepareDataFolder(folders), std::nullopt);
+    EXPECT_EQ(shows.count, 2);
+    EXPECT_TRUE(QFile::exists(folders.logoFolder + QStringLiteral("DOVE.BMP")));
+}
+
+TEST(StartupWindows, aDataFolderThatCannotBeMadeIsReportedAndTheCursorRestored)
+{
+    TempFolder dir;
+    dir.write(QStringLiteral("docs"), "a file where the documents folder should be");
+    const AppFolders folders = AppFolders::compute(dir.path(QStringLiteral("program")),
+                                                   dir.path(QStringLiteral("docs")), QStringLiteral("envelopia"));
+    const std::optional<QString> failure = prepareDataFolder(folders);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Error Creating "))) << qPrintable(*failure);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 TEST(StartupWindows, noticeShowsItsTextRedOnWhite)
 {

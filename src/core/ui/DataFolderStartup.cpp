@@ -5,17 +5,25 @@
 #include "core/ui/NoticeWindow.h"
 
 #include <QApplication>
+#include <memory>
 
 namespace envelopia {
 
 std::optional<QString> prepareDataFolder(const AppFolders &folders)
 {
     const SeedPlan plan = planSeeding(folders);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    NoticeWindow notice;
-    notice.show();
-    const auto pump = [] { QApplication::processEvents(); };
-    pump();
+    // The notice and the wait cursor only while files are copied: on a start
+    // with the folders in place it would flash "copying" over nothing and
+    // hold the main window back.
+    std::unique_ptr<NoticeWindow> notice;
+    PumpEvents pump;
+    if (plan.seedDataFolder || plan.seedLogoFolder) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        notice = std::make_unique<NoticeWindow>();
+        notice->show();
+        pump = [] { QApplication::processEvents(); };
+        pump();
+    }
 
     std::optional<QString> failure;
     try {
@@ -23,8 +31,10 @@ std::optional<QString> prepareDataFolder(const AppFolders &folders)
     } catch (const FileError &error) {
         failure = error.message();
     }
-    notice.close();
-    QApplication::restoreOverrideCursor();
+    if (notice) {
+        notice->close();
+        QApplication::restoreOverrideCursor();
+    }
     return failure;
 }
 

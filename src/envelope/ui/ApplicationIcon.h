@@ -6,6 +6,12 @@
 
 namespace envelopia {
 
+// The picture drawn here: ready at once.
+QIcon drawnApplicationIcon();
+
+// The theme's icon, or the drawn one when the theme has none. Looking the
+// theme up reads its folders (a few milliseconds), so start-up sets the drawn
+// icon first and this one once the main window shows.
 QIcon applicationIcon();
 
 } // namespace envelopia

@@ -29,6 +29,7 @@
 #include "printsetup/PrinterSettingsFile.h"
 #include "printsetup/StorePrn.h"
 #include "platform/ui/BlueGradient.h"
+#include "platform/ui/AfterFirstPaint.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
 
@@ -250,8 +251,8 @@ void TMainForm::showEvent(QShowEvent *event)
         m_shown = true;
         emit firstShown();
         // The letter writer library is not needed to show the window: it is
-        // loaded once the window is up (or at the first letter, if sooner).
-        QTimer::singleShot(0, this, &TMainForm::ensureLetterWriter);
+        // loaded once the window has painted (or at the first letter, if sooner).
+        AfterFirstPaint::schedule(this, [this] { ensureLetterWriter(); });
         runStartChoice();
         restorePlacement();
     }
