@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace envelopia {
 namespace {
@@ -136,14 +137,65 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
     const double pitch = print.lineHeight(); // text height and external leading
     double y = top + m_r.ReturnTop;
     for (const QString &line : m_content.returnLines) {
-        const double w = print.toInches(m_canvas.textWidth(line));
-        if (w + left + m_r.ReturnLeft + kOverflowAllowance > right)
+        const auto over = [&](int width) {
+            return print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right;
+        };
+        if (over(m_canvas.textWidthBound(line)) && over(m_canvas.textWidth(line)))
             m_returnOverflow = true;
         placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y);
         if (!line.isEmpty())
             y += pitch;
     }
 }
+
+namespace {
+
+// Each line's width as far as a test needs it. Measuring shapes a line as
+// drawing does, so a line is first judged by the canvas's quick bound of
+// its width and measured only when the bound fails a test; a measured line
+// is measured once a font size.
+class LineWidths {
+public:
+    LineWidths(const PrintCanvas &canvas, const QStringList &lines) : m_canvas(canvas), m_lines(lines) { remeasure(); }
+
+    // The font changed.
+    void remeasure()
+    {
+        m_widths.clear();
+        for (const QString &line : m_lines)
+            m_widths.push_back({m_canvas.textWidthBound(line), false});
+    }
+
+    template <class Test> bool passes(qsizetype i, const Test &test)
+    {
+        Width &w = m_widths[std::size_t(i)];
+        if (test(w.width))
+            return true;
+        if (!w.measured)
+            w = {m_canvas.textWidth(m_lines[i]), true};
+        return test(w.width);
+    }
+
+    template <class Test> bool allPass(const Test &test)
+    {
+        for (qsizetype i = 0; i < m_lines.size(); ++i) {
+            if (!passes(i, test))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Width {
+        int width;
+        bool measured;
+    };
+    const PrintCanvas &m_canvas;
+    const QStringList &m_lines;
+    std::vector<Width> m_widths;
+};
+
+} // namespace
 
 void LabelJob::drawDeliveryAddress(double left, double right, double top, const QStringList &lines,
                                    LabelAlignment alignment)
@@ -152,25 +204,13 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
     TFontSpec font = m_r.AddressFont;
     print.SetPrinterFont(font);
     // The size comes down a point at a time until the widest line fits the
-    // label, then until the lines fit its height; never below 4 points. Each
-    // line is measured once a size: measuring shapes the text as drawing does.
-    QList<int> widths;
-    const auto measure = [&] {
-        widths.clear();
-        for (const QString &line : lines)
-            widths << m_canvas.textWidth(line);
-    };
-    const auto widest = [&] {
-        double most = 0;
-        for (const int width : std::as_const(widths))
-            most = qMax(most, print.toInches(width) + left + m_r.AddressLeft);
-        return most;
-    };
-    measure();
-    while (font.Size > kSmallestFittedPoints && widest() > right) {
+    // label, then until the lines fit its height; never below 4 points.
+    LineWidths widths(m_canvas, lines);
+    const auto fitsLabel = [&](int width) { return print.toInches(width) + left + m_r.AddressLeft <= right; };
+    while (font.Size > kSmallestFittedPoints && !widths.allPass(fitsLabel)) {
         --font.Size;
         print.SetPrinterFont(font);
-        measure();
+        widths.remeasure();
     }
     bool smallerForHeight = false;
     for (int step = 0; step < 101 && font.Size > kSmallestFittedPoints; ++step) {
@@ -182,12 +222,15 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
         smallerForHeight = true;
     }
     if (smallerForHeight)
-        measure();
+        widths.remeasure();
+    const auto clearOfTheEdge = [&](int width) {
+        return !(print.toInches(width) + left + m_r.AddressLeft + kOverflowAllowance > right);
+    };
     const double pitch = print.lineHeight();
     double y = top + m_r.AddressTop;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (print.toInches(widths[i]) + left + m_r.AddressLeft + kOverflowAllowance > right)
+        if (!widths.passes(i, clearOfTheEdge))
             m_overflowLine = line;
         placeLine(line, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
         if (!line.isEmpty())

@@ -89,6 +89,10 @@ public:
     // the text runs leftwards, upside down, from it.
     virtual void textOut(QPoint point, const QString &text) = 0;
     virtual int textWidth(const QString &text) const = 0;
+    // A width the text in the current font never exceeds, for the checks
+    // that only ask whether a line fits: a canvas with a quicker answer than
+    // measuring gives it (a little wider than the text); the others measure.
+    virtual int textWidthBound(const QString &text) const { return textWidth(text); }
     virtual CanvasTextMetrics textMetrics() const = 0;
     virtual void stretchDraw(const QRect &target, const QImage &picture) = 0;
     // Draws the part `source` of a rich-text document with its top-left

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QPdfWriter>
 #include <algorithm>
+#include <cmath>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -156,7 +157,7 @@ void QtPrintCanvas::setFont(const CanvasFont &font)
     m_font = font;
 }
 
-const QtPrintCanvas::FontInUse &QtPrintCanvas::fontInUse() const
+QtPrintCanvas::FontInUse &QtPrintCanvas::fontInUse() const
 {
     constexpr std::size_t kFontsKept = 4;
     const int dpi = device().logicalDpiY();
@@ -167,7 +168,9 @@ const QtPrintCanvas::FontInUse &QtPrintCanvas::fontInUse() const
         return m_fontsInUse.front();
     }
     const QFont font = qtFont(m_font);
-    m_fontsInUse.insert(m_fontsInUse.begin(), FontInUse{m_font, dpi, font, QFontMetrics(font, &device())});
+    FontInUse use{m_font, dpi, font, QFontMetrics(font, &device()), {}};
+    use.advances.fill(-1);
+    m_fontsInUse.insert(m_fontsInUse.begin(), std::move(use));
     if (m_fontsInUse.size() > kFontsKept)
         m_fontsInUse.pop_back();
     return m_fontsInUse.front();
@@ -207,6 +210,28 @@ void QtPrintCanvas::textOut(QPoint point, const QString &text)
 int QtPrintCanvas::textWidth(const QString &text) const
 {
     return fontInUse().metrics.horizontalAdvance(text);
+}
+
+int QtPrintCanvas::textWidthBound(const QString &text) const
+{
+    // The letters' own advances added up, and a tenth of the line height
+    // for each letter besides: kerning and ligatures move a line's letters
+    // by far less. Measuring shapes the whole line, which costs as much as
+    // drawing it. Tabs, controls and letters beyond Western European are
+    // measured.
+    FontInUse &use = fontInUse();
+    double sum = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF)
+            return textWidth(text);
+        float &advance = use.advances[u];
+        if (advance < 0)
+            advance = float(QFontMetricsF(use.qtFont, &device()).horizontalAdvance(c));
+        sum += advance;
+    }
+    const double slack = 0.1 * use.metrics.height() * double(text.size());
+    return int(std::ceil(sum + slack)) + 1;
 }
 
 CanvasTextMetrics QtPrintCanvas::textMetrics() const

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <array>
 #include <vector>
 
 #include <QList>
@@ -50,6 +51,7 @@ public:
     CanvasFont font() const override { return m_font; }
     void textOut(QPoint point, const QString &text) override;
     int textWidth(const QString &text) const override;
+    int textWidthBound(const QString &text) const override;
     CanvasTextMetrics textMetrics() const override;
     void stretchDraw(const QRect &target, const QImage &picture) override;
     void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
@@ -84,8 +86,11 @@ private:
         int dpi = 0; // metrics are the device's: a new resolution measures anew
         QFont qtFont;
         QFontMetrics metrics;
+        // The advances of the Western European letters, looked up as they
+        // are first met (negative: not yet), for the width bound.
+        std::array<float, 256> advances;
     };
-    const FontInUse &fontInUse() const;
+    FontInUse &fontInUse() const;
     // Sets the text's font on the painter unless the text before it had the
     // same one (a font set again rewrites the page's text state).
     void usePainterFont(QPainter &painter, const QFont &font);

@@ -141,16 +141,21 @@ TEST(LabelPrinter, theAddressFontShrinksToFitButNotBelowFourPoints)
     // half the font height wide on the recording canvas.
     const Case cases[] = {{QStringLiteral("Ann Lee"), 6}, {QString(40, u'W'), 5}, {QString(50, u'W'), 4},
                           {QString(100, u'W'), 4}};
-    for (const Case &c : cases) {
-        RecordingCanvas canvas;
-        Answer goOn(true);
-        LabelJob job(canvas, goOn, usaType(0), {}, {});
-        SheetPlan plan{};
-        plan[0] = {0, LabelAlignment::Left};
-        job.PrintLabelPage(plan, {{c.line}}, true, true);
-        const QList<CanvasCall> text = drawn(canvas, c.line);
-        ASSERT_EQ(text.size(), 1);
-        EXPECT_EQ(text[0].font.pointSize, c.size) << qPrintable(c.line);
+    // A canvas's quick width bound, exact, a little wide or far too wide,
+    // never changes the size chosen: a bound that fails is measured.
+    for (const int slack : {0, 30, 100000}) {
+        for (const Case &c : cases) {
+            RecordingCanvas canvas;
+            canvas.setWidthBoundSlack(slack);
+            Answer goOn(true);
+            LabelJob job(canvas, goOn, usaType(0), {}, {});
+            SheetPlan plan{};
+            plan[0] = {0, LabelAlignment::Left};
+            job.PrintLabelPage(plan, {{c.line}}, true, true);
+            const QList<CanvasCall> text = drawn(canvas, c.line);
+            ASSERT_EQ(text.size(), 1);
+            EXPECT_EQ(text[0].font.pointSize, c.size) << qPrintable(c.line) << " slack " << slack;
+        }
     }
 }
 
@@ -191,6 +196,7 @@ TEST(LabelPrinter, aReturnAddressNearTheEdgeAsksAndStoppingAbandonsTheJob)
     content.returnLines = {QString(80, u'x')};
     for (bool goOn : {true, false}) {
         RecordingCanvas canvas;
+        canvas.setWidthBoundSlack(goOn ? 0 : 100000);
         Answer answer(goOn);
         LabelJob job(canvas, answer, r, content, {});
         const EnvelopePrintResult result = PrintAddressList(job, {{"Ann Lee", "a very long line of this address"}},
@@ -204,6 +210,7 @@ TEST(LabelPrinter, aReturnAddressNearTheEdgeAsksAndStoppingAbandonsTheJob)
     }
     // With room to spare, or switched off, nobody is asked.
     RecordingCanvas roomy;
+    roomy.setWidthBoundSlack(100000); // a bound too wide is measured before anyone is asked
     Answer unasked(false);
     LabelSheetContent shorter = content;
     shorter.returnLines = {QString(78, u'x')};
