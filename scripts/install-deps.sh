@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
   libgtest-dev libbenchmark-dev
   libcups2-dev cups cups-filters cups-filters-core-drivers
   xvfb xauth poppler-utils imagemagick fonts-dejavu-core fonts-liberation

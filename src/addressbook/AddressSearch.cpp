@@ -49,15 +49,18 @@ inline char16_t foldForSearch(char16_t c)
 }
 
 // Whether `line`, folded as the search text is, holds `needle`; compares
-// in place so a large book is searched without a copy of every line.
-bool containsFolded(QStringView line, QStringView needle, bool caseSensitive)
+// in place so a large book is searched without a copy of every line. The
+// table is passed in so the loops look it up once.
+bool containsFolded(QStringView line, QStringView needle, const std::array<char16_t, 65536> &fold)
 {
-    if (caseSensitive)
-        return line.contains(needle);
     const qsizetype last = line.size() - needle.size();
+    const char16_t first = needle[0].unicode();
+    const char16_t *units = line.utf16();
     for (qsizetype start = 0; start <= last; ++start) {
-        qsizetype i = 0;
-        while (i < needle.size() && foldForSearch(line[start + i].unicode()) == needle[i].unicode())
+        if (fold[units[start]] != first)
+            continue;
+        qsizetype i = 1;
+        while (i < needle.size() && fold[units[start + i]] == needle[i].unicode())
             ++i;
         if (i == needle.size())
             return true;
@@ -82,10 +85,12 @@ QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, boo
     QList<qsizetype> found;
     if (needle.isEmpty())
         return found;
+    const auto &fold = foldTable();
     for (qsizetype i = 0; i < list.count(); ++i) {
         const AddressRecord &r = list.record(i);
         for (int line = 0; line < 5; ++line) {
-            if (containsFolded(r.fields[line], needle, caseSensitive)) {
+            const QString &field = r.fields[line];
+            if (caseSensitive ? field.contains(needle) : containsFolded(field, needle, fold)) {
                 found.append(i);
                 break;
             }

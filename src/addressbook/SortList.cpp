@@ -44,20 +44,19 @@ QString TSortList::sortText(qsizetype index) const
 int TSortList::compareEntries(qsizetype a, qsizetype b) const
 {
     if (!m_sortKeys.empty())
-        return m_sortKeys[std::size_t(a)].compare(m_sortKeys[std::size_t(b)]);
+        return m_sortKeys.compare(a, b);
     return compareText(sortText(a), sortText(b));
 }
 
 void TSortList::prepareSort()
 {
     // Each entry's collation key is made once instead of at every comparison.
-    m_sortKeys = collationKeys(count(), [this](qsizetype i) { return sortText(i); });
+    m_sortKeys = CollationKeys(count(), [this](qsizetype i) { return sortText(i); });
 }
 
 void TSortList::finishSort()
 {
-    m_sortKeys.clear();
-    m_sortKeys.shrink_to_fit();
+    m_sortKeys = CollationKeys();
 }
 
 } // namespace envelopia

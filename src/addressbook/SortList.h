@@ -4,8 +4,8 @@
 // writing books is the address book file's (AddressBookFile.h).
 #include "addressbook/AddressRecord.h"
 #include "addressbook/SortableList.h"
+#include "addressbook/TextCollation.h"
 
-#include <QCollatorSortKey>
 #include <functional>
 #include <vector>
 
@@ -58,7 +58,7 @@ private:
     QString sortText(qsizetype index) const;
 
     QString m_returnFile;
-    std::vector<QCollatorSortKey> m_sortKeys; // only while sorting
+    CollationKeys m_sortKeys; // only while sorting
 };
 
 } // namespace envelopia
