@@ -10,12 +10,15 @@
 #include "labels/LabelData.h"
 #include "labels/LabelSettings.h"
 #include "addressbook/RecentBooks.h"
+#include "addressbook/SortList.h"
+#include "addressbook/TextCollation.h"
 #include "platform/ProfileFile.h"
 #include "printsetup/PrinterSettingsBlock.h"
 #include "printsetup/PrinterSettingsFile.h"
 #include "printsetup/QtPrinterService.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QPrinter>
 #include <cstdlib>
 
@@ -49,6 +52,23 @@ int addressBook(const uint8_t *data, size_t size)
     const std::optional<QList<AddressRecord>> again = readAddressRecords(written);
     require(again && *again == *entries);
     require(addressFileBytes(*again, captions, header.fields[1]) == written);
+
+    // Sorted by each key under a locale with a collation of its own, the
+    // entries stand in the order the list's comparison gives.
+    static const bool localeSet = [] {
+        QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+        return true;
+    }();
+    (void)localeSet;
+    TSortList list(QString{});
+    for (const AddressRecord &entry : *entries)
+        list.append(entry);
+    for (const quint8 key : {quint8(SortByLine1), quint8(SortByLastWord), quint8(SortByEntryKey)}) {
+        list.setSortKey(key);
+        list.sort();
+        for (qsizetype i = 1; i < list.count(); ++i)
+            require(compareText(list.sortText(i - 1), list.sortText(i)) <= 0);
+    }
     return 0;
 }
 

@@ -48,6 +48,8 @@ public:
     AddressRecord &record(qsizetype index) { return object(index)->record; }
 
     bool isReturnFile() const { return fileName == m_returnFile; }
+    // What an entry is sorted by under the current sort key.
+    QString sortText(qsizetype index) const;
 
 protected:
     int compareEntries(qsizetype a, qsizetype b) const override;
@@ -55,8 +57,6 @@ protected:
     void finishSort() override;
 
 private:
-    QString sortText(qsizetype index) const;
-
     QString m_returnFile;
     CollationKeys m_sortKeys; // only while sorting
 };
