@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 #include <sys/stat.h>
+#include <utility>
 
 namespace envelopia {
 
@@ -330,19 +331,26 @@ bool PdfPrintCanvas::finish()
     return m_written;
 }
 
-PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName)
-    : m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution)), m_requestedName(printerName)
+PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName) : m_requestedName(printerName) {}
+
+QPrinter &PrinterPrintCanvas::printer() const
 {
-    if (!printerName.isEmpty())
-        m_printer->setPrinterName(printerName);
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!m_requestedName.isEmpty())
+            m_printer->setPrinterName(m_requestedName);
+        if (const auto setUp = std::exchange(m_whenMade, {}))
+            setUp();
+    }
+    return *m_printer;
 }
 
 PrinterPrintCanvas::~PrinterPrintCanvas() = default;
 
 QString PrinterPrintCanvas::startProblem() const
 {
-    if (m_printer->outputFormat() == QPrinter::PdfFormat) {
-        if (!m_printer->outputFileName().isEmpty())
+    if (printer().outputFormat() == QPrinter::PdfFormat) {
+        if (!printer().outputFileName().isEmpty())
             return QString();
         // Qt forgets a name it does not know: the one asked for says which.
         if (!m_requestedName.isEmpty() && QPrinterInfo::printerInfo(m_requestedName).isNull())
@@ -353,26 +361,26 @@ QString PrinterPrintCanvas::startProblem() const
                    : QStringLiteral("No printer is chosen. Choose one, or \"Print to File (PDF)\", in the print "
                                     "dialog.");
     }
-    if (QPrinterInfo::printerInfo(m_printer->printerName()).isNull())
-        return QStringLiteral("There is no printer named %1").arg(m_printer->printerName());
+    if (QPrinterInfo::printerInfo(printer().printerName()).isNull())
+        return QStringLiteral("There is no printer named %1").arg(printer().printerName());
     return QString();
 }
 
 std::optional<QString> PrinterPrintCanvas::outputFile() const
 {
-    if (m_printer->outputFormat() != QPrinter::PdfFormat)
+    if (printer().outputFormat() != QPrinter::PdfFormat)
         return std::nullopt;
-    return m_printer->outputFileName();
+    return printer().outputFileName();
 }
 
 QString PrinterPrintCanvas::printerName() const
 {
-    return m_printer->printerName();
+    return printer().printerName();
 }
 
 QPagedPaintDevice &PrinterPrintCanvas::device() const
 {
-    return *m_printer;
+    return printer();
 }
 
 void PrinterPrintCanvas::outputPage(const Draw &draw, bool firstOfJob)
@@ -383,12 +391,12 @@ void PrinterPrintCanvas::outputPage(const Draw &draw, bool firstOfJob)
         // later job (a PDF file chosen in the print dialog too) would fail.
         if (const QString problem = startProblem(); !problem.isEmpty())
             throw PrintError(problem);
-        m_printer->setDocName(title());
-        m_printer->setCopyCount(copies());
-        m_printer->setCollateCopies(true);
-        if (!m_painter.begin(m_printer.get()))
+        printer().setDocName(title());
+        printer().setCopyCount(copies());
+        printer().setCollateCopies(true);
+        if (!m_painter.begin(&printer()))
             throw PrintError(QStringLiteral("Cannot print on %1").arg(printerName()));
-    } else if (!m_printer->newPage()) {
+    } else if (!printer().newPage()) {
         throw PrintError(QStringLiteral("Cannot add a page on %1").arg(printerName()));
     }
     draw(m_painter);
@@ -402,7 +410,7 @@ void PrinterPrintCanvas::finishJob()
 
 void PrinterPrintCanvas::abandonJob()
 {
-    m_printer->abort();
+    printer().abort();
     if (m_painter.isActive())
         m_painter.end();
 }

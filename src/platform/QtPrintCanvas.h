@@ -154,7 +154,12 @@ public:
     // The file of "Print to File (PDF)" when the print dialog chose it, or
     // when no printer is installed.
     std::optional<QString> outputFile() const override;
-    QPrinter &printer() { return *m_printer; }
+    // Made at its first use: finding the system's printers asks CUPS,
+    // which a window can show itself without.
+    QPrinter &printer() const;
+    bool printerMade() const { return bool(m_printer); }
+    // Runs once, right after the printer is made and before it is used.
+    void whenPrinterMade(std::function<void()> setUp) { m_whenMade = std::move(setUp); }
     // Why a job cannot start on the printer as it is set; empty when it can.
     QString startProblem() const;
 
@@ -165,7 +170,8 @@ protected:
     void abandonJob() override;
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
+    mutable std::function<void()> m_whenMade;
     QString m_requestedName;
     QPainter m_painter;
 };

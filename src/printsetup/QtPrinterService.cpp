@@ -38,42 +38,42 @@ QStringList QtPrinterService::installedPrinters() const
 
 QString QtPrinterService::currentPrinter() const
 {
-    return m_printer.printerName();
+    return printer().printerName();
 }
 
 bool QtPrinterService::makeCurrent(const QString &name)
 {
     if (!installedPrinters().contains(name))
         return false;
-    m_printer.setPrinterName(name);
+    printer().setPrinterName(name);
     m_paperSource.clear();
     return true;
 }
 
 PrinterIdentity QtPrinterService::identity() const
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(m_printer.printerName());
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer().printerName());
     QString uri;
-    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_printer.printerName().toUtf8().constData(), nullptr)) {
+    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer().printerName().toUtf8().constData(), nullptr)) {
         uri = QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
         cupsFreeDests(1, dest);
     }
-    return {m_printer.printerName(), info.makeAndModel(), uri};
+    return {printer().printerName(), info.makeAndModel(), uri};
 }
 
 PrinterSettingsBlock QtPrinterService::captureSettings() const
 {
     PrinterSettingsBlock block;
-    const QPageLayout layout = m_printer.pageLayout();
+    const QPageLayout layout = printer().pageLayout();
     const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
     block.setValue(PrinterSettingsBlock::PageSize, layout.pageSize().key());
     block.setValue(PrinterSettingsBlock::PageWidthMM, QString::number(mm.width(), 'f', 2));
     block.setValue(PrinterSettingsBlock::PageHeightMM, QString::number(mm.height(), 'f', 2));
     block.setValue(PrinterSettingsBlock::Orientation,
                    layout.orientation() == QPageLayout::Landscape ? QStringLiteral("2") : QStringLiteral("1"));
-    block.setValue(PrinterSettingsBlock::Resolution, QString::number(m_printer.resolution()));
-    block.setValue(PrinterSettingsBlock::Duplex, QString::number(int(m_printer.duplex())));
-    block.setValue(PrinterSettingsBlock::ColorMode, QString::number(int(m_printer.colorMode())));
+    block.setValue(PrinterSettingsBlock::Resolution, QString::number(printer().resolution()));
+    block.setValue(PrinterSettingsBlock::Duplex, QString::number(int(printer().duplex())));
+    block.setValue(PrinterSettingsBlock::ColorMode, QString::number(int(printer().colorMode())));
     block.setValue(PrinterSettingsBlock::InputSlot, m_paperSource);
     return block;
 }
@@ -82,24 +82,24 @@ void QtPrinterService::applySettings(const PrinterSettingsBlock &settings)
 {
     const QPageSize size = pageSizeFromSettings(settings);
     if (size.isValid())
-        m_printer.setPageSize(size);
-    m_printer.setPageOrientation(settings.value(PrinterSettingsBlock::Orientation) == QLatin1String("2")
+        printer().setPageSize(size);
+    printer().setPageOrientation(settings.value(PrinterSettingsBlock::Orientation) == QLatin1String("2")
                                      ? QPageLayout::Landscape
                                      : QPageLayout::Portrait);
     bool ok = false;
     if (const int dpi = settings.value(PrinterSettingsBlock::Resolution).toInt(&ok); ok && dpi > 0)
-        m_printer.setResolution(dpi);
+        printer().setResolution(dpi);
     if (const int duplex = settings.value(PrinterSettingsBlock::Duplex).toInt(&ok); ok)
-        m_printer.setDuplex(QPrinter::DuplexMode(duplex));
+        printer().setDuplex(QPrinter::DuplexMode(duplex));
     if (const int colour = settings.value(PrinterSettingsBlock::ColorMode).toInt(&ok); ok)
-        m_printer.setColorMode(QPrinter::ColorMode(colour));
+        printer().setColorMode(QPrinter::ColorMode(colour));
     setPaperSource(settings.value(PrinterSettingsBlock::InputSlot));
 }
 
 QList<PaperSource> QtPrinterService::paperSources() const
 {
     QList<PaperSource> sources;
-    const QByteArray name = m_printer.printerName().toUtf8();
+    const QByteArray name = printer().printerName().toUtf8();
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
         return sources;
@@ -123,14 +123,14 @@ void QtPrinterService::setPaperSource(const QString &key)
     QStringList options;
     if (!key.isEmpty())
         options << QStringLiteral("media-source") << key;
-    if (QPrintEngine *engine = m_printer.printEngine())
+    if (QPrintEngine *engine = printer().printEngine())
         engine->setProperty(kCupsOptionsKey, options);
 }
 
 PrintingOffset QtPrinterService::printingOffset() const
 {
-    const int dpi = m_printer.resolution();
-    const QRect printable = m_printer.pageLayout().paintRectPixels(dpi);
+    const int dpi = printer().resolution();
+    const QRect printable = printer().pageLayout().paintRectPixels(dpi);
     return {printable.x(), printable.y(), dpi};
 }
 

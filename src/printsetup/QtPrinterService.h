@@ -4,13 +4,17 @@
 // paper sources come from the queue's "media-source" choices.
 #include "printsetup/PrinterService.h"
 
+#include <functional>
+
 class QPrinter;
 
 namespace envelopia {
 
 class QtPrinterService : public PrinterService {
 public:
-    explicit QtPrinterService(QPrinter &printer) : m_printer(printer) {}
+    explicit QtPrinterService(QPrinter &printer) : m_printer([&printer]() -> QPrinter & { return printer; }) {}
+    // A printer made when it is first asked for (the print canvas's own).
+    explicit QtPrinterService(std::function<QPrinter &()> printer) : m_printer(std::move(printer)) {}
 
     QStringList installedPrinters() const override;
     QString currentPrinter() const override;
@@ -26,7 +30,9 @@ public:
     PrintingOffset printingOffset() const override;
 
 private:
-    QPrinter &m_printer;
+    QPrinter &printer() const { return m_printer(); }
+
+    std::function<QPrinter &()> m_printer;
     QString m_paperSource;
 };
 

@@ -3,6 +3,7 @@
 #include "addressbook/ui/FileSearcherForm.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "envelope/ui/MainForm.h"
+#include "platform/QtPrintCanvas.h"
 #include "support/MainWindowFixture.h"
 #include "support/TempFolder.h"
 #include "support/WhenModal.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QToolButton>
 #include <QFontMetrics>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -31,6 +33,42 @@ TEST_F(MainFormFixture, readsTheConfigurationAndShowsTheBookInTheCaption)
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ENVELOPIA                   Address Book:  Club Members"));
     EXPECT_TRUE(context.settings.flag(ConfigFlag::MetricMode));
     EXPECT_EQ(form.objectName(), QStringLiteral("MainForm"));
+}
+
+TEST_F(MainFormFixture, theProgramsOwnPrinterIsSetUpOnceTheWindowHasPaintedOrAtItsFirstUse)
+{
+    const QString startSettings = folders.dataFile(QStringLiteral("PrnInit.dat"));
+    {
+        // Shown: the printer (which asks CUPS) waits for the first paint.
+        TMainForm form(context);
+        auto &printer = dynamic_cast<PrinterPrintCanvas &>(form.printCanvas());
+        form.show();
+        EXPECT_FALSE(printer.printerMade());
+        EXPECT_FALSE(QFile::exists(startSettings));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printer.printerMade(); }));
+        EXPECT_TRUE(QFile::exists(startSettings)) << "the printer's settings at start are recorded";
+        form.close();
+    }
+    QFile::remove(startSettings);
+    {
+        // Used before the window has painted: set up at that first use.
+        TMainForm form(context);
+        auto &printer = dynamic_cast<PrinterPrintCanvas &>(form.printCanvas());
+        EXPECT_GT(printer.logPixelsX(), 0);
+        EXPECT_TRUE(QFile::exists(startSettings));
+        form.close();
+    }
+    QFile::remove(startSettings);
+    {
+        // Closed before either: nothing is set up, nothing is restored.
+        TMainForm form(context);
+        form.show();
+        form.close();
+        auto &printer = dynamic_cast<PrinterPrintCanvas &>(form.printCanvas());
+        printer.printer(); // made after the close, as a last question might
+        EXPECT_TRUE(printer.printerMade());
+        EXPECT_FALSE(QFile::exists(startSettings));
+    }
 }
 
 TEST_F(MainFormFixture, firstShowingRestoresThePlacementFittedToTheScreen)

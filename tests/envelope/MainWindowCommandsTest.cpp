@@ -565,7 +565,7 @@ TEST_F(MainWindow, choosingNoPrinterInTheDefaultPrinterWindowUsesTheCurrentOne)
     EXPECT_EQ(stored().defaultPaperSource, -10000);
 }
 
-TEST_F(MainWindow, storedPaperSourceIsAppliedAtFirstActivation)
+TEST_F(MainWindow, storedPaperSourceIsAppliedAtStart)
 {
     for (const auto &[stored, expected] : {std::pair{"-10000", ""}, {"0", "tray-1"}, {"258", "to-tray-2"}}) {
         dir.write(QStringLiteral("Envelopia/envelopia.ini"),

@@ -70,23 +70,26 @@ TMainForm::TMainForm(AppContext &context, PrintCanvas *canvas, PrinterService *p
 {
     setObjectName(QStringLiteral("MainForm"));
     if (!canvas) {
-        auto printer = std::make_unique<PrinterPrintCanvas>();
-        m_ownPrinters = std::make_unique<QtPrinterService>(printer->printer());
+        // The program's own printer asks CUPS when it is made: it is made
+        // once the window has painted, or at a print before that.
+        m_ownCanvas = std::make_unique<PrinterPrintCanvas>();
+        PrinterPrintCanvas *own = m_ownCanvas.get();
+        m_ownPrinters = std::make_unique<QtPrinterService>([own]() -> QPrinter & { return own->printer(); });
+        own->whenPrinterMade([this] { setUpPrinterAtStart(); });
         printers = m_ownPrinters.get();
-        m_ownCanvas = std::move(printer);
-        canvas = m_ownCanvas.get();
+        canvas = own;
     }
     m_canvas = canvas;
     m_printers = printers;
 
     buildWindow();
     readConfiguration();
-    useDefaultPrinter();
     loadEnvelopes();
     loadReturnList();
     m_view->addressMemo()->clear();
     createAddressBookWindow();
-    recordStartupPrinterSettings();
+    if (!m_ownCanvas)
+        setUpPrinterAtStart();
     m_view->setAddressCentred(m_context.settings.flag(ConfigFlag::CenterJustifyAddress));
     refreshSlotButtons();
 }
@@ -115,6 +118,13 @@ void TMainForm::readConfiguration()
     m_context.config.read(m_context.settings);
     syncFlagActions();
     m_view->barcode()->setHumanReadable(m_context.settings.flag(ConfigFlag::HumanReadableBarcode));
+}
+
+void TMainForm::setUpPrinterAtStart()
+{
+    useDefaultPrinter();
+    recordStartupPrinterSettings();
+    applyStoredPaperSource();
 }
 
 // The program's default printer is made current; the printer current before
@@ -166,8 +176,22 @@ void TMainForm::recordStartupPrinterSettings()
     reportFileErrors(m_context.dialogs, [&] { m_store->store(m_context.folders.dataFile(kStartupPrinterSettings)); });
 }
 
+// The stored paper source, taken as one byte; a printer that cannot take it
+// keeps its own.
+void TMainForm::applyStoredPaperSource()
+{
+    if (m_printers && m_context.settings.defaultPaperSource >= kPaperSourceNoneBelow) {
+        try {
+            PaperSourceChoice(*m_printers).setIndex(m_context.settings.defaultPaperSource & 0xFF);
+        } catch (const PaperSourceError &) {
+        }
+    }
+}
+
 TMainForm::~TMainForm()
 {
+    if (m_ownCanvas)
+        m_ownCanvas->whenPrinterMade({});
     m_context.hooks.runDestroy();
 }
 
@@ -250,9 +274,14 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         emit firstShown();
-        // The letter writer library is not needed to show the window: it is
-        // loaded once the window has painted (or at the first letter, if sooner).
-        AfterFirstPaint::schedule(this, [this] { ensureLetterWriter(); });
+        // The printer and the letter writer library are not needed to show
+        // the window: they come once it has painted (or at the first print
+        // or letter, if sooner).
+        AfterFirstPaint::schedule(this, [this] {
+            if (m_ownCanvas)
+                m_ownCanvas->printer();
+            ensureLetterWriter();
+        });
         runStartChoice();
         restorePlacement();
     }
@@ -281,14 +310,6 @@ void TMainForm::activate()
     m_view->addressMemo()->setFocus();
     if (!m_activated) {
         m_activated = true;
-        // The stored paper source, taken as one byte; a printer that cannot
-        // take it keeps its own.
-        if (m_printers && m_context.settings.defaultPaperSource >= kPaperSourceNoneBelow) {
-            try {
-                PaperSourceChoice(*m_printers).setIndex(m_context.settings.defaultPaperSource & 0xFF);
-            } catch (const PaperSourceError &) {
-            }
-        }
         m_view->noteEdit()->clear();
         // A letter named on the command line opens in the letter writer.
         const QString first = m_context.commandLineArgument;
@@ -370,6 +391,9 @@ void TMainForm::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // A printer first made while closing has nothing to set up or restore.
+    if (m_ownCanvas)
+        m_ownCanvas->whenPrinterMade({});
     m_context.hooks.runClose();
     try {
         savePlacement();

@@ -32,6 +32,7 @@ class DefaultPrinter;
 class TEnvLayoutObj;
 class EnvelopeItemMover;
 class PrintCanvas;
+class PrinterPrintCanvas;
 class PrinterService;
 class TStorePrn;
 enum class ConfigFlag;
@@ -107,10 +108,15 @@ private:
     // Start-up, in this order, and the window's own state.
     void buildWindow();
     void readConfiguration();
-    void useDefaultPrinter();
     void loadEnvelopes();
     void createAddressBookWindow();
+    // The printer the program starts with: run once the program's own
+    // printer is made (after the first paint, or at a print before that),
+    // or at once for a printer handed in.
+    void setUpPrinterAtStart();
+    void useDefaultPrinter();
     void recordStartupPrinterSettings();
+    void applyStoredPaperSource();
     void buildControls();
     void buildMenus();
     void buildFileMenu();
@@ -203,7 +209,7 @@ private:
 
     AppContext &m_context;
     EnvelopeData &m_envelopes;
-    std::unique_ptr<PrintCanvas> m_ownCanvas;
+    std::unique_ptr<PrinterPrintCanvas> m_ownCanvas;
     PrintCanvas *m_canvas;
     std::unique_ptr<PrinterService> m_ownPrinters;
     PrinterService *m_printers = nullptr;
