@@ -27,6 +27,7 @@ TEST(TextCollation, keysOrderAsTheComparisonAndTheToolkitsCollationDo)
         "O'Brien", "OBrien", "Mary A Smith", "Mary A Smithers", "Mary A Smith Jr.", "Mary B Smith",
         "Member Number 100000", "Member Number 10000", "Member Number 99999", "Mary A Smith",
         QString(40, u'x'), QString(39, u'x') + u'y', "日本", "中国",
+        QStringLiteral("e\u0301clair"), QStringLiteral("A\u030angstr\u00f6m"), QStringLiteral("\u00c5ngstr\u00f6m"),
     };
     const QLocale pinned;
     for (const QLocale &locale :
