@@ -1,10 +1,11 @@
 #include "printsetup/QtPrinterService.h"
 
+#include "printsetup/CupsLibrary.h"
+
 #include <QPageSize>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <cups/cups.h>
 
 namespace envelopia {
 namespace {
@@ -54,9 +55,12 @@ PrinterIdentity QtPrinterService::identity() const
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printer().printerName());
     QString uri;
-    if (cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer().printerName().toUtf8().constData(), nullptr)) {
-        uri = QString::fromUtf8(cupsGetOption("device-uri", dest->num_options, dest->options));
-        cupsFreeDests(1, dest);
+    const CupsLibrary *cups = CupsLibrary::get();
+    if (cups_dest_t *dest = cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, printer().printerName().toUtf8().constData(),
+                                                      nullptr)
+                                 : nullptr) {
+        uri = QString::fromUtf8(cups->getOption("device-uri", dest->num_options, dest->options));
+        cups->freeDests(1, dest);
     }
     return {printer().printerName(), info.makeAndModel(), uri};
 }
@@ -99,21 +103,24 @@ void QtPrinterService::applySettings(const PrinterSettingsBlock &settings)
 QList<PaperSource> QtPrinterService::paperSources() const
 {
     QList<PaperSource> sources;
+    const CupsLibrary *cups = CupsLibrary::get();
+    if (!cups)
+        return sources;
     const QByteArray name = printer().printerName().toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t *dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
         return sources;
-    if (cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        if (ipp_attribute_t *supported = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
-            for (int i = 0; i < ippGetCount(supported); ++i) {
-                const char *key = ippGetString(supported, i, nullptr);
-                const char *label = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", key);
+    if (cups_dinfo_t *info = cups->copyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t *supported = cups->findDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source")) {
+            for (int i = 0; i < cups->getCount(supported); ++i) {
+                const char *key = cups->getString(supported, i, nullptr);
+                const char *label = cups->localizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", key);
                 sources.append({QString::fromUtf8(key), QString::fromUtf8(label ? label : key)});
             }
         }
-        cupsFreeDestInfo(info);
+        cups->freeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    cups->freeDests(1, dest);
     return sources;
 }
 
