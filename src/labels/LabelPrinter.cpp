@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -140,7 +141,8 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
         const auto over = [&](int width) {
             return print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right;
         };
-        if (over(m_canvas.textWidthBound(line)) && over(m_canvas.textWidth(line)))
+        const std::optional<int> bound = m_canvas.textWidthBound(line);
+        if ((!bound || over(*bound)) && over(m_canvas.textWidth(line)))
             m_returnOverflow = true;
         placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y);
         if (!line.isEmpty())
@@ -152,8 +154,8 @@ namespace {
 
 // Each line's width as far as a test needs it. Measuring shapes a line as
 // drawing does, so a line is first judged by the canvas's quick bound of
-// its width and measured only when the bound fails a test; a measured line
-// is measured once a font size.
+// its width and measured only when the bound fails a test (or there is
+// none); a line is measured at most once a font size.
 class LineWidths {
 public:
     LineWidths(const PrintCanvas &canvas, const QStringList &lines) : m_canvas(canvas), m_lines(lines) { remeasure(); }
@@ -162,8 +164,10 @@ public:
     void remeasure()
     {
         m_widths.clear();
-        for (const QString &line : m_lines)
-            m_widths.push_back({m_canvas.textWidthBound(line), false});
+        for (const QString &line : m_lines) {
+            const std::optional<int> bound = m_canvas.textWidthBound(line);
+            m_widths.push_back(bound ? Width{*bound, false} : Width{m_canvas.textWidth(line), true});
+        }
     }
 
     template <class Test> bool passes(qsizetype i, const Test &test)
@@ -171,8 +175,9 @@ public:
         Width &w = m_widths[std::size_t(i)];
         if (test(w.width))
             return true;
-        if (!w.measured)
-            w = {m_canvas.textWidth(m_lines[i]), true};
+        if (w.measured)
+            return false;
+        w = {m_canvas.textWidth(m_lines[i]), true};
         return test(w.width);
     }
 

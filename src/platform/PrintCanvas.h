@@ -91,8 +91,9 @@ public:
     virtual int textWidth(const QString &text) const = 0;
     // A width the text in the current font never exceeds, for the checks
     // that only ask whether a line fits: a canvas with a quicker answer than
-    // measuring gives it (a little wider than the text); the others measure.
-    virtual int textWidthBound(const QString &text) const { return textWidth(text); }
+    // measuring gives it (a little wider than the text); none when it would
+    // have to measure, so the caller measures once.
+    virtual std::optional<int> textWidthBound(const QString &) const { return std::nullopt; }
     virtual CanvasTextMetrics textMetrics() const = 0;
     virtual void stretchDraw(const QRect &target, const QImage &picture) = 0;
     // Draws the part `source` of a rich-text document with its top-left

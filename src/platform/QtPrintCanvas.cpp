@@ -213,19 +213,19 @@ int QtPrintCanvas::textWidth(const QString &text) const
     return fontInUse().metrics.horizontalAdvance(text);
 }
 
-int QtPrintCanvas::textWidthBound(const QString &text) const
+std::optional<int> QtPrintCanvas::textWidthBound(const QString &text) const
 {
     // The letters' own advances added up, and a tenth of the line height
     // for each letter besides: kerning and ligatures move a line's letters
     // by far less. Measuring shapes the whole line, which costs as much as
-    // drawing it. Tabs, controls and letters beyond Western European are
-    // measured.
+    // drawing it. Tabs, controls and letters beyond Western European have
+    // no bound: they are measured.
     FontInUse &use = fontInUse();
     double sum = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u > 0xFF)
-            return textWidth(text);
+            return std::nullopt;
         float &advance = use.advances[u];
         if (advance < 0)
             advance = float(QFontMetricsF(use.qtFont, &device()).horizontalAdvance(c));

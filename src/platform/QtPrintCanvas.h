@@ -51,7 +51,7 @@ public:
     CanvasFont font() const override { return m_font; }
     void textOut(QPoint point, const QString &text) override;
     int textWidth(const QString &text) const override;
-    int textWidthBound(const QString &text) const override;
+    std::optional<int> textWidthBound(const QString &text) const override;
     CanvasTextMetrics textMetrics() const override;
     void stretchDraw(const QRect &target, const QImage &picture) override;
     void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,

@@ -53,7 +53,10 @@ public:
     CanvasFont font() const override { return m_font; }
     void textOut(QPoint point, const QString &text) override;
     int textWidth(const QString &text) const override;
-    int textWidthBound(const QString &text) const override { return textWidth(text) + m_boundSlack; }
+    std::optional<int> textWidthBound(const QString &text) const override
+    {
+        return m_boundSlack ? std::optional(textWidth(text) + *m_boundSlack) : std::nullopt;
+    }
     CanvasTextMetrics textMetrics() const override;
     void stretchDraw(const QRect &target, const QImage &picture) override;
     void drawDocument(QPoint origin, const std::shared_ptr<const QTextDocument> &document,
@@ -62,8 +65,8 @@ public:
     // Test controls.
     void setPrinting(bool printing) { m_printing = printing; }
     void failNextBegin() { m_failBegin = true; }
-    // The quick width bound this many dots wider than the text, as a canvas
-    // that estimates widths gives it.
+    // A quick width bound this many dots wider than the text, as a canvas
+    // that estimates widths gives it (none unless set).
     void setWidthBoundSlack(int dots) { m_boundSlack = dots; }
 
     QList<CanvasCall> calls;
@@ -81,7 +84,7 @@ private:
     void record(CanvasCall::Kind kind, QPoint point = {}, QRect rect = {}, QString text = {});
 
     int m_dpi;
-    int m_boundSlack = 0;
+    std::optional<int> m_boundSlack;
     int m_printableWidth;
     QPoint m_offset;
     bool m_printing = false;

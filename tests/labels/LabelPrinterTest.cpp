@@ -141,12 +141,14 @@ TEST(LabelPrinter, theAddressFontShrinksToFitButNotBelowFourPoints)
     // half the font height wide on the recording canvas.
     const Case cases[] = {{QStringLiteral("Ann Lee"), 6}, {QString(40, u'W'), 5}, {QString(50, u'W'), 4},
                           {QString(100, u'W'), 4}};
-    // A canvas's quick width bound, exact, a little wide or far too wide,
-    // never changes the size chosen: a bound that fails is measured.
-    for (const int slack : {0, 30, 100000}) {
+    // A canvas's quick width bound, none, exact, a little wide or far too
+    // wide, never changes the size chosen: a bound that fails is measured.
+    const std::optional<int> slacks[] = {std::nullopt, 0, 30, 100000};
+    for (const std::optional<int> &slack : slacks) {
         for (const Case &c : cases) {
             RecordingCanvas canvas;
-            canvas.setWidthBoundSlack(slack);
+            if (slack)
+                canvas.setWidthBoundSlack(*slack);
             Answer goOn(true);
             LabelJob job(canvas, goOn, usaType(0), {}, {});
             SheetPlan plan{};
@@ -154,7 +156,7 @@ TEST(LabelPrinter, theAddressFontShrinksToFitButNotBelowFourPoints)
             job.PrintLabelPage(plan, {{c.line}}, true, true);
             const QList<CanvasCall> text = drawn(canvas, c.line);
             ASSERT_EQ(text.size(), 1);
-            EXPECT_EQ(text[0].font.pointSize, c.size) << qPrintable(c.line) << " slack " << slack;
+            EXPECT_EQ(text[0].font.pointSize, c.size) << qPrintable(c.line) << " slack " << slack.value_or(-1);
         }
     }
 }

@@ -1,11 +1,12 @@
 // The print canvas's quick width bound: never narrower than the text as the
-// canvas measures (and so draws) it, close to it for Western text, and the
-// measured width itself where letters shape together or tabs expand.
+// canvas measures (and so draws) it, close to it for Western text, and none
+// where letters shape together or tabs expand (there the caller measures).
 #include "common/FontSpec.h"
 #include "platform/QtPrintCanvas.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace envelopia;
 using envelopia::test::TempFolder;
@@ -17,7 +18,7 @@ TEST(TextWidthBound, neverNarrowerThanTheTextAndCloseForWesternText)
     enum Kind { Close, Wider, Measured };
     struct Text {
         const char *text;
-        Kind kind; // close: at most a third wider; measured: the width itself
+        Kind kind; // close: at most a third wider; measured: no bound, the caller measures
     };
     const Text texts[] = {
         {"Member Number 12345", Close},
@@ -40,12 +41,15 @@ TEST(TextWidthBound, neverNarrowerThanTheTextAndCloseForWesternText)
         for (const Text &t : texts) {
             const QString text = QString::fromUtf8(t.text);
             const int width = canvas.textWidth(text);
-            const int bound = canvas.textWidthBound(text);
-            EXPECT_GE(bound, width) << qPrintable(font.name) << ": " << qPrintable(text);
+            const std::optional<int> bound = canvas.textWidthBound(text);
             if (t.kind == Measured) {
-                EXPECT_EQ(bound, width) << qPrintable(font.name) << ": " << qPrintable(text);
-            } else if (t.kind == Close) {
-                EXPECT_LE(bound, width * 4 / 3) << qPrintable(font.name) << ": " << qPrintable(text);
+                EXPECT_FALSE(bound.has_value()) << qPrintable(font.name) << ": " << qPrintable(text);
+                continue;
+            }
+            ASSERT_TRUE(bound.has_value()) << qPrintable(font.name) << ": " << qPrintable(text);
+            EXPECT_GE(*bound, width) << qPrintable(font.name) << ": " << qPrintable(text);
+            if (t.kind == Close) {
+                EXPECT_LE(*bound, width * 4 / 3) << qPrintable(font.name) << ": " << qPrintable(text);
             }
         }
     }
