@@ -59,30 +59,28 @@ const UChar *units(const QString &text)
     return reinterpret_cast<const UChar *>(text.utf16());
 }
 
-// Appends the key of `text` to `bytes`, its closing zero included.
-void appendKey(const Collation &c, const QString &text, std::vector<char> &bytes)
+// The key of `text` into `key` (its bytes replaced), its closing zero
+// included.
+void makeKey(const Collation &c, const QString &text, std::vector<char> &key)
 {
-    const std::size_t start = bytes.size();
     if (c.plain()) {
         const QByteArray folded = text.toCaseFolded().toUtf8();
         // A zero inside the text ends its key, as it ends a C string.
-        bytes.insert(bytes.end(), folded.constData(), folded.constData() + std::strlen(folded.constData()));
-        bytes.push_back('\0');
+        key.assign(folded.constData(), folded.constData() + std::strlen(folded.constData()));
+        key.push_back('\0');
         return;
     }
-    std::size_t room = std::size_t(text.size()) * 3 + 16;
-    bytes.resize(start + room);
-    auto made = std::size_t(ucol_getSortKey(c.collator.get(), units(text), int(text.size()),
-                                            reinterpret_cast<uint8_t *>(bytes.data() + start), int(room)));
-    if (made > room) {
-        room = made;
-        bytes.resize(start + room);
-        made = std::size_t(ucol_getSortKey(c.collator.get(), units(text), int(text.size()),
-                                           reinterpret_cast<uint8_t *>(bytes.data() + start), int(room)));
-    }
-    bytes.resize(start + made);
-    if (made == 0 || bytes.back() != '\0')
-        bytes.push_back('\0');
+    const auto keyInto = [&](std::size_t room) {
+        key.resize(room);
+        return std::size_t(ucol_getSortKey(c.collator.get(), units(text), int(text.size()),
+                                           reinterpret_cast<uint8_t *>(key.data()), int(room)));
+    };
+    std::size_t made = keyInto(std::size_t(text.size()) * 3 + 16);
+    if (made > key.size())
+        made = keyInto(made);
+    key.resize(made);
+    if (made == 0 || key.back() != '\0')
+        key.push_back('\0');
 }
 
 } // namespace
@@ -108,8 +106,7 @@ CollationKeys::CollationKeys(qsizetype count, const std::function<QString(qsizet
     m_tails.reserve(n * 16);
     std::vector<char> key;
     for (std::size_t i = 0; i < n; ++i) {
-        key.clear();
-        appendKey(c, text(qsizetype(i)), key);
+        makeKey(c, text(qsizetype(i)), key);
         quint64 head = 0;
         for (std::size_t b = 0; b < 8; ++b)
             head = (head << 8) | (b < key.size() ? quint8(key[b]) : 0);

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPdfWriter>
-#include <algorithm>
-#include <cmath>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <algorithm>
+#include <cmath>
 #include <sys/stat.h>
 #include <utility>
 

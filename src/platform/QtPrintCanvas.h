@@ -8,14 +8,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
-#include <array>
-#include <vector>
-
 #include <QList>
 #include <QPageLayout>
 #include <QPainter>
+#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QPagedPaintDevice;
 class QPdfWriter;

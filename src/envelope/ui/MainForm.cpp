@@ -54,7 +54,6 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
