@@ -40,7 +40,8 @@ void RecentBooks::read(QIODevice &in)
 
 bool RecentBooks::save(const QString &file) const
 {
-    return bool(writeFileAtomically(file, toBytes()));
+    const QByteArray bytes = toBytes();
+    return fileHolds(file, bytes) || bool(writeFileAtomically(file, bytes));
 }
 
 QByteArray RecentBooks::toBytes() const

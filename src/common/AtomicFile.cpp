@@ -2,6 +2,7 @@
 
 #include "common/FileError.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 namespace envelopia {
@@ -20,6 +21,14 @@ void writeFileOrThrow(const QString &path, QByteArrayView bytes, const QString &
 {
     if (const AtomicWrite written = writeFileAtomically(path, bytes); !written)
         throw FileError(QStringLiteral("Cannot write %1: %2").arg(what.isEmpty() ? path : what, written.error));
+}
+
+bool fileHolds(const QString &path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (file.size() != bytes.size() || !file.open(QIODevice::ReadOnly))
+        return false;
+    return file.readAll() == bytes;
 }
 
 } // namespace envelopia

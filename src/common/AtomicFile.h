@@ -22,4 +22,9 @@ AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes);
 // named: "Cannot write <what>: <reason>".
 void writeFileOrThrow(const QString &path, QByteArrayView bytes, const QString &what = {});
 
+// True when the file at `path` holds exactly `bytes`: a write that would
+// change nothing (most writes at close) is left out, and with it the wait
+// for the disk.
+bool fileHolds(const QString &path, QByteArrayView bytes);
+
 } // namespace envelopia

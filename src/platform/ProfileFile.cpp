@@ -229,7 +229,9 @@ void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
     ProfileData profile = readForChange(path);
     for (const ProfileEntry &entry : entries)
         profile.setValue(entry.section, entry.key, entry.value);
-    writeFileOrThrow(path, profile.serialize(), QStringLiteral("the configuration file ") + path);
+    const QByteArray bytes = profile.serialize();
+    if (!fileHolds(path, bytes))
+        writeFileOrThrow(path, bytes, QStringLiteral("the configuration file ") + path);
 }
 
 void removeProfileKey(const QString &path, const QString &section, const QString &key)

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using envelopia::test::TempFolder;
@@ -74,6 +75,24 @@ TEST(ProfileFile, writingAKeyKeepsEveryOtherLine)
     EXPECT_EQ(dir.read(QStringLiteral("envelopia.ini")),
               QByteArray("; my notes\r\n[Printer]\r\nDefault Printer=Laser\r\ngarbage line\r\n"
                          "Default Paper Source=3\r\n\r\n[Unknown]\r\nX=1\r\n\r\n[New]\r\nK=v\r\n"));
+}
+
+TEST(ProfileFile, aWriteThatChangesNothingLeavesTheFileAsItIs)
+{
+    TempFolder dir;
+    const QString path = dir.write(QStringLiteral("envelopia.ini"), "[Printer]\r\nDefault Printer=Laser\r\n");
+    const auto inode = [&] {
+        struct stat info {};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_ino;
+    };
+    const auto before = inode();
+    // The value already there, even spelt in another case: the same bytes.
+    writeProfile(path, {{QStringLiteral("printer"), QStringLiteral("Default Printer"), QStringLiteral("Laser")}});
+    EXPECT_EQ(inode(), before) << "rewritten although nothing changed";
+    writeProfile(path, {{QStringLiteral("Printer"), QStringLiteral("Default Printer"), QStringLiteral("Inkjet")}});
+    EXPECT_NE(inode(), before);
+    EXPECT_EQ(dir.read(QStringLiteral("envelopia.ini")), QByteArray("[Printer]\r\nDefault Printer=Inkjet\r\n"));
 }
 
 TEST(ProfileFile, firstWriteCreatesTheFile)
