@@ -20,12 +20,17 @@ private:
     bool m_shown = true;
 };
 
-// The style's tool-tip delay.
+// The program's style: the toolkit's own, with the tool-tip delay above
+// and the "more" arrows of tool and menu bars drawn rather than read from
+// picture files (reading one picture makes the toolkit load every picture
+// format it has, which a start does not need).
 class HintDelayStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
 };
 
 } // namespace envelopia
