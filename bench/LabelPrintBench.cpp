@@ -21,14 +21,13 @@ QList<QStringList> generatedAddresses(int count)
     return out;
 }
 
-void BM_LabelsToPdf(benchmark::State &state)
+void labelsToPdf(benchmark::State &state, const LabelSheetContent &content, bool useReturn = false)
 {
     bench::guiApp();
     QTemporaryDir dir;
     const QList<QStringList> addresses = generatedAddresses(int(state.range(0)));
-    const TLabelSettings record = defaultLabelRecords(false)[1];
-    LabelSheetContent content;
-    content.returnLines = {QStringLiteral("Sample Return Address"), QStringLiteral("500 Broadway")};
+    TLabelSettings record = defaultLabelRecords(false)[1];
+    record.UseReturn = useReturn;
     LabelPrintOptions options;
     options.labelType = 1;
     bench::GoOn warning;
@@ -41,6 +40,25 @@ void BM_LabelsToPdf(benchmark::State &state)
     state.counters["labels/s"] = benchmark::Counter(double(state.range(0)) * double(state.iterations()),
                                                     benchmark::Counter::kIsRate);
 }
+
+void BM_LabelsToPdf(benchmark::State &state)
+{
+    LabelSheetContent content;
+    content.returnLines = {QStringLiteral("Sample Return Address"), QStringLiteral("500 Broadway")};
+    labelsToPdf(state, content);
+}
 BENCHMARK(BM_LabelsToPdf)->Arg(300)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same labels with a return address in Greek, centred: lines the
+// canvas's quick width bound does not cover, so their widths are measured.
+void BM_LabelsToPdfGreekReturnCentred(benchmark::State &state)
+{
+    LabelSheetContent content;
+    content.returnLines = {QStringLiteral("Σύλλογος Φίλων Βιβλίου"), QStringLiteral("Οδός Ερμού 25"),
+                           QStringLiteral("105 63 Αθήνα")};
+    content.returnAlignment = LabelAlignment::Centred;
+    labelsToPdf(state, content, true);
+}
+BENCHMARK(BM_LabelsToPdfGreekReturnCentred)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

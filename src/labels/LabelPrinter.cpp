@@ -137,17 +137,31 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
     print.SetPrinterFont(m_r.ReturnFont);
     const double pitch = print.lineHeight(); // text height and external leading
     double y = top + m_r.ReturnTop;
-    for (const QString &line : m_content.returnLines) {
+    const QStringList &lines = m_content.returnLines;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines[i];
         const auto over = [&](int width) {
             return print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right;
         };
         const std::optional<int> bound = m_canvas.textWidthBound(line);
-        if ((!bound || over(*bound)) && over(m_canvas.textWidth(line)))
+        if ((!bound || over(*bound)) && over(returnLineWidth(i)))
             m_returnOverflow = true;
-        placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y);
+        const LabelAlignment alignment = m_content.returnAlignment;
+        placeLine(line, alignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y,
+                  alignment == LabelAlignment::Left ? std::nullopt : std::optional<int>(returnLineWidth(i)));
         if (!line.isEmpty())
             y += pitch;
     }
+}
+
+int LabelJob::returnLineWidth(qsizetype i)
+{
+    if (m_returnWidths.empty())
+        m_returnWidths.resize(std::size_t(m_content.returnLines.size()));
+    std::optional<int> &width = m_returnWidths[std::size_t(i)];
+    if (!width)
+        width = m_canvas.textWidth(m_content.returnLines[i]);
+    return *width;
 }
 
 namespace {
@@ -298,18 +312,18 @@ void LabelJob::drawBarcode(QPointF position, const QStringList &lines)
 }
 
 void LabelJob::placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
-                         double blockRight, double y)
+                         double blockRight, double y, std::optional<int> width)
 {
     PrinterHelper &print = m_print;
-    switch (alignment) {
-    case LabelAlignment::Left: print.TextOutAt(line, left + blockLeft, y); break;
-    case LabelAlignment::Right: print.TextOutRightAligned(line, right - blockRight, y); break;
-    case LabelAlignment::Centred: {
-        const int x = print.toDevice(left + (right - left) * 0.5 - blockRight) - m_canvas.textWidth(line) / 2;
-        m_canvas.textOut(QPoint(x, print.toDevice(y)), line);
-        break;
+    if (alignment == LabelAlignment::Left) {
+        print.TextOutAt(line, left + blockLeft, y);
+        return;
     }
-    }
+    const int lineWidth = width ? *width : m_canvas.textWidth(line);
+    const int x = alignment == LabelAlignment::Right
+        ? print.toDevice(right - blockRight) - lineWidth
+        : print.toDevice(left + (right - left) * 0.5 - blockRight) - lineWidth / 2;
+    m_canvas.textOut(QPoint(x, print.toDevice(y)), line);
 }
 
 void LabelJob::abandon()

@@ -105,8 +105,11 @@ private:
     void drawBarcode(QPointF position, const QStringList &lines);
     // How far the bar code's digits reach below the bars, inches.
     double digitsDepth();
+    // The width of return address line `i` in the return font, device units.
+    int returnLineWidth(qsizetype i);
+    // `width` is the line's, when already known; a line placed left needs none.
     void placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
-                   double blockRight, double y);
+                   double blockRight, double y, std::optional<int> width = std::nullopt);
 
     PrintCanvas &m_canvas;
     PrinterHelper m_print;
@@ -121,6 +124,9 @@ private:
     bool m_serialsUsed = false;
     bool m_digitsLeftOutNoted = false;
     std::optional<double> m_digitsDepth;
+    // The return address is the same lines in the same font on every label:
+    // each line is measured once a job, when first needed.
+    std::vector<std::optional<int>> m_returnWidths;
     QString m_overflowLine;
 };
 

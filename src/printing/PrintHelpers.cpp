@@ -59,11 +59,6 @@ void PrinterHelper::TextOutAt(const QString &text, double x, double y)
     m_canvas.textOut(QPoint(toDevice(x), toDevice(y)), text);
 }
 
-void PrinterHelper::TextOutRightAligned(const QString &text, double rightX, double y)
-{
-    m_canvas.textOut(QPoint(toDevice(rightX) - m_canvas.textWidth(text), toDevice(y)), text);
-}
-
 void PrinterHelper::StretchDrawBitmap(const QImage &bitmap, int x, int y, int width, int height)
 {
     m_canvas.stretchDraw(QRect(x, y, width, height), bitmap);

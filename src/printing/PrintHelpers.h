@@ -34,7 +34,6 @@ public:
     void PrinterLine(double x1, double y1, double x2, double y2);
     void PrinterRect(double left, double top, double right, double bottom);
     void TextOutAt(const QString &text, double x, double y);
-    void TextOutRightAligned(const QString &text, double rightX, double y);
     void StretchDrawBitmap(const QImage &bitmap, int x, int y, int width, int height);
     // One text item at (x, y) inside the envelope whose top-left corner is
     // at `envelope`'s top-left; turned, it is drawn as the 180-degree image

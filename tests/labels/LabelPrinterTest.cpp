@@ -5,7 +5,9 @@
 #include "support/QtValuePrinting.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QHash>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -185,6 +187,61 @@ TEST(LabelPrinter, alignmentsAndEmptyMiddleLines)
         const int pitch = (10 * kDpi / 72) + (10 * kDpi / 72) / 10;
         EXPECT_NEAR(drawn(canvas, QStringLiteral("Lee")).value(0).point.y() - drawn(canvas, QStringLiteral("Ann")).value(0).point.y(),
                     pitch, 1);
+    }
+}
+
+namespace {
+
+// Counts how often each text is measured.
+class CountingCanvas : public RecordingCanvas {
+public:
+    int textWidth(const QString &text) const override
+    {
+        ++measured[text];
+        return RecordingCanvas::textWidth(text);
+    }
+    mutable QHash<QString, int> measured;
+};
+
+} // namespace
+
+TEST(LabelPrinter, theReturnAddressFollowsItsAlignmentOnEveryLabelAndIsMeasuredOnceAJob)
+{
+    TLabelSettings r = usaType(1);
+    r.UseReturn = 1;
+    r.UseBarcode = 0;
+    const QList<QPointF> positions = BuildLabelPositions(r);
+    const int height = r.ReturnFont.Size * kDpi / 72;
+    // Lines the canvas has no quick bound for (as for letters beyond
+    // Western European): each must be measured.
+    LabelSheetContent content;
+    content.returnLines = {QStringLiteral("Σύλλογος"), QStringLiteral("Αθήνα 105")};
+    struct Case { LabelAlignment alignment; std::function<int(double left, double right, int width)> x; };
+    const Case cases[] = {
+        {LabelAlignment::Left, [&](double left, double, int) { return dots(left + r.ReturnLeft); }},
+        {LabelAlignment::Right, [&](double, double right, int width) { return dots(right - r.ReturnRight) - width; }},
+        {LabelAlignment::Centred,
+         [&](double left, double right, int width) { return dots(left + (right - left) * 0.5 - r.ReturnRight) - width / 2; }},
+    };
+    for (const Case &c : cases) {
+        CountingCanvas canvas;
+        Answer goOn(true);
+        content.returnAlignment = c.alignment;
+        LabelJob job(canvas, goOn, r, content, {});
+        // Two sheets' worth and a bit: the same lines on every label.
+        const int labels = int(positions.size()) * 2 + 3;
+        PrintAddressList(job, numbered(labels), LabelAlignment::Left);
+        for (const QString &line : content.returnLines) {
+            const QList<CanvasCall> calls = drawn(canvas, line);
+            ASSERT_EQ(calls.size(), labels);
+            const int width = int(line.size()) * height / 2;
+            for (int i = 0; i < labels; ++i) {
+                const double left = positions[i % positions.size()].x() - 75.0 / kDpi;
+                EXPECT_EQ(calls[i].point.x(), c.x(left, left + r.LabelWidth, width))
+                    << int(c.alignment) << " label " << i << ' ' << qPrintable(line);
+            }
+            EXPECT_LE(canvas.measured.value(line), 1) << int(c.alignment) << ' ' << qPrintable(line);
+        }
     }
 }
 
