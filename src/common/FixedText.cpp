@@ -107,6 +107,11 @@ qsizetype charactersThatFit(QStringView text, int capacity, TextForm form)
     qsizetype kept = 0;
     qsizetype bytes = 0;
     for (qsizetype next = characters.toNextBoundary(); next > 0; next = characters.toNextBoundary()) {
+        // The toolkit's finder can place a boundary inside a UTF-16 pair
+        // after some marks; half a pair is no character, so it is no place
+        // to cut.
+        if (next < text.size() && text[next - 1].isHighSurrogate() && text[next].isLowSurrogate())
+            continue;
         bytes += encodedSize(text.sliced(kept, next - kept), form);
         if (bytes > capacity)
             break;

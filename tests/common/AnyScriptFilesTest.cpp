@@ -112,10 +112,14 @@ TEST(AnyScriptBooks, aSlotIsCutBetweenWholeCharactersWhenItsBytesRunOut)
     const QString greek20 = QString(20, QChar(0x03A9)); // two bytes each: exactly 40
     const QString accented = QStringLiteral("e\u0301");  // a letter and its accent: three bytes, one character
     const QString flag = QStringLiteral("\U0001F1F5\U0001F1F1"); // one character of eight bytes
+    // After these marks the toolkit's character finder puts a boundary inside
+    // the last character's UTF-16 pair (a fuzzing find): still never cut there.
+    const QString marksThenPlane5 = QStringLiteral(
+        "\u1AAF\u1A1A\uFFFD\u1A1A\u011A\uD508\u391A\u1A1A\u1A1A\u1A1A\u091A\u1A1A\u1A1A\U00056974");
     for (const Cut &c : {Cut{QString(41, u'a'), 40}, Cut{QString(40, QChar(0xE9)), 40},
                          Cut{greek20, 20}, Cut{greek20 + u'x', 20}, Cut{u'x' + greek20, 20},
                          Cut{accented.repeated(14), 26}, Cut{QString(35, u'a') + flag, 35},
-                         Cut{QString(32, u'a') + flag, 36}}) {
+                         Cut{QString(32, u'a') + flag, 36}, Cut{marksThenPlane5, 13}}) {
         const qsizetype kept = slotCharacters(c.text, 40);
         EXPECT_EQ(kept, c.kept) << qPrintable(c.text);
         AddressRecord record;
