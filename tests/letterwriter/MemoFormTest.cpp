@@ -28,7 +28,7 @@ TEST_F(MemoForm_, WithoutASettingsFileTheDefaultsHold)
     EXPECT_FALSE(s.wrapToWindow);
     EXPECT_FALSE(s.metric);
     EXPECT_TRUE(s.faxDriver.isEmpty());
-    EXPECT_FALSE(form().ruler().metric());
+    EXPECT_FALSE(form().ruler().isMetric());
     EXPECT_TRUE(form().action(QStringLiteral("&USA Mode"))->isChecked());
     // New text takes the start-up font.
     const QTextCharFormat typing = form().editor().currentCharFormat();
@@ -90,7 +90,7 @@ TEST_F(MemoForm_, SettingsAreReadFromTheFileAndEachOptionIsStored)
     form().action(QStringLiteral("&Metric Mode"))->trigger();
     form().action(QStringLiteral("&Page Numbering"))->trigger();
     form().action(QStringLiteral("&Wrap Text Within Window"))->trigger();
-    EXPECT_TRUE(form().ruler().metric());
+    EXPECT_TRUE(form().ruler().isMetric());
     EXPECT_TRUE(form().action(QStringLiteral("&Metric Mode"))->isChecked());
     EXPECT_FALSE(form().action(QStringLiteral("&USA Mode"))->isChecked());
     EXPECT_FALSE(form().editor().wrapToWindow());
@@ -102,7 +102,7 @@ TEST_F(MemoForm_, SettingsAreReadFromTheFileAndEachOptionIsStored)
     EXPECT_EQ(stored.value(QStringLiteral("FAX DRIVER"), QStringLiteral("Fax Driver Name")), QStringLiteral("Office Fax"));
 
     form().action(QStringLiteral("&USA Mode"))->trigger();
-    EXPECT_FALSE(form().ruler().metric());
+    EXPECT_FALSE(form().ruler().isMetric());
     EXPECT_EQ(MemoSettings::load(form().settingsPath()).metric, false);
 }
 

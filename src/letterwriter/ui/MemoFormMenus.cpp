@@ -247,8 +247,8 @@ void MemoForm::buildEmphasisButtons(QToolBar *format)
         a->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name), how.second.toString(QKeySequence::NativeText)));
         a->setData(alignmentKind(how.first));
         alignments->addAction(a);
-        connect(a, &QAction::triggered, this, [this, alignment = how.first, name] {
-            m_undoNames->nameNextChange(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, [this, alignment = how.first, change = QString::fromLatin1(name)] {
+            m_undoNames->nameNextChange(change);
             m_editor->setAlignment(alignment);
         });
         m_alignments << a;

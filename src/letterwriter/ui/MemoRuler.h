@@ -13,7 +13,7 @@ class MemoRuler : public QWidget {
 public:
     explicit MemoRuler(MemoEditor &editor, QWidget *parent = nullptr);
     void setMetric(bool metric);
-    bool metric() const { return m_metric; }
+    bool isMetric() const { return m_metric; }
     void setTextWidth(double units);
 
 protected:
