@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <optional>
 
 namespace envelopia {
 namespace {
@@ -208,35 +209,41 @@ QString profileBool(bool value)
 
 namespace {
 
-// A file that exists but cannot be read is never replaced by one that holds
-// only the changed keys.
-ProfileData readForChange(const QString &path)
+// The file's bytes; none when there is no file. A file that exists but
+// cannot be read is never replaced by one that holds only the changed keys.
+std::optional<QByteArray> readForChange(const QString &path)
 {
-    ProfileData profile;
-    if (QFile file(path); file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            throw FileError(QStringLiteral("Cannot read the configuration file %1: %2")
-                                .arg(path, file.errorString()));
-        profile = ProfileData::parse(file.readAll());
-    }
-    return profile;
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+ProfileData parsed(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? ProfileData::parse(*bytes) : ProfileData();
 }
 
 } // namespace
 
 void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
 {
-    ProfileData profile = readForChange(path);
+    const std::optional<QByteArray> before = readForChange(path);
+    ProfileData profile = parsed(before);
     for (const ProfileEntry &entry : entries)
         profile.setValue(entry.section, entry.key, entry.value);
+    // A write that changes nothing (most writes at close) is left out, and
+    // with it the wait for the disk.
     const QByteArray bytes = profile.serialize();
-    if (!fileHolds(path, bytes))
+    if (before != bytes)
         writeFileOrThrow(path, bytes, QStringLiteral("the configuration file ") + path);
 }
 
 void removeProfileKey(const QString &path, const QString &section, const QString &key)
 {
-    ProfileData profile = readForChange(path);
+    ProfileData profile = parsed(readForChange(path));
     if (profile.removeValue(section, key))
         writeFileOrThrow(path, profile.serialize(), QStringLiteral("the configuration file ") + path);
 }
