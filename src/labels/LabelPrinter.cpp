@@ -56,7 +56,7 @@ QList<QPointF> BuildLabelPositions(const TLabelSettings &r)
 LabelJob::LabelJob(PrintCanvas &canvas, OverflowWarning &warning, const TLabelSettings &record,
                    const LabelSheetContent &content, const LabelPrintOptions &options)
     : m_canvas(canvas), m_print(canvas), m_warning(warning), m_r(withFinitePositions(record)), m_content(content), m_options(options),
-      m_positions(BuildLabelPositions(record))
+      m_positions(BuildLabelPositions(record)), m_returnWidths(std::size_t(content.returnLines.size()))
 {
 }
 
@@ -140,15 +140,10 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
     const QStringList &lines = m_content.returnLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        const auto over = [&](int width) {
-            return print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right;
-        };
-        const std::optional<int> bound = m_canvas.textWidthBound(line);
-        if ((!bound || over(*bound)) && over(returnLineWidth(i)))
+        const int width = returnLineWidth(i);
+        if (print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right)
             m_returnOverflow = true;
-        const LabelAlignment alignment = m_content.returnAlignment;
-        placeLine(line, alignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y,
-                  alignment == LabelAlignment::Left ? std::nullopt : std::optional<int>(returnLineWidth(i)));
+        placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y, width);
         if (!line.isEmpty())
             y += pitch;
     }
@@ -156,8 +151,6 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
 
 int LabelJob::returnLineWidth(qsizetype i)
 {
-    if (m_returnWidths.empty())
-        m_returnWidths.resize(std::size_t(m_content.returnLines.size()));
     std::optional<int> &width = m_returnWidths[std::size_t(i)];
     if (!width)
         width = m_canvas.textWidth(m_content.returnLines[i]);

@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace envelopia {
 
@@ -118,15 +119,15 @@ private:
     LabelSheetContent m_content;
     LabelPrintOptions m_options;
     QList<QPointF> m_positions;
+    // The return address is the same lines in the same font on every label:
+    // each line is measured once a job, when first needed.
+    std::vector<std::optional<int>> m_returnWidths;
     int m_previousPaper = 0;
     bool m_outline = false;
     bool m_returnOverflow = false;
     bool m_serialsUsed = false;
     bool m_digitsLeftOutNoted = false;
     std::optional<double> m_digitsDepth;
-    // The return address is the same lines in the same font on every label:
-    // each line is measured once a job, when first needed.
-    std::vector<std::optional<int>> m_returnWidths;
     QString m_overflowLine;
 };
 
