@@ -53,16 +53,15 @@ bool QtPrinterService::makeCurrent(const QString &name)
 
 PrinterIdentity QtPrinterService::identity() const
 {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer().printerName());
+    const QString name = printer().printerName();
     QString uri;
-    const CupsLibrary *cups = CupsLibrary::get();
-    if (cups_dest_t *dest = cups ? cups->getNamedDest(CUPS_HTTP_DEFAULT, printer().printerName().toUtf8().constData(),
-                                                      nullptr)
-                                 : nullptr) {
-        uri = QString::fromUtf8(cups->getOption("device-uri", dest->num_options, dest->options));
-        cups->freeDests(1, dest);
+    if (const CupsLibrary *cups = CupsLibrary::get()) {
+        if (cups_dest_t *dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr)) {
+            uri = QString::fromUtf8(cups->getOption("device-uri", dest->num_options, dest->options));
+            cups->freeDests(1, dest);
+        }
     }
-    return {printer().printerName(), info.makeAndModel(), uri};
+    return {name, QPrinterInfo::printerInfo(name).makeAndModel(), uri};
 }
 
 PrinterSettingsBlock QtPrinterService::captureSettings() const
