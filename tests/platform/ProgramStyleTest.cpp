@@ -17,7 +17,8 @@ namespace {
 
 QImage arrows(const QStyle &style, QStyle::StandardPixmap which, int size)
 {
-    return style.standardIcon(which).pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+    // At one device pixel a point, whatever the screen's scale.
+    return style.standardIcon(which).pixmap(QSize(size, size), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Mean difference of the alpha channel, 0 to 255.
@@ -82,7 +83,7 @@ TEST(ProgramStyle, aToolBarTooNarrowForItsButtonsShowsTheDrawnArrows)
         const auto *more = bar->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
         ASSERT_NE(more, nullptr);
         EXPECT_TRUE(more->isVisible()) << "the buttons do not fit";
-        const QImage shown = more->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage shown = more->icon().pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         EXPECT_LT(alphaDifference(shown, arrows(*QApplication::style(), QStyle::SP_ToolBarHorizontalExtensionButton, 16)),
                   1.0);
         test::keepScreenshot(window.grab().toImage(), "toolbar-more-arrows.png");
