@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <sys/socket.h>
@@ -14,6 +15,8 @@
 
 namespace envelopia {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // A socket address for `path`, or nothing when the path does not fit.
 bool socketAddress(const QString &path, sockaddr_un &address)
@@ -42,6 +45,43 @@ bool sendAll(int fd, QByteArrayView bytes)
     return true;
 }
 
+// The program at the other end runs as this user: nobody else is handed
+// the user's file names or may hand files to the user's program.
+bool peerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+// A folder of this user's alone for the socket when the runtime folder's
+// path is too long: made with mode 0700, or taken only when it is a real
+// folder (no link) that this user owns and nobody else can enter. Another
+// user who made the name first gets nothing: empty.
+QString privateFolder()
+{
+    const QString folder = QDir::tempPath() + QStringLiteral("/envelopia-%1").arg(::getuid());
+    const QByteArray encoded = QFile::encodeName(folder);
+    ::mkdir(encoded.constData(), S_IRWXU);
+    struct stat info {};
+    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
+        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return {};
+    return folder;
+}
+
+// True when a program answers on the socket at `address`.
+bool somebodyListens(const sockaddr_un &address)
+{
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (probe < 0)
+        return false;
+    const int connected = ::connect(probe, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    const bool answers = connected == 0 || errno == EAGAIN; // EAGAIN: there, with its queue full
+    ::close(probe);
+    return answers;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(parent)
@@ -53,8 +93,10 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(pa
     // reach the socket.
     m_path = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + name;
     sockaddr_un unused;
-    if (!socketAddress(m_path, unused))
-        m_path = QDir::tempPath() + u'/' + name;
+    if (!socketAddress(m_path, unused)) {
+        const QString folder = privateFolder();
+        m_path = folder.isEmpty() ? QString() : folder + u'/' + name;
+    }
 }
 
 SingleInstance::~SingleInstance()
@@ -70,23 +112,31 @@ SingleInstance::~SingleInstance()
     }
 }
 
-bool SingleInstance::handOver(const QString &argument)
+HandOver SingleInstance::handOver(const QString &argument)
 {
     sockaddr_un address;
     if (!socketAddress(m_path, address))
-        return false;
+        return {HandOver::NobodyRuns};
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return false;
-    // A running program that does not take the line within two seconds is
-    // as good as none.
+        return {HandOver::NobodyRuns};
+    // A running program that does not take the line within two seconds
+    // does not answer.
     const timeval limit{2, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
-    bool handed = false;
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0)
-        handed = sendAll(fd, argument.toUtf8() + '\n');
+    HandOver result{HandOver::NobodyRuns};
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0) {
+        if (!peerIsThisUser(fd))
+            result.outcome = HandOver::NobodyRuns;
+        else if (sendAll(fd, QFile::encodeName(argument).toPercentEncoding() + '\n'))
+            result.outcome = HandOver::Handed;
+        else
+            result.outcome = HandOver::NoAnswer;
+    } else if (errno != ENOENT && errno != ECONNREFUSED) {
+        result.outcome = HandOver::NoAnswer; // there, but its queue stayed full
+    }
     ::close(fd);
-    return handed;
+    return result;
 }
 
 bool SingleInstance::listen(std::function<void(const QString &)> received)
@@ -95,13 +145,15 @@ bool SingleInstance::listen(std::function<void(const QString &)> received)
     sockaddr_un address;
     if (m_listener >= 0 || !socketAddress(m_path, address))
         return m_listener >= 0;
+    // A socket left behind by a program that crashed is taken over; one a
+    // running program answers on never is.
+    if (somebodyListens(address))
+        return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
-    // A socket left behind by a program that crashed is taken over: the
-    // hand-over before this found nobody listening on it.
     ::unlink(address.sun_path);
-    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
         ::close(fd);
         return false;
     }
@@ -109,6 +161,13 @@ bool SingleInstance::listen(std::function<void(const QString &)> received)
     m_listener = fd;
     m_acceptNotifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
     connect(m_acceptNotifier, &QSocketNotifier::activated, this, &SingleInstance::acceptPending);
+    m_idleCheck = new QTimer(this);
+    m_idleCheck->setInterval(std::chrono::milliseconds(500));
+    connect(m_idleCheck, &QTimer::timeout, this, &SingleInstance::closeIdleConnections);
+    m_acceptAgain = new QTimer(this);
+    m_acceptAgain->setSingleShot(true);
+    m_acceptAgain->setInterval(std::chrono::milliseconds(200));
+    connect(m_acceptAgain, &QTimer::timeout, this, [this] { m_acceptNotifier->setEnabled(true); });
     return true;
 }
 
@@ -116,11 +175,34 @@ void SingleInstance::acceptPending()
 {
     for (;;) {
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // Out of descriptors: the waiting client stays queued. The
+                // listener rests a moment instead of being woken at once
+                // again, and the oldest connection makes room.
+                closeOldestConnection();
+                m_acceptNotifier->setEnabled(false);
+                m_acceptAgain->start();
+            }
             return; // EAGAIN: none left
+        }
+        if (!peerIsThisUser(fd)) {
+            ::close(fd);
+            continue;
+        }
+        if (m_connections.size() >= size_t(kMostConnections))
+            closeOldestConnection();
         Connection &connection = m_connections[fd];
+        connection.lastHeard = Clock::now();
         connection.notifier = new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this);
         connect(connection.notifier, &QSocketNotifier::activated, this, [this, fd] { readFrom(fd); });
+        if (!m_idleCheck->isActive())
+            m_idleCheck->start();
+        // A start sends its line right after connecting: it is taken now,
+        // before a crowd of other connections could push this one out.
+        readFrom(fd);
     }
 }
 
@@ -137,6 +219,12 @@ void SingleInstance::readFrom(int fd)
             continue;
         if (got > 0) {
             found->second.pending.append(buffer, got);
+            found->second.lastHeard = Clock::now();
+            if (found->second.pending.size() > kLongestLine && !found->second.pending.contains('\n')) {
+                // No file name is this long: whatever it is, it is dropped.
+                closeConnection(fd);
+                return;
+            }
             continue;
         }
         ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
@@ -174,12 +262,40 @@ void SingleInstance::closeConnection(int fd)
     found->second.notifier->deleteLater();
     m_connections.erase(found);
     ::close(fd);
+    if (m_connections.empty() && m_idleCheck)
+        m_idleCheck->stop();
+}
+
+void SingleInstance::closeIdleConnections()
+{
+    const auto now = Clock::now();
+    std::vector<int> idle;
+    for (const auto &[fd, connection] : m_connections) {
+        if (now - connection.lastHeard > kIdleLimit)
+            idle.push_back(fd);
+    }
+    for (const int fd : idle)
+        closeConnection(fd);
+}
+
+void SingleInstance::closeOldestConnection()
+{
+    auto oldest = m_connections.end();
+    for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
+        if (oldest == m_connections.end() || it->second.lastHeard < oldest->second.lastHeard)
+            oldest = it;
+    }
+    if (oldest != m_connections.end())
+        closeConnection(oldest->first);
 }
 
 void SingleInstance::deliver(const QByteArray &line)
 {
+    QByteArray name = QByteArray::fromPercentEncoding(line);
+    if (name.endsWith('\r'))
+        name.chop(1);
     if (m_received)
-        m_received(QString::fromUtf8(line).trimmed());
+        m_received(QFile::decodeName(name));
 }
 
 } // namespace envelopia

@@ -1,12 +1,21 @@
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <fcntl.h>
+#include <optional>
+#include <thread>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -118,4 +127,174 @@ TEST(SingleInstance, linesArriveWholeHoweverTheyAreSent)
     waitFor(received, 4);
     EXPECT_EQ(received.value(3), QStringLiteral("/books/D.ADD"));
     EXPECT_EQ(received.size(), 4);
+}
+
+TEST(SingleInstance, anyFileNameArrivesWhole)
+{
+    const QString key = freshKey();
+    SingleInstance running(key);
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QString &file) { received << file; }));
+    const QStringList names = {QStringLiteral("/books/two\nlines.ADD"), QStringLiteral("/books/100% sure.ADD"),
+                               QStringLiteral("/books/ends in a space .ADD "), QStringLiteral("/books/tab\there.ADD")};
+    for (const QString &name : names)
+        EXPECT_TRUE(SingleInstance(key).handOver(name));
+    waitFor(received, int(names.size()));
+    EXPECT_EQ(received, names);
+}
+
+TEST(SingleInstance, aLineWithoutEndIsDroppedAtItsBoundAndTheNextStartIsHeard)
+{
+    const QString key = freshKey();
+    SingleInstance running(key);
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QString &file) { received << file; }));
+    // Sent from another thread: more than a socket buffer holds, so the
+    // sender waits for this thread's event loop to read.
+    std::thread flood([path = running.socketPath()] { sendRaw(path, QByteArray(SingleInstance::kLongestLine * 4, 'a')); });
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    flood.join();
+    EXPECT_TRUE(SingleInstance(key).handOver(QStringLiteral("/books/A.ADD")));
+    waitFor(received, 1);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_EQ(received, QStringList{QStringLiteral("/books/A.ADD")}) << "the long line is no file name";
+}
+
+TEST(SingleInstance, aProgramThatAnswersIsNeverReplaced)
+{
+    const QString key = freshKey();
+    SingleInstance first(key);
+    QStringList received;
+    ASSERT_TRUE(first.listen([&](const QString &file) { received << file; }));
+    SingleInstance second(key);
+    EXPECT_FALSE(second.listen([](const QString &) {})) << "the socket of a running program is not taken over";
+    EXPECT_TRUE(SingleInstance(key).handOver(QStringLiteral("/books/A.ADD")));
+    waitFor(received, 1);
+    EXPECT_EQ(received, QStringList{QStringLiteral("/books/A.ADD")});
+}
+
+namespace {
+
+// Sets environment variables for one test and puts them back after.
+class EnvironmentChange {
+public:
+    void set(const char *name, const QByteArray &value)
+    {
+        m_old.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, value);
+    }
+    ~EnvironmentChange()
+    {
+        for (auto it = m_old.rbegin(); it != m_old.rend(); ++it) {
+            if (it->second)
+                qputenv(it->first, *it->second);
+            else
+                qunsetenv(it->first);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_old;
+};
+
+} // namespace
+
+// A runtime folder whose path is too long for a socket: the socket goes to
+// a private folder of the user's in the temporary folder, never to a name
+// another user could make first.
+TEST(SingleInstance, theFallbackFolderIsPrivateAndASquattedOneIsNeverUsed)
+{
+    QTemporaryDir temp;
+    const QString runtime = temp.filePath(QStringLiteral("runtime/") + QString(120, u'r'));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    EnvironmentChange env;
+    env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    env.set("TMPDIR", QFile::encodeName(tmp));
+    const QString folder = tmp + QStringLiteral("/envelopia-%1").arg(::getuid());
+
+    {
+        const QString key = freshKey();
+        SingleInstance running(key);
+        ASSERT_TRUE(running.socketPath().startsWith(folder + u'/')) << qPrintable(running.socketPath());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        QStringList received;
+        ASSERT_TRUE(running.listen([&](const QString &file) { received << file; }));
+        EXPECT_TRUE(SingleInstance(key).handOver(QStringLiteral("/books/A.ADD")));
+        waitFor(received, 1);
+        EXPECT_EQ(received, QStringList{QStringLiteral("/books/A.ADD")});
+    }
+
+    // Someone made the name first, open to all (or as a link elsewhere).
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_EQ(::mkdir(QFile::encodeName(folder).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    SingleInstance squatted(freshKey());
+    EXPECT_TRUE(squatted.socketPath().isEmpty()) << qPrintable(squatted.socketPath());
+    EXPECT_FALSE(squatted.listen([](const QString &) {}));
+    EXPECT_EQ(squatted.handOver(QStringLiteral("/books/A.ADD")).outcome, HandOver::NobodyRuns);
+    EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Another process of the user's opens 1,100 connections and says nothing,
+// while the program may hold at most 1,024 descriptors: the program keeps
+// its descriptors, and a real second start is still heard.
+TEST(SingleInstance, aThousandIdleConnectionsNeitherExhaustNorBlockTheProgram)
+{
+    constexpr int kIdle = 1100;
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    if (old.rlim_max != RLIM_INFINITY && old.rlim_max < rlim_t(kIdle + 64))
+        GTEST_SKIP() << "the descriptor limit (" << old.rlim_max << ") is too low for the crowd";
+    const QString key = freshKey();
+    SingleInstance running(key);
+    QStringList received;
+    ASSERT_TRUE(running.listen([&](const QString &file) { received << file; }));
+
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC | O_NONBLOCK), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(running.socketPath());
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    const pid_t crowd = ::fork();
+    ASSERT_GE(crowd, 0);
+    if (crowd == 0) {
+        // Only system calls here: the child of a threaded process.
+        rlimit more{old.rlim_max, old.rlim_max};
+        ::setrlimit(RLIMIT_NOFILE, &more);
+        for (int i = 0; i < kIdle; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+                ::_exit(1);
+        }
+        (void)!::write(ready[1], "r", 1);
+        for (;;)
+            ::pause();
+    }
+    const rlimit lower{1024, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lower), 0);
+    QElapsedTimer waited;
+    waited.start();
+    char byte = 0;
+    while (::read(ready[0], &byte, 1) != 1 && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(byte, 'r') << "the crowd got all its connections in";
+
+    const HandOver handed = SingleInstance(key).handOver(QStringLiteral("/books/REAL.ADD"));
+    waitFor(received, 1);
+    ::kill(crowd, SIGKILL);
+    ::waitpid(crowd, nullptr, 0);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_TRUE(handed);
+    EXPECT_EQ(received, QStringList{QStringLiteral("/books/REAL.ADD")});
 }
