@@ -3,10 +3,12 @@
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/UnicodeBookNotice.h"
 #include "core/AppContext.h"
+#include "common/RegularFile.h"
 #include "core/FileHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace envelopia {
@@ -47,10 +49,36 @@ bool AddressBookDocument::saveRecent() const
 
 bool AddressBookDocument::read()
 {
-    const bool read = ReadFile(m_list, m_captions, &m_context.dialogs);
-    m_rejected = !read && QFileInfo::exists(m_list.fileName);
+    const BookReading reading = ReadFile(m_list, m_captions, &m_context.dialogs);
+    // A file that is there but could not be read (a pipe, a device, no
+    // permission) is kept from every save as a file that is no book is; its
+    // entries are not shown.
+    const bool there = QFileInfo::exists(m_list.fileName);
+    if (reading.outcome == BookReading::CannotOpen && there)
+        m_list.clear();
+    m_rejected = !reading && there;
+    m_rejection = reading.outcome == BookReading::CannotOpen && there ? reading.error : QString();
     emit entriesReplaced();
-    return read;
+    return bool(reading);
+}
+
+bool AddressBookDocument::readOrReport()
+{
+    if (read())
+        return true;
+    if (!m_rejection.isEmpty())
+        m_context.dialogs.show({QStringLiteral("Cannot open the address book"), m_rejection, DialogIcon::Warning,
+                                DialogButtons::Ok});
+    return false;
+}
+
+std::optional<QString> AddressBookDocument::whyUnopenable(const QString &path)
+{
+    QFile file(path);
+    if (const FileOpening opening = openRegularFile(file, kLargestBook);
+        !opening && opening.outcome != FileOpening::Missing)
+        return opening.error;
+    return std::nullopt;
 }
 
 void AddressBookDocument::remember(const QString &path)
@@ -71,11 +99,19 @@ void AddressBookDocument::remember(const QString &path)
     emit bookChanged(path);
 }
 
-void AddressBookDocument::open(const QString &path)
+bool AddressBookDocument::open(const QString &path)
 {
+    // A book that cannot be opened at all is never made current: a pipe
+    // stored as the current book would stop every later start.
+    if (const auto reason = whyUnopenable(path)) {
+        m_context.dialogs.show({QStringLiteral("Cannot open the address book"), *reason, DialogIcon::Warning,
+                                DialogButtons::Ok});
+        return false;
+    }
     m_list.fileName = path;
     remember(path);
     read();
+    return true;
 }
 
 void AddressBookDocument::openOrKeep(const QString &path)
@@ -105,10 +141,12 @@ bool AddressBookDocument::writeTo(const QString &path)
 void AddressBookDocument::save()
 {
     if (m_rejected) {
+        const QString why = m_rejection.isEmpty()
+                                ? m_list.fileName + QStringLiteral(" is not an Envelopia Address Book")
+                                : m_rejection;
         m_context.dialogs.inform(QStringLiteral("Not saved"),
-                                 m_list.fileName + QStringLiteral(" is not an Envelopia Address Book and is not "
-                                                                  "overwritten.\n\nUse \"Save Address Book As\" to "
-                                                                  "keep these addresses in a new book."));
+                                 why + QStringLiteral(" and is not overwritten.\n\nUse \"Save Address Book As\" to "
+                                                      "keep these addresses in a new book."));
         return;
     }
     if (inWriteProtectedProgramFolder()

@@ -30,8 +30,16 @@ public:
 
     // Reads the current file again; false when it is no readable book.
     bool read();
-    // Makes `path` the current book, remembers it and its folder, reads it.
-    void open(const QString &path);
+    // The same, and a file that cannot be opened at all (a pipe, a device,
+    // too large, no permission) is reported.
+    bool readOrReport();
+    // Makes `path` the current book, remembers it and its folder, reads it;
+    // a file that is there but cannot be opened is reported and the current
+    // book stays (false).
+    bool open(const QString &path);
+    // Why an existing file at `path` cannot be opened as a book at all;
+    // nothing for a missing file or one that opens.
+    static std::optional<QString> whyUnopenable(const QString &path);
     // Like open, but when `path` cannot be read the previous book becomes
     // current again and is read back (and is the one remembered).
     void openOrKeep(const QString &path);
@@ -77,6 +85,7 @@ private:
     TSortList m_list;
     AddressCaptions m_captions;
     bool m_rejected = false;
+    QString m_rejection; // why a rejected file could not be opened at all
     RecentBooks m_recent;
 };
 

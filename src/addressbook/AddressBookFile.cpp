@@ -6,6 +6,7 @@
 #include "common/Cp1252.h"
 #include "common/FileError.h"
 #include "common/FixedText.h"
+#include "common/RegularFile.h"
 #include "platform/Dialogs.h"
 
 #include <QBuffer>
@@ -54,14 +55,11 @@ QByteArray bookBytes(const QList<AddressRecord> &entries, const QStringList &cap
     return bytes;
 }
 
-// A book that cannot be created is answered by the caller (false); one
-// that fails while being written is an error that names it.
+// Every failure is an error that names the book and the system's reason; the
+// old book stays whole.
 bool writeBook(const QString &path, const QByteArray &bytes)
 {
-    const AtomicWrite written = writeFileAtomically(path, bytes);
-    if (written.outcome == AtomicWrite::NotCreated)
-        return false;
-    if (!written)
+    if (const AtomicWrite written = writeFileAtomically(path, bytes); !written)
         throw FileError(QStringLiteral("Cannot write %1: %2").arg(path, written.error));
     return true;
 }
@@ -114,7 +112,7 @@ bool startsWithAddressBookSignature(QByteArrayView firstBytes)
 bool fileHasAddressBookSignature(const QString &path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && startsWithAddressBookSignature(file.read(10));
+    return openRegularFile(file, kLargestBook) && startsWithAddressBookSignature(file.read(10));
 }
 
 bool AddressBookReader::readHeader()
@@ -196,16 +194,16 @@ TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entri
     return form;
 }
 
-bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
+BookReading ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
 {
-    offerWritable(list.fileName, dialogs);
     QFile file(list.fileName);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(list.fileName).isDir())
-        return false;
+    if (const FileOpening opening = openRegularFile(file, kLargestBook); !opening)
+        return {BookReading::CannotOpen, opening.error};
+    offerWritable(list.fileName, dialogs);
     list.clear();
     AddressBookReader reader(file);
     if (!reader.readHeader())
-        return false;
+        return {BookReading::NotABook, QStringLiteral("%1 is not an Envelopia address book").arg(list.fileName)};
     if (!list.isReturnFile())
         captions = reader.captions();
     list.lastEntryKey = -1;
@@ -213,7 +211,7 @@ bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
     for (AddressRecord entry; reader.next(entry);)
         list.append(std::move(entry));
     list.sort();
-    return true;
+    return {};
 }
 
 bool SaveFile(const TSortList &list, const AddressCaptions &captions, TextForm *written)
@@ -226,15 +224,21 @@ bool SaveFile(const TSortList &list, const AddressCaptions &captions, TextForm *
     return writeBook(list.fileName, bookBytes(entries, captionTexts, timeOfDay(), form));
 }
 
-int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs)
+int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs, QString *error)
 {
     offerWritable(list.fileName, dialogs);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+    if (const FileOpening opening = openRegularFile(file, kLargestBook); !opening) {
+        if (error)
+            *error = opening.error;
         return -1;
+    }
     AddressBookReader reader(file);
-    if (!reader.readHeader())
+    if (!reader.readHeader()) {
+        if (error)
+            *error = QStringLiteral("%1 is not an Envelopia address book").arg(path);
         return -1;
+    }
     int added = 0;
     for (AddressRecord entry; reader.next(entry); ++added)
         list.append(entry);

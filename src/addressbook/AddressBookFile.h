@@ -86,18 +86,28 @@ TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entri
 
 // The book operations on the program-wide list.
 //
-// Reads the book named by the list's file name, replacing its entries:
-// false when it cannot be opened (the list is left as it was) or lacks the
-// signature (the list is then empty). A read-only file is offered to be made
-// writable through `dialogs` when one is given.
-bool ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs = nullptr);
-// Writes the whole book: false when the file cannot be created (the old
-// book stays whole); throws FileError when writing fails. `written`, when
+// What came of reading a book: CannotOpen leaves the list as it was (the
+// file is missing, unreadable, no regular file or too large), NotABook
+// empties it (the file lacks the signature); `error` says which, naming the
+// file.
+struct BookReading {
+    enum Outcome { Read, CannotOpen, NotABook };
+    Outcome outcome = Read;
+    QString error;
+    explicit operator bool() const { return outcome == Read; }
+};
+
+// Reads the book named by the list's file name, replacing its entries. A
+// read-only file is offered to be made writable through `dialogs` when one
+// is given.
+BookReading ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs = nullptr);
+// Writes the whole book; throws FileError with the system's reason when the
+// file cannot be created or written (the old book stays whole). `written`, when
 // given, takes the form the book is written in.
 bool SaveFile(const TSortList &list, const AddressCaptions &captions, TextForm *written = nullptr);
 // Appends the addresses of another book: how many, or -1 when it cannot be
-// opened or lacks the signature.
-int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs = nullptr);
+// opened or lacks the signature (`error`, when given, says which).
+int AppendFile(TSortList &list, const QString &path, Dialogs *dialogs = nullptr, QString *error = nullptr);
 // A new book of the entries whose Line 1 equals one of `texts`.
 bool saveSubset(const TSortList &list, const QString &path, const QStringList &texts,
                 const AddressCaptions &captions);

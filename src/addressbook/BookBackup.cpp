@@ -1,5 +1,7 @@
 #include "addressbook/BookBackup.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "core/AppContext.h"
 #include "core/FileHelpers.h"
@@ -28,12 +30,13 @@ BackupResult backUpBook(AppContext &context, const QString &book, const QString 
         dialogs.inform(QStringLiteral("Directory doesn't exist"), QStringLiteral("directory doesn't exist"));
         return BackupResult::Refused;
     }
-    QFile source(book);
-    if (!source.open(QIODevice::ReadOnly)) {
-        dialogs.inform(QStringLiteral("File not saved"), book + QStringLiteral(" cannot be read: ") + source.errorString());
+    FileOpening opening;
+    const auto read = readRegularFile(book, kLargestBook, &opening);
+    if (!read) {
+        dialogs.inform(QStringLiteral("File not saved"), opening.error);
         return BackupResult::Failed;
     }
-    const QByteArray bytes = source.readAll();
+    const QByteArray &bytes = *read;
     // The room on the destination's own file system, for every destination
     // (drive letters have no counterpart here).
     const QStorageInfo storage(folder);

@@ -1,5 +1,7 @@
 #include "addressbook/RecentBooks.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 
 #include <QFile>
@@ -19,7 +21,7 @@ void RecentBooks::load(const QString &file)
 {
     m_paths.clear();
     QFile in(file);
-    if (in.open(QIODevice::ReadOnly))
+    if (openRegularFile(in, kLargestDataFile))
         read(in);
 }
 

@@ -4,6 +4,8 @@
 
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
+#include "common/DamagedFiles.h"
+#include "common/RegularFile.h"
 #include "core/AppContext.h"
 #include "platform/Dialogs.h"
 #include "platform/ReportErrors.h"
@@ -32,11 +34,8 @@ namespace {
 
 // A list file is its header record and whole entries; anything else was cut
 // short or is another kind of file.
-bool looksDamaged(const QString &path)
+bool looksDamaged(QFile &file)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false; // unreadable is not damaged: it is left alone
     const qint64 size = file.size();
     const QByteArray header = file.read(AddressRecord::ByteSize);
     return !headerHasSignature(header) || size % AddressRecord::ByteSize != 0;
@@ -46,11 +45,24 @@ bool looksDamaged(const QString &path)
 
 void ReturnAddressList::load(Dialogs &dialogs)
 {
-    bool startAgain = !QFileInfo::exists(m_list.fileName);
-    if (!startAgain && looksDamaged(m_list.fileName)) {
+    m_problem.clear();
+    QFile file(m_list.fileName);
+    const FileOpening opening = openRegularFile(file, kLargestBook);
+    if (!opening && opening.outcome != FileOpening::Missing) {
+        // Unreadable is not damaged: it is left alone, and said.
+        m_list.clear();
+        m_damagedKept = true;
+        m_problem = QStringLiteral("The return address file ") + opening.error;
+        dialogs.show({QStringLiteral("File error"), m_problem, DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
+    bool startAgain = !opening;
+    if (!startAgain && looksDamaged(file)) {
+        file.close();
         m_damagedKept = !setAsideDamagedFile(dialogs);
         startAgain = !m_damagedKept;
     }
+    file.close();
     if (startAgain)
         reportFileErrors(dialogs, [&] { writeAddressFile(m_list.fileName, {sampleReturnAddress()}, {}); });
     AddressCaptions unused;
@@ -60,22 +72,21 @@ void ReturnAddressList::load(Dialogs &dialogs)
 
 bool ReturnAddressList::setAsideDamagedFile(Dialogs &dialogs)
 {
-    const QString aside = m_list.fileName + QStringLiteral(".bad");
-    QFile::remove(aside);
-    if (!QFile::rename(m_list.fileName, aside)) {
+    // Every damaged copy is kept: a second damage takes the next free name.
+    const QString aside = freeDamagedName(m_list.fileName);
+    if (aside.isEmpty() || !QFile::rename(m_list.fileName, aside)) {
         // Neither kept aside nor replaced: the damaged file stays as it is,
         // and the list is read as empty, never saved over it unasked.
-        dialogs.show({QStringLiteral("File error"),
-                      QStringLiteral("The return address file ") + m_list.fileName +
-                          QStringLiteral(" is damaged and could not be set aside as ") + aside + u'.',
-                      DialogIcon::Warning, DialogButtons::Ok});
+        m_problem = QStringLiteral("The return address file ") + m_list.fileName
+                    + QStringLiteral(" is damaged and could not be set aside as ")
+                    + (aside.isEmpty() ? m_list.fileName + QStringLiteral(".bad") : aside) + u'.';
+        dialogs.show({QStringLiteral("File error"), m_problem, DialogIcon::Warning, DialogButtons::Ok});
         return false;
     }
-    dialogs.show({QStringLiteral("File damaged"),
-                  QStringLiteral("The return address file ") + m_list.fileName +
-                      QStringLiteral(" is damaged. It was kept as ") + aside +
-                      QStringLiteral(" and the list starts again with the sample return address."),
-                  DialogIcon::Warning, DialogButtons::Ok});
+    m_problem = QStringLiteral("The return address file ") + m_list.fileName +
+                QStringLiteral(" is damaged. It was kept as ") + aside +
+                QStringLiteral(" and the list starts again with the sample return address.");
+    dialogs.show({QStringLiteral("File damaged"), m_problem, DialogIcon::Warning, DialogButtons::Ok});
     return true;
 }
 
@@ -83,8 +94,8 @@ bool ReturnAddressList::save(Dialogs &dialogs)
 {
     if (m_damagedKept) {
         dialogs.show({QStringLiteral("File error"),
-                      QStringLiteral("The damaged return address file ") + m_list.fileName +
-                          QStringLiteral(" is not overwritten. Move it away and start Envelopia again."),
+                      QStringLiteral("The return address file ") + m_list.fileName +
+                          QStringLiteral(" could not be read and is not overwritten. Move it away and start Envelopia again."),
                       DialogIcon::Warning, DialogButtons::Ok});
         return false;
     }

@@ -32,7 +32,13 @@ public:
     // (a failure to write it is shown through `dialogs`). A file that is no
     // return-address list is kept beside as "RETURN.RTN.bad", the user is
     // told, and the list starts again from the sample entry.
+    // A file that is there but cannot be read (no permission, not a regular
+    // file, too large) is left alone and never saved over; the list is empty.
     void load(Dialogs &dialogs);
+    // Why the list read is not the user's (the file was damaged or could not
+    // be read); empty when it is. A print that uses a return address must
+    // not go on with the sample in its place.
+    QString problem() const { return m_problem; }
     // Writes the whole list at once (temporary file, rename): false, after
     // the message, when it could not be written; the old file stays whole.
     // Either way the windows are told the list changed.
@@ -68,8 +74,10 @@ private:
     bool setAsideDamagedFile(Dialogs &dialogs);
 
     TSortList m_list;
-    // A damaged file that could not be set aside is never saved over.
+    // A damaged file that could not be set aside, or one that cannot be
+    // read, is never saved over.
     bool m_damagedKept = false;
+    QString m_problem;
     std::function<void(TextForm)> m_savedForm;
 };
 

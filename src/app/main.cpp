@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -114,10 +115,35 @@ int runExchangeCommand(int argc, char *argv[], Parse parse, QString (*usage)(), 
     return run(std::get<Request>(parsed), programFolders(), out, err);
 }
 
+// A name the toolkit cannot turn into text and back would be written
+// under another name: such an argument is refused, never changed.
+bool argumentsAreText(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray bytes(argv[i]);
+        if (QFile::encodeName(QFile::decodeName(bytes)) != bytes) {
+            std::fprintf(stderr,
+                         "envelopia: the argument \"%s\" is not valid text in the system's encoding (UTF-8); "
+                         "rename the file or give another name\n",
+                         QFile::decodeName(bytes).toUtf8().constData());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (!argumentsAreText(argc, argv))
+        return 2;
+    // Every folder the program uses is under the home folder: without one it
+    // would make its data folder at the root of the file system.
+    if (const QString problem = ensureHomeFolder(); !problem.isEmpty()) {
+        std::fprintf(stderr, "envelopia: %s\n", qPrintable(problem));
+        return 1;
+    }
     if (argc >= 2 && std::strcmp(argv[1], "--inspect") == 0)
         return runInspect(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--print-envelope") == 0)
@@ -176,13 +202,24 @@ int main(int argc, char *argv[])
     SingleInstance instance(folders.dataFolder);
     const QString argument = QApplication::arguments().value(1);
     const QString handed = argument.isEmpty() ? QString() : QFileInfo(argument).absoluteFilePath();
-    if (instance.handOver(handed)) {
+    const HandOver handOver = instance.handOver(handed);
+    if (handOver) {
         if (isatty(STDERR_FILENO)) {
             std::fprintf(stderr, "envelopia: Envelopia is already running; %s\n",
                          handed.isEmpty() ? "its window is brought to the front"
                                           : qPrintable(QStringLiteral("%1 was handed to it").arg(handed)));
         }
         return 0;
+    }
+    if (handOver.outcome == HandOver::NoAnswer) {
+        // A second program on the same data folder would write over the
+        // first one's files.
+        const QString message = QStringLiteral("Envelopia is already running for this data folder but does not "
+                                               "answer. Close it (or end it) and start Envelopia again.");
+        std::fprintf(stderr, "envelopia: %s\n", qPrintable(message));
+        if (!isatty(STDERR_FILENO))
+            QMessageBox::warning(nullptr, QStringLiteral("Envelopia"), message);
+        return 1;
     }
     if (const auto failure = prepareDataFolder(folders)) {
         QMessageBox::critical(nullptr, QStringLiteral("Envelopia"), *failure);
@@ -197,6 +234,10 @@ int main(int argc, char *argv[])
 
     QPointer<SplashWindow> splash = new SplashWindow;
     splash->setAttribute(Qt::WA_DeleteOnClose);
+    dialogs.setBeforeShowing([&splash] {
+        if (splash)
+            splash->close();
+    });
     splash->show();
     splash->repaint();
     QApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "addressbook/ReturnAddresses.h"
 
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 #include "core/ConfigFile.h"
 #include "core/DataFolderSeeding.h"
 #include "platform/QtPrintCanvas.h"
@@ -27,6 +28,13 @@ std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream 
         err << "envelopia: " << error.message() << Qt::endl;
         return std::nullopt;
     }
+    // Defaults in place of settings that could not be read would print
+    // something else than the user set up.
+    FileOpening opening;
+    if (!readRegularFile(folders.configPath, kLargestDataFile, &opening) && opening.outcome != FileOpening::Missing) {
+        err << "envelopia: the configuration file " << opening.error << Qt::endl;
+        return std::nullopt;
+    }
     AppConfig config = AppConfig::defaults(folders.dataFolder);
     ConfigFile(folders.configPath).read(config);
     // Nobody is there to answer "Use <printer>?".
@@ -43,8 +51,8 @@ std::variant<TSortList, QString> readCommandBook(const QString &path, const AppC
     list.fileName = path;
     list.setSortKey(config.sortKey);
     AddressCaptions captions;
-    if (!ReadFile(list, captions))
-        return QStringLiteral("%1 is not an Envelopia address book").arg(path);
+    if (const BookReading reading = ReadFile(list, captions); !reading)
+        return reading.error;
     return list;
 }
 
@@ -77,7 +85,10 @@ std::unique_ptr<PrintCanvas> openCommandCanvas(const QString &pdfFile, const QSt
 bool finishCommandCanvas(PrintCanvas &canvas, const QString &pdfFile, QTextStream &err)
 {
     if (auto *pdf = dynamic_cast<PdfPrintCanvas *>(&canvas); pdf && !pdf->finish()) {
-        err << "envelopia: cannot write " << pdfFile << Qt::endl;
+        err << "envelopia: cannot write " << pdfFile;
+        if (!pdf->error().isEmpty())
+            err << ": " << pdf->error();
+        err << "; it was left as it was" << Qt::endl;
         return false;
     }
     return true;

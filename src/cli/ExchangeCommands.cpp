@@ -7,6 +7,7 @@
 #include "addressbook/SortList.h"
 #include "common/AtomicFile.h"
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 #include "core/ConfigFile.h"
 #include "exchange/BookImport.h"
 #include "exchange/ExportTarget.h"
@@ -223,10 +224,8 @@ ImportFormat commandLineFormat(QStringView head, const QString &path)
 int runImport(const ImportCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err)
 {
     QFile file(request.file);
-    if (!QFileInfo(request.file).isFile() || !file.open(QIODevice::ReadOnly)) {
-        err << "envelopia: cannot read " << request.file
-            << (QFileInfo::exists(request.file) && !QFileInfo(request.file).isFile() ? " (not a regular file)" : "")
-            << Qt::endl;
+    if (const FileOpening opening = openRegularFile(file, kLargestImport); !opening) {
+        err << "envelopia: " << opening.error << "; nothing was imported" << Qt::endl;
         return 1;
     }
     const bool exists = QFileInfo::exists(request.book);
@@ -237,9 +236,11 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     TSortList book(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
     book.fileName = request.book;
     AddressCaptions captions = AddressCaptions::defaults();
-    if (exists && !ReadFile(book, captions)) {
-        err << "envelopia: " << request.book << " is not an Envelopia address book" << Qt::endl;
-        return 1;
+    if (exists) {
+        if (const BookReading reading = ReadFile(book, captions); !reading) {
+            err << "envelopia: " << reading.error << Qt::endl;
+            return 1;
+        }
     }
     ImportSource source;
     source.path = request.file;
@@ -283,14 +284,19 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     TextForm after = TextForm::Cp1252;
     try {
         if (exists) {
+            // The backup replaces the last one only once it is whole; a book
+            // whose backup cannot be made is left as it is.
             const QString backup = importBackupPath(request.book);
-            QFile::remove(backup);
-            if (!QFile::copy(request.book, backup))
-                err << "envelopia: can't create " << backup << Qt::endl;
+            FileOpening opening;
+            const auto bytes = readRegularFile(request.book, kLargestBook, &opening);
+            if (!bytes)
+                throw FileError(opening.error + QStringLiteral("; nothing was appended"));
+            if (const AtomicWrite copied = writeFileAtomically(backup, *bytes); !copied)
+                throw FileError(QStringLiteral("can't create %1: %2; nothing was appended").arg(backup, copied.error));
             for (const AddressRecord &entry : reading.entries)
                 book.append(entry);
             if (!SaveFile(book, captions, &after))
-                throw FileError(QStringLiteral("Cannot write %1").arg(request.book));
+                throw FileError(QStringLiteral("Cannot write %1; nothing was appended").arg(request.book));
             out << reading.entries.size() << " records appended to: " << request.book << Qt::endl;
         } else {
             after = writeAddressFile(request.book, reading.entries, captions.list());

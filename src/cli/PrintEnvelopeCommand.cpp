@@ -111,6 +111,12 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
 
     EnvelopeData envelopes(folders.dataFolder, dialogs);
     envelopes.ApplyMode(config.flag(ConfigFlag::MetricMode));
+    // Defaults printed in place of a file that could not be read would
+    // look like a success; nothing is printed.
+    if (!envelopes.unreadable().isEmpty()) {
+        err << "envelopia: the envelope data file " << envelopes.unreadable() << "; nothing was printed" << Qt::endl;
+        return 1;
+    }
     const int slot = request.slot != 0 ? request.slot : config.whichEnvelope;
     if (!envelopes.useSlot(slot)) {
         err << "envelopia: no envelope slot is chosen; give one with --slot N" << Qt::endl;
@@ -143,6 +149,11 @@ int runPrintEnvelope(const EnvelopeCommandLine &request, const AppFolders &folde
     common.note = record.NoteText;
     ReturnAddressList returns(folders.dataFile(QString::fromLatin1(kReturnAddressFile)));
     returns.load(dialogs);
+    if (record.UseReturn && !returns.problem().isEmpty()) {
+        err << "envelopia: the envelope prints a return address that could not be read; nothing was printed"
+            << Qt::endl;
+        return 1;
+    }
     common.returnLines = returns.addressLinesFor(record.ReturnName);
     ConsoleOverflowWarning warning(err);
     const ConfigFile configFile(folders.configPath);

@@ -129,6 +129,10 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     ConsoleDialogs dialogs(err);
     LabelData labels(folders.dataFolder, dialogs);
     labels.LoadLabelData(metric);
+    if (!labels.unreadable().isEmpty()) {
+        err << "envelopia: the label data file " << labels.unreadable() << "; nothing was printed" << Qt::endl;
+        return 1;
+    }
     // A catalogue sheet gives the type's geometry and paper for this run
     // only; the stored type stays as it is.
     TLabelSettings record = labels.type(request.type);
@@ -178,7 +182,13 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         return 1;
     }
     LabelSheetContent content;
-    content.returnLines = labelReturnLines(folders.dataFolder, record.ReturnName, dialogs);
+    QString returnProblem;
+    content.returnLines = labelReturnLines(folders.dataFolder, record.ReturnName, dialogs, &returnProblem);
+    if (record.UseReturn && !returnProblem.isEmpty()) {
+        err << "envelopia: the labels print a return address that could not be read; nothing was printed"
+            << Qt::endl;
+        return 1;
+    }
     LabelPrintOptions options = labelPrintOptions(request.type, config);
     options.paperSize = paperSize;
     if (options.barcode == BarcodeKind::IntelligentMail && record.UseBarcode) {

@@ -4,15 +4,59 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace envelopia {
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Writes every byte straight to the file. The toolkit reports a write that
+// stopped part-way (the disk filled in the middle of it) as a short count
+// with no reason; writing the rest again fails at once with the system's.
+bool writeAll(QSaveFile &file, QByteArrayView bytes, QString &reason)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
+        if (written <= 0) {
+            reason = file.errorString();
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
 
 AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a small file would otherwise sit in the device's buffer
+    // until commit(), whose flush failure (a full disk) the toolkit does not
+    // report, and the empty temporary file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return {AtomicWrite::NotCreated, file.errorString()};
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.commit())
+    QString reason;
+    if (!writeAll(file, bytes, reason)) {
+        file.cancelWriting();
+        return {AtomicWrite::NotWritten, reason};
+    }
+    // Some file systems take the space only when the data goes to the disk
+    // (delayed allocation, network shares): that is the last moment to say
+    // the file is not there and keep the old one.
+    if (!file.flush() || ::fsync(file.handle()) != 0) {
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : systemReason(errno);
+        file.cancelWriting();
+        return {AtomicWrite::NotWritten, reason};
+    }
+    if (!file.commit() || file.error() != QFileDevice::NoError)
         return {AtomicWrite::NotWritten, file.errorString()};
     return {};
 }

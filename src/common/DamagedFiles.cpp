@@ -1,5 +1,7 @@
 #include "common/DamagedFiles.h"
 
+#include "common/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,8 +11,7 @@ namespace {
 
 QByteArray contentOf(const QString &path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return readRegularFile(path, kLargestBook).value_or(QByteArray());
 }
 
 } // namespace
@@ -29,6 +30,17 @@ QString keepDamagedFile(const QString &path)
         kept = path + QStringLiteral(".bad.%1").arg(n);
     }
     return QFile::copy(path, kept) ? kept : QString();
+}
+
+QString freeDamagedName(const QString &path)
+{
+    QString name = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo(name).isSymLink(); ++n) {
+        if (n >= 1000)
+            return {};
+        name = path + QStringLiteral(".bad.%1").arg(n);
+    }
+    return name;
 }
 
 QString damagedFileKeptSentence(const QString &kept)

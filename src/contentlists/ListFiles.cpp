@@ -1,5 +1,7 @@
 #include "contentlists/ListFiles.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
@@ -12,10 +14,10 @@ namespace envelopia {
 
 std::optional<QStringList> readListFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    auto read = readRegularFile(path, kLargestDataFile);
+    if (!read)
         return std::nullopt;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = std::move(*read);
     const bool utf8 = bytes.startsWith(kUtf8ListMark);
     if (utf8)
         bytes.remove(0, qsizetype(sizeof(kUtf8ListMark) - 1));

@@ -1,5 +1,7 @@
 #include "contentlists/LogoFiles.h"
 
+#include "common/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -81,9 +83,9 @@ bool openLogoReader(QImageReader &reader, QIODevice &device)
 std::optional<QImage> readLogoPicture(const QString &path, QString *error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
         if (error)
-            *error = QStringLiteral("%1 cannot be read as a picture: %2").arg(path, file.errorString());
+            *error = QStringLiteral("The picture ") + opening.error;
         return std::nullopt;
     }
     return readLogoPicture(file, path, error);

@@ -1,5 +1,7 @@
 #include "contentlists/LogoThumbnails.h"
 
+#include "common/RegularFile.h"
+
 #include "contentlists/LogoFiles.h"
 #include "core/AppContext.h"
 
@@ -12,7 +14,7 @@ namespace envelopia {
 std::optional<QImage> decodeLogoThumbnail(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file, kLargestDataFile))
         return std::nullopt;
     return readLogoThumbnail(file);
 }

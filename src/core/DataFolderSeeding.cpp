@@ -3,19 +3,42 @@
 #include "common/FileError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace envelopia {
 namespace {
-
-bool missingOrEmpty(const QString &folder)
-{
-    return !QDir(folder).exists() || FolderIsEmpty(folder);
-}
 
 void makeFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("Error Creating ") + folder);
+}
+
+// The names in `source` matching one of `masks` (without regard to case)
+// that `destination` does not hold; anything there, even a folder or a
+// broken link, counts as held.
+QStringList missingNames(const QString &source, const QString &destination, const QStringList &masks)
+{
+    const QDir from(source);
+    const QDir to(destination);
+    QStringList names;
+    for (const QString &mask : masks) {
+        for (const QString &name : from.entryList({mask}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+            const QFileInfo there(to.filePath(name));
+            if (!there.exists() && !there.isSymLink() && !names.contains(name))
+                names << name;
+        }
+    }
+    return names;
+}
+
+void copyNames(const QString &source, const QString &destination, const QStringList &names, const PumpEvents &pump)
+{
+    for (const QString &name : names) {
+        if (pump)
+            pump();
+        CopyFileTo(QDir(source).filePath(name), withTrailingSlash(destination) + name);
+    }
 }
 
 } // namespace
@@ -25,23 +48,23 @@ SeedPlan planSeeding(const AppFolders &folders)
     SeedPlan plan;
     // The program may live inside the documents folder; it is never seeded
     // from itself.
-    plan.seedDataFolder =
-        folders.dataFolder != folders.programFolder && missingOrEmpty(folders.dataFolder);
-    plan.seedLogoFolder = missingOrEmpty(folders.logoFolder);
+    if (folders.dataFolder != folders.programFolder) {
+        QStringList masks;
+        for (const char *mask : kSeedMasks)
+            masks << QString::fromLatin1(mask);
+        plan.dataFiles = missingNames(folders.programFolder, folders.dataFolder, masks);
+    }
+    const QString shippedLogos = folders.programFolder + QStringLiteral("Logos");
+    if (QDir(shippedLogos) != QDir(folders.logoFolder))
+        plan.logoFiles = missingNames(shippedLogos, folders.logoFolder, {QStringLiteral("*")});
     return plan;
 }
 
 void seedDataFolder(const AppFolders &folders, const SeedPlan &plan, const PumpEvents &pump)
 {
     makeFolder(folders.logoFolder);
-    if (plan.seedLogoFolder) {
-        CopyMatchingFiles(folders.programFolder + QStringLiteral("Logos"), folders.logoFolder,
-                          QStringLiteral("*.*"), pump);
-    }
-    if (plan.seedDataFolder) {
-        for (const char *mask : kSeedMasks)
-            CopyMatchingFiles(folders.programFolder, folders.dataFolder, QString::fromLatin1(mask), pump);
-    }
+    copyNames(folders.programFolder + QStringLiteral("Logos"), folders.logoFolder, plan.logoFiles, pump);
+    copyNames(folders.programFolder, folders.dataFolder, plan.dataFiles, pump);
 }
 
 } // namespace envelopia

@@ -1,6 +1,8 @@
 #include "core/FileHelpers.h"
 
+#include "common/AtomicFile.h"
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,25 +43,17 @@ void CopyFileTo(const QString &source, const QString &destination)
     if (QFileInfo(destination).isDir())
         target = withTrailingSlash(destination) + QFileInfo(source).fileName();
 
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    FileOpening opening;
+    const auto bytes = readRegularFile(source, kLargestBook, &opening);
+    if (!bytes)
         throw FileError(QStringLiteral("Error Opening ") + source);
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileError(QStringLiteral("Error Creating ") + target);
-
-    QByteArray block(kCopyBlockSize, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(block.data(), kCopyBlockSize);
-        if (got < 0)
-            throw FileError(QStringLiteral("Error Opening ") + source);
-        if (got > 0 && out.write(block.constData(), got) != got)
-            throw FileError(QStringLiteral("Error Writing ") + target);
-        if (got < kCopyBlockSize)
-            break;
-    }
-    if (!out.flush())
-        throw FileError(QStringLiteral("Error Writing ") + target);
+    // Whole or not at all: a copy cut short by a full disk leaves no empty
+    // file behind that a later start would take for the real one.
+    const AtomicWrite written = writeFileAtomically(target, *bytes);
+    if (written.outcome == AtomicWrite::NotCreated)
+        throw FileError(QStringLiteral("Error Creating ") + target + QStringLiteral(": ") + written.error);
+    if (!written)
+        throw FileError(QStringLiteral("Error Writing ") + target + QStringLiteral(": ") + written.error);
 }
 
 void CopyMatchingFiles(const QString &sourceFolder, const QString &destinationFolder,

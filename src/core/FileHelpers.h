@@ -5,9 +5,6 @@
 
 namespace envelopia {
 
-// Every copy moves the file in blocks of this size.
-constexpr qint64 kCopyBlockSize = 8192;
-
 // Lets pending window work run between items of a long loop.
 using PumpEvents = std::function<void()>;
 
@@ -19,9 +16,10 @@ QString withTrailingSlash(const QString &text);
 bool FolderIsEmpty(const QString &folder);
 
 // Copies `source` to `destination` (a file, or a folder that then receives
-// a file of the same name), overwriting. Throws FileError with the text
-// "Error Opening " or "Error Creating " followed by the path, or
-// "Error Writing " when the destination cannot take the data.
+// a file of the same name), overwriting, whole or not at all. Throws
+// FileError with the text "Error Opening " or "Error Creating " followed by
+// the path, or "Error Writing " when the destination cannot take the data
+// (those two with the system's reason).
 void CopyFileTo(const QString &source, const QString &destination);
 
 // Copies every file of `sourceFolder` whose name matches `mask` (a wildcard,

@@ -1,5 +1,7 @@
 #include "envelope/EnvelopeData.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/DamagedFiles.h"
 #include "common/RecordGroups.h"
@@ -8,6 +10,7 @@
 #include "platform/Dialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <cmath>
 
@@ -72,7 +75,8 @@ QString EnvelopeData::dataFilePath() const
 void EnvelopeData::ApplyMode(bool metric)
 {
     m_metric = metric;
-    if (QFile::exists(dataFilePath()))
+    m_unreadable.clear();
+    if (QFileInfo::exists(dataFilePath()))
         LoadEnvelopeData();
     else
         DefaultEnvelopeData();
@@ -82,8 +86,12 @@ bool EnvelopeData::LoadEnvelopeData()
 {
     const QString path = dataFilePath();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_dialogs.inform(QStringLiteral("Can't open file"), QStringLiteral("Can't open ") + path);
+    m_unreadable.clear();
+    if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
+        // The defaults are in place, and the file is never saved over.
+        m_unreadable = opening.error;
+        m_dialogs.inform(QStringLiteral("Can't open file"), QStringLiteral("Can't open ") + path + QStringLiteral("\n\n")
+                                                               + opening.error);
         return false;
     }
     EnvelopeDataReading reading = readEnvelopeData(file, m_metric);
@@ -103,11 +111,18 @@ bool EnvelopeData::LoadEnvelopeData()
 bool EnvelopeData::SaveEnvelopeData()
 {
     const QString path = dataFilePath();
+    if (!m_unreadable.isEmpty()) {
+        m_dialogs.inform(QStringLiteral("Not saved"), m_unreadable + QStringLiteral(" and is not overwritten."));
+        emit saved();
+        return false;
+    }
     const AtomicWrite written = writeFileAtomically(path, envelopeDataBytes(m_slots));
     if (written.outcome == AtomicWrite::NotCreated)
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path + QStringLiteral(": ")
+                                                                + written.error);
     else if (!written)
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path + QStringLiteral(": ")
+                                                                + written.error);
     emit saved();
     return bool(written);
 }

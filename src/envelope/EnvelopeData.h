@@ -65,6 +65,10 @@ public:
     bool metric() const { return m_metric; }
     // The last reading found the file damaged (its records are defaults).
     bool damaged() const { return m_damaged; }
+    // Why the file could not be read at all (no permission, not a regular
+    // file, too large); empty when it could. Its defaults are then shown but
+    // never printed from the command line, nor saved over the file.
+    QString unreadable() const { return m_unreadable; }
     QString dataFilePath() const;
     int currentSlot() const { return m_currentSlot; } // 0: none
     TEnvelopeSettings &slot(int slot) { return m_slots[slot - 1]; }
@@ -82,6 +86,7 @@ private:
     Dialogs &m_dialogs;
     bool m_metric = false;
     bool m_damaged = false;
+    QString m_unreadable;
     SlotRecords m_slots;
     TEnvelopeSettings m_current;
     int m_currentSlot = 0;

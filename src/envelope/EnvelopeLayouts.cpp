@@ -1,5 +1,7 @@
 #include "envelope/EnvelopeLayouts.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "envelope/EnvelopeData.h"
 #include "platform/Dialogs.h"
@@ -88,9 +90,11 @@ bool TEnvLayoutObj::save(const TEnvelopeSettings &working)
     if (written)
         return true;
     if (written.outcome == AtomicWrite::NotCreated)
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + fileName);
+        m_dialogs.inform(QStringLiteral("Can't make file"),
+                         QStringLiteral("can't make ") + fileName + QStringLiteral(": ") + written.error);
     else
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + fileName);
+        m_dialogs.inform(QStringLiteral("Can't make file"),
+                         QStringLiteral("Can't make ") + fileName + QStringLiteral(": ") + written.error);
     return false;
 }
 
@@ -115,7 +119,7 @@ bool fitsAPrinterSheet(const TEnvelopeSettings &r)
 bool TEnvLayoutObj::load(EnvelopeData &envelopes)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
         m_dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + fileName);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "exchange/BookImport.h"
 
+#include "common/RegularFile.h"
+
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -16,8 +18,10 @@ ImportReading readImportFile(const ImportSource &source)
 {
     ImportReading reading;
     QFile file(source.path);
-    if (QFileInfo(source.path).isDir() || !file.open(QIODevice::ReadOnly))
+    if (const FileOpening opening = openRegularFile(file, kLargestImport); !opening) {
+        reading.openError = opening.error;
         return reading;
+    }
     reading.opened = true;
     const auto keep = [&](const AddressRecord &entry) { reading.entries << entry; };
     if (isVCardFile(source.path)) {

@@ -19,6 +19,7 @@ struct ImportSource {
 
 struct ImportReading {
     bool opened = false;
+    QString openError; // why the file was not opened (it names the file)
     QList<AddressRecord> entries;
     int recordsRead = 0;
     // What was changed or left out on the way in.

@@ -1,5 +1,7 @@
 #include "labels/LabelData.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/DamagedFiles.h"
 #include "common/RecordGroups.h"
@@ -67,9 +69,18 @@ void LabelData::LoadLabelData(bool metric)
     // A missing, empty or unreadable file gives the mode's own defaults,
     // never the records of the other mode.
     DefaultLabelData();
+    m_unreadable.clear();
     QFile file(dataFilePath());
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
+        // Missing: the defaults. There but unreadable: the defaults, said,
+        // and the file is never saved over.
+        if (opening.outcome != FileOpening::Missing) {
+            m_unreadable = opening.error;
+            m_dialogs.inform(QStringLiteral("Can't open file"), QStringLiteral("Can't open ") + dataFilePath()
+                                                                   + QStringLiteral("\n\n") + opening.error);
+        }
         return;
+    }
     const LabelDataReading reading = readLabelData(file, metric);
     file.close();
     if (reading.groupFound)
@@ -88,11 +99,18 @@ void LabelData::LoadLabelData(bool metric)
 bool LabelData::SaveLabelData()
 {
     const QString path = dataFilePath();
+    if (!m_unreadable.isEmpty()) {
+        m_dialogs.inform(QStringLiteral("Not saved"), m_unreadable + QStringLiteral(" and is not overwritten."));
+        emit saved();
+        return false;
+    }
     const AtomicWrite written = writeFileAtomically(path, labelDataBytes(m_records));
     if (written.outcome == AtomicWrite::NotCreated)
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path);
+        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path + QStringLiteral(": ")
+                                                                + written.error);
     else if (!written)
-        m_dialogs.inform(QStringLiteral("Can't write to file"), QStringLiteral("Can't write to ") + path);
+        m_dialogs.inform(QStringLiteral("Can't write to file"), QStringLiteral("Can't write to ") + path
+                                                                   + QStringLiteral(": ") + written.error);
     emit saved();
     return bool(written);
 }

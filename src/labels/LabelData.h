@@ -48,6 +48,10 @@ public:
     void DefaultLabelData();
 
     bool loaded() const { return m_loaded; }
+    // Why the mode's file could not be read at all; empty when it could (or
+    // is missing). Its defaults are never printed from the command line, nor
+    // saved over the file.
+    QString unreadable() const { return m_unreadable; }
     bool metric() const { return m_metric; }
     QString dataFilePath() const;
     TLabelSettings &type(int index) { return m_records[std::size_t(index)]; }
@@ -62,6 +66,7 @@ private:
     Dialogs &m_dialogs;
     bool m_metric = false;
     bool m_loaded = false;
+    QString m_unreadable;
     LabelRecords m_records;
 };
 

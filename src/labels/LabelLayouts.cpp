@@ -1,5 +1,7 @@
 #include "labels/LabelLayouts.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/FixedText.h"
 #include "common/FontSpec.h"
@@ -72,14 +74,14 @@ bool TLabelLayoutObj::save()
     m_dialogs.inform(QStringLiteral("Can't make file"),
                      (written.outcome == AtomicWrite::NotCreated ? QStringLiteral("can't make ")
                                                                  : QStringLiteral("Can't make ")) +
-                         fileName);
+                         fileName + QStringLiteral(": ") + written.error);
     return false;
 }
 
 bool TLabelLayoutObj::load()
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
         m_dialogs.inform(QStringLiteral("Can't open file"), QStringLiteral("Can't open ") + fileName);
         return false;
     }

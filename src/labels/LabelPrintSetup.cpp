@@ -22,10 +22,12 @@ LabelPrintOptions labelPrintOptions(int type, const AppConfig &config)
     return options;
 }
 
-QStringList labelReturnLines(const QString &dataFolder, const QString &returnName, Dialogs &dialogs)
+QStringList labelReturnLines(const QString &dataFolder, const QString &returnName, Dialogs &dialogs, QString *problem)
 {
     ReturnAddressList returns(dataFolder + QString::fromLatin1(kReturnAddressFile));
     returns.load(dialogs);
+    if (problem)
+        *problem = returns.problem();
     return returns.addressLinesFor(returnName);
 }
 

@@ -13,6 +13,8 @@ class Dialogs;
 LabelPrintOptions labelPrintOptions(int type, const AppConfig &config);
 // The lines of the return address named `returnName` in the data folder's
 // return-address list.
-QStringList labelReturnLines(const QString &dataFolder, const QString &returnName, Dialogs &dialogs);
+// `problem`, when given, takes why the list read is not the user's.
+QStringList labelReturnLines(const QString &dataFolder, const QString &returnName, Dialogs &dialogs,
+                             QString *problem = nullptr);
 
 } // namespace envelopia

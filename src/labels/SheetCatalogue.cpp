@@ -1,5 +1,7 @@
 #include "labels/SheetCatalogue.h"
 
+#include "common/RegularFile.h"
+
 #include "labels/LabelSheetSize.h"
 #include "labels/LabelTypes.h"
 #include "labels/SheetCatalogueText.h"
@@ -21,10 +23,7 @@ constexpr qint64 kLargestSheetFile = 16 * 1024 * 1024;
 
 QByteArray readSmallFile(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.read(kLargestSheetFile);
+    return readRegularFile(path, kLargestSheetFile).value_or(QByteArray());
 }
 
 bool positive(double value)

@@ -1,6 +1,8 @@
 #include "labels/SheetCatalogueText.h"
 
 #include "common/AtomicFile.h"
+#include "common/FileError.h"
+#include "common/RegularFile.h"
 
 #include <QFile>
 #include <QLocale>
@@ -103,16 +105,32 @@ SheetTextReading readSheetText(QByteArrayView bytes, const QString &source)
 
 void addUserSheet(const QString &path, const SheetEntry &entry)
 {
-    QList<SheetEntry> entries;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        entries = readSheetText(file.read(16 * 1024 * 1024), path).entries;
-    file.close();
-    entries.removeIf([&](const SheetEntry &e) {
-        return e.brand.compare(entry.brand, Qt::CaseInsensitive) == 0 && e.code.compare(entry.code, Qt::CaseInsensitive) == 0;
-    });
-    entries.append(entry);
-    writeFileOrThrow(path, sheetText(entries));
+    FileOpening opening;
+    const auto old = readRegularFile(path, kLargestDataFile, &opening);
+    if (!old && opening.outcome != FileOpening::Missing)
+        throw FileError(QStringLiteral("Cannot add to the catalogue: ") + opening.error);
+    const auto sameSheet = [&](const SheetEntry &e) {
+        return e.brand.compare(entry.brand, Qt::CaseInsensitive) == 0
+            && e.code.compare(entry.code, Qt::CaseInsensitive) == 0;
+    };
+    // Every line the user wrote is kept as it stands (notes, and lines this
+    // program cannot read, which another version may); only a sheet of the
+    // same brand and code gives way to the new one, which goes at the end.
+    QByteArray bytes;
+    if (old) {
+        for (const QByteArray &line : old->split('\n')) {
+            const QList<SheetEntry> onLine = readSheetText(line, path).entries;
+            if (onLine.size() == 1 && sameSheet(onLine.first()))
+                continue;
+            bytes += line + '\n';
+        }
+        bytes.chop(1); // the split gave one line more than there were line ends
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += '\n';
+    }
+    const QByteArray added = sheetText({entry});
+    bytes += bytes.isEmpty() ? added : added.mid(added.indexOf('\n') + 1);
+    writeFileOrThrow(path, bytes);
 }
 
 QByteArray sheetText(const QList<SheetEntry> &entries)

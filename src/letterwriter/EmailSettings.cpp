@@ -1,5 +1,7 @@
 #include "letterwriter/EmailSettings.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "platform/ProfileFile.h"
 
@@ -48,11 +50,11 @@ void forgetLegacyPassword(const QString &configPath)
 
 QStringList loadRecipients(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const auto bytes = readRegularFile(path, kLargestDataFile);
+    if (!bytes)
         return {QString::fromLatin1(kPresetRecipient)};
     QStringList out;
-    for (const QByteArray &line : file.readAll().split('\n')) {
+    for (const QByteArray &line : bytes->split('\n')) {
         const QString entry = QString::fromUtf8(line).trimmed();
         if (!entry.isEmpty())
             out << entry;

@@ -1,5 +1,7 @@
 #include "letterwriter/LetterFiles.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "letterwriter/LetterParts.h"
@@ -25,16 +27,23 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
         result.error = QStringLiteral("%1 is a folder, not a document").arg(path);
         return result;
     }
+    // Only a regular file: a pipe would block, and a link to a device
+    // (/dev/zero) would grow without end.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Error Opening %1: %2").arg(path, file.errorString());
+    if (const FileOpening opening = openRegularFile(file, kMaxLetterFile); !opening) {
+        if (opening.outcome == FileOpening::TooLarge)
+            result.error = QStringLiteral("%1 is too large to open as a letter").arg(path);
+        else if (opening.outcome == FileOpening::NotRegular)
+            result.error = QStringLiteral("%1 is not a regular file, not a document").arg(path);
+        else
+            result.error = QStringLiteral("Error Opening ") + opening.error;
         return result;
     }
-    if (file.size() > kMaxLetterFile) {
+    const QByteArray data = file.read(kMaxLetterFile + 1);
+    if (data.size() > kMaxLetterFile) {
         result.error = QStringLiteral("%1 is too large to open as a letter").arg(path);
         return result;
     }
-    const QByteArray data = file.readAll();
     if (looksLikeRtf(data)) {
         // Measured first, pictures not decoded: a picture too large to keep
         // refuses the file, and the letter open stays as it was.

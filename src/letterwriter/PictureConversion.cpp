@@ -1,5 +1,7 @@
 #include "letterwriter/PictureConversion.h"
 
+#include "common/RegularFile.h"
+
 #include "letterwriter/LetterPage.h"
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
@@ -24,18 +26,14 @@ ConvertedPicture convertPicture(const QString &path)
                                       QStringLiteral("gif"), QStringLiteral("wmf"), QStringLiteral("ico")};
     if (!known.contains(suffix))
         return result;
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    FileOpening opening;
+    const auto read = readRegularFile(path, kMaxPictureFile, &opening);
+    if (!read) {
         result.failed = true;
-        result.error = file.errorString();
+        result.error = opening.outcome == FileOpening::TooLarge ? QStringLiteral("picture too large") : opening.error;
         return result;
     }
-    if (file.size() > kMaxPictureFile) {
-        result.failed = true;
-        result.error = QStringLiteral("picture too large");
-        return result;
-    }
-    const QByteArray data = file.readAll();
+    const QByteArray &data = *read;
     if (suffix == u"jpg" || suffix == u"jpeg") {
         DecodedPicture decoded = decodeJpeg(data);
         result.bitmap = decoded.image;

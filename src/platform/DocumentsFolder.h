@@ -13,3 +13,12 @@ struct DocumentsFolderQuery {
 DocumentsFolderQuery queryDocumentsFolder();
 
 } // namespace envelopia
+
+namespace envelopia {
+
+// Makes sure the home folder is known before any folder is worked out:
+// with HOME unset (or empty) the password database's home folder is taken
+// into HOME. Returns why there is none, or an empty text.
+QString ensureHomeFolder();
+
+} // namespace envelopia

@@ -1,5 +1,7 @@
 #include "platform/ProfileFile.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/Cp1252.h"
 #include "common/FileError.h"
@@ -32,10 +34,9 @@ bool sameName(const QString &a, const QString &b)
 
 ProfileData ProfileData::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(file.readAll());
+    // A pipe or device in the file's place reads as no file, never blocks.
+    const auto bytes = readRegularFile(path, kLargestDataFile);
+    return bytes ? parse(*bytes) : ProfileData{};
 }
 
 ProfileData ProfileData::parse(const QByteArray &input)
@@ -213,12 +214,11 @@ namespace {
 // cannot be read is never replaced by one that holds only the changed keys.
 std::optional<QByteArray> readForChange(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()));
-    return file.readAll();
+    FileOpening failure;
+    auto bytes = readRegularFile(path, kLargestDataFile, &failure);
+    if (!bytes && failure.outcome != FileOpening::Missing)
+        throw FileError(QStringLiteral("Cannot change the configuration file: ") + failure.error);
+    return bytes;
 }
 
 ProfileData parsed(const std::optional<QByteArray> &bytes)

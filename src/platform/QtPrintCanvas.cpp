@@ -12,7 +12,10 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace envelopia {
@@ -325,10 +328,37 @@ bool PdfPrintCanvas::finish()
         m_file->cancelWriting();
         m_file->commit();
         m_written = m_pages == 0 && !m_abandoned;
+        if (!ended)
+            m_error = m_file->errorString();
         return m_written;
     }
-    m_written = m_file->commit();
+    m_error = unwrittenReason();
+    if (!m_error.isEmpty()) {
+        m_file->cancelWriting();
+        m_file->commit();
+        return m_written = false;
+    }
+    m_written = m_file->commit() && m_file->error() == QFileDevice::NoError;
+    if (!m_written)
+        m_error = m_file->errorString();
     return m_written;
+}
+
+QString PdfPrintCanvas::unwrittenReason()
+{
+    // The writer's last pieces wait in the device's buffer, and the
+    // toolkit's commit() does not report a failed last flush (a full disk):
+    // the bytes are flushed, counted on the disk and synced first.
+    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
+        return m_file->errorString();
+    struct stat info {};
+    if (::fstat(m_file->handle(), &info) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (info.st_size != m_file->pos())
+        return QStringLiteral("only %1 of %2 bytes reached the disk").arg(info.st_size).arg(m_file->pos());
+    if (::fsync(m_file->handle()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
 }
 
 PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName) : m_requestedName(printerName) {}

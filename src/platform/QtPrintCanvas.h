@@ -123,8 +123,10 @@ public:
     ~PdfPrintCanvas() override;
     QString printerName() const override;
     std::optional<QString> outputFile() const override { return m_fileName; }
-    // Closes the file; false when it could not be written.
+    // Closes the file; false when it could not be written (the target is
+    // then left as it was, and error() says why).
     bool finish();
+    QString error() const { return m_error; }
     int pages() const { return m_pages; }
 
 protected:
@@ -134,6 +136,8 @@ protected:
     void abandonJob() override { m_abandoned = true; }
 
 private:
+    QString unwrittenReason();
+
     std::unique_ptr<QSaveFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
@@ -142,6 +146,7 @@ private:
     bool m_abandoned = false;
     bool m_finished = false;
     bool m_written = false;
+    QString m_error;
 };
 
 // A printer known to CUPS; an empty name is the system's default printer.

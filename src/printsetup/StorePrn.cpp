@@ -1,5 +1,7 @@
 #include "printsetup/StorePrn.h"
 
+#include "common/RegularFile.h"
+
 #include "common/AtomicFile.h"
 #include "common/FileError.h"
 #include "printsetup/PrinterService.h"
@@ -35,8 +37,8 @@ TStorePrn::Restored TStorePrn::restore(const QString &path, QString *problem) co
     };
     if (in.size() > kLargestSettingsFile)
         return damaged(QStringLiteral("the file is too large to be printer settings"));
-    if (!in.open(QIODevice::ReadOnly))
-        return damaged(in.errorString());
+    if (const FileOpening opening = openRegularFile(in, kLargestSettingsFile); !opening)
+        return damaged(opening.error);
     const auto read = PrinterSettingsFile::fromBytes(in.readAll());
     if (const QString *error = std::get_if<QString>(&read))
         return damaged(*error);

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace envelopia;
 using namespace envelopia::test;
@@ -151,4 +153,70 @@ TEST_F(AddressBookDocumentTest, aBookThatCannotBeReadGivesWayToThePreviousOne)
     EXPECT_EQ(document.list().count(), 2) << "the previous book is read back";
     EXPECT_FALSE(document.rejected());
     EXPECT_EQ(stored().addressFileName, book);
+}
+
+// A pipe, a link to a device or a huge file handed over (a second start, a
+// recent book): refused at once with the reason, the current book stays and
+// nothing is remembered, so no later start waits on it.
+TEST_F(AddressBookDocumentTest, aFileThatCannotBeOpenedIsNeverMadeCurrent)
+{
+    const QString fifo = dir.path(QStringLiteral("PIPE.ADD"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = dir.path(QStringLiteral("ZERO.ADD"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString huge = dir.path(QStringLiteral("HUGE.ADD"));
+    writeAddressFile(huge, {entry({"Ann Lee"})}, AddressCaptions::defaults().list());
+    ASSERT_EQ(::truncate(QFile::encodeName(huge).constData(), off_t(2LL << 30)), 0);
+
+    AddressBookDocument document(context);
+    document.read();
+    for (const QString &path : {fifo, device, huge}) {
+        SCOPED_TRACE(qPrintable(path));
+        dialogs.requests.clear();
+        EXPECT_FALSE(document.open(path));
+        EXPECT_EQ(document.fileName(), book);
+        EXPECT_EQ(document.list().count(), 2);
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_TRUE(dialogs.requests.first().text.startsWith(path)) << qPrintable(dialogs.requests.first().text);
+        EXPECT_NE(stored().addressFileName, path);
+        EXPECT_FALSE(document.recent().paths().contains(path));
+    }
+}
+
+// The configuration names a pipe as the current book (an older version
+// stored it): the start reports it and goes on with an empty list that is
+// never saved over the pipe.
+TEST_F(AddressBookDocumentTest, aCurrentBookThatCannotBeOpenedIsReportedAndLeftAlone)
+{
+    const QString fifo = dir.path(QStringLiteral("PIPE.ADD"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    context.settings.addressFileName = fifo;
+    AddressBookDocument document(context);
+    EXPECT_FALSE(document.readOrReport());
+    EXPECT_EQ(document.list().count(), 0);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.first().text, fifo + QStringLiteral(" is not a regular file"));
+    EXPECT_TRUE(document.rejected());
+    document.list().append(entry({"New Friend"}));
+    document.save();
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Not saved"));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A save that cannot put its file in place is
+// said with the system's reason, never passed over in silence.
+TEST_F(AddressBookDocumentTest, aSaveThatCannotMakeItsFileSaysWhy)
+{
+    AddressBookDocument document(context);
+    document.read();
+    ASSERT_TRUE(QDir(folders.dataFolder).rename(QStringLiteral("CLUB.ADD"), QStringLiteral("MOVED.ADD")));
+    ASSERT_TRUE(QDir(folders.dataFolder).mkdir(QStringLiteral("CLUB.ADD"))); // a folder in its place
+    document.list().append(entry({"New Friend"}));
+    dialogs.requests.clear();
+    document.save();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_TRUE(dialogs.requests.first().text.startsWith(QStringLiteral("Cannot write ") + book + QStringLiteral(": ")))
+        << qPrintable(dialogs.requests.first().text);
 }

@@ -168,7 +168,12 @@ TEST_F(AddressBook, aFailedSaveLeavesTheOldBookByteIdentical)
     // A file in the folder's place of the temporary file: the new book
     // cannot be written next to the old one.
     list.fileName = dir.path(QStringLiteral("nofolder/KEEP.ADD"));
-    EXPECT_FALSE(SaveFile(list, captions));
+    try {
+        SaveFile(list, captions);
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot write ") + list.fileName + QStringLiteral(": No such file or directory"));
+    }
     EXPECT_EQ(dir.read(QStringLiteral("KEEP.ADD")), before);
 }
 

@@ -75,23 +75,28 @@ TEST_F(ReturnAddresses, aMissingFileStartsWithTheSampleAndADamagedOneIsKeptAside
     EXPECT_TRUE(fileHasAddressBookSignature(dir.path(QStringLiteral("new/RETURN.RTN"))));
 
     // A file that is no list, or whose last entry was cut short, is kept
-    // beside as RETURN.RTN.bad, said, and the list starts from the sample;
-    // the next change never writes over what the user had.
+    // beside as RETURN.RTN.bad (a second damage as RETURN.RTN.bad.2, the
+    // first copy kept), said, and the list starts from the sample; the next
+    // change never writes over what the user had.
     const QByteArray whole = addressFileBytes({entry({"Home", "1 Elm St"})}, {}, QStringLiteral("12:00:00"));
-    for (const QByteArray &damaged : {QByteArray("not a book at all"), whole + QByteArray(100, 'x')}) {
+    const QByteArray first("not a book at all");
+    for (const QByteArray &damaged : {first, whole + QByteArray(100, 'x')}) {
+        const QString kept = damaged == first ? QStringLiteral("junk/RETURN.RTN.bad") : QStringLiteral("junk/RETURN.RTN.bad.2");
         const QString path = dir.write(QStringLiteral("junk/RETURN.RTN"), damaged);
         dialogs.requests.clear();
         ReturnAddressList junk(path);
         junk.load(dialogs);
         EXPECT_EQ(junk.names(), QStringList{"Sample Return Address"});
-        EXPECT_EQ(dir.read(QStringLiteral("junk/RETURN.RTN.bad")), damaged);
+        EXPECT_EQ(dir.read(kept), damaged);
         ASSERT_EQ(dialogs.requests.size(), 1);
         EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("File damaged"));
-        EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("RETURN.RTN.bad")));
+        EXPECT_TRUE(dialogs.requests.last().text.contains(kept.mid(5)));
+        EXPECT_EQ(junk.problem(), dialogs.requests.last().text);
         junk.append({"Cabin"});
         EXPECT_TRUE(junk.save(dialogs));
-        EXPECT_EQ(dir.read(QStringLiteral("junk/RETURN.RTN.bad")), damaged);
+        EXPECT_EQ(dir.read(kept), damaged);
     }
+    EXPECT_EQ(dir.read(QStringLiteral("junk/RETURN.RTN.bad")), first);
 
     // A list that cannot be written says so and leaves the old file whole.
     const QByteArray before = dir.read(QStringLiteral("RETURN.RTN"));

@@ -75,7 +75,7 @@ TEST(FileHelpers, copyFileToReportsWhichFileFailed)
         CopyFileTo(source, badTarget);
         FAIL();
     } catch (const FileError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Error Creating ") + badTarget);
+        EXPECT_EQ(e.message(), QStringLiteral("Error Creating ") + badTarget + QStringLiteral(": No such file or directory"));
     }
 }
 
@@ -143,41 +143,40 @@ TEST_F(Seeding, firstRunCopiesTheShippedFilesAndLogos)
     EXPECT_FALSE(QFile::exists(folders.configPath)) << "the configuration file is never copied";
 }
 
-TEST_F(Seeding, aDataFolderHoldingAnyFileIsNotSeededAndKeepsUserChanges)
+TEST_F(Seeding, onlyMissingFilesAreCopiedAndTheUsersAreKept)
 {
     dir.write(QStringLiteral("docs/Envelopia/NOTELIST.TXT"), "mine");
     dir.write(QStringLiteral("docs/Envelopia/unrelated.doc"), "x");
+    dir.write(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP"), "my dove");
+    EXPECT_EQ(planSeeding(folders).logoFiles, QStringList{"STAR"});
     start();
     EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/NOTELIST.TXT")), QByteArray("mine"));
-    EXPECT_EQ(dataFiles(), (QStringList{"NOTELIST.TXT", "unrelated.doc"}));
-    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2) << "the missing logo folder is filled";
-}
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP")), QByteArray("my dove"));
+    EXPECT_EQ(dataFiles(), (QStringList{"DEFAULT.ADD", "ENVUS.DAT", "NOTELIST.TXT", "RETURN.RTN", "SAMPLE.LYT",
+                                        "TITLES.TXT", "unrelated.doc"}));
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2);
 
-TEST_F(Seeding, anEmptyDataFolderIsSeededAgainOverwritingNothingOfTheUsers)
-{
-    QDir().mkpath(folders.dataFolder);
-    start();
-    EXPECT_EQ(dataFiles().size(), 6);
-
-    // Seeded once, the folder holds files: the next start copies nothing.
+    // Seeded, the folders hold every file: the next start copies nothing and
+    // overwrites nothing.
     dir.write(QStringLiteral("docs/Envelopia/TITLES.TXT"), "edited");
+    EXPECT_FALSE(planSeeding(folders).copiesAnything());
     start();
     EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/TITLES.TXT")), QByteArray("edited"));
 }
 
-TEST_F(Seeding, anEmptyLogoFolderIsFilledAgainAndAFullOneIsLeft)
+// A first start cut short (a full disk) left some files out: the next
+// start copies what is missing.
+TEST_F(Seeding, aStartCutShortIsCompletedByTheNext)
 {
-    dir.write(QStringLiteral("docs/Envelopia/ENVUS.DAT"), "mine");
-    QDir().mkpath(folders.logoFolder);
-    EXPECT_TRUE(planSeeding(folders).seedLogoFolder);
-    EXPECT_FALSE(planSeeding(folders).seedDataFolder);
     start();
-    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2);
-
-    dir.write(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP"), "my dove");
-    EXPECT_FALSE(planSeeding(folders).seedLogoFolder);
+    QFile::remove(folders.dataFile(QStringLiteral("RETURN.RTN")));
+    QFile::remove(folders.logoFolder + QStringLiteral("STAR"));
+    const SeedPlan plan = planSeeding(folders);
+    EXPECT_EQ(plan.dataFiles, QStringList{"RETURN.RTN"});
+    EXPECT_EQ(plan.logoFiles, QStringList{"STAR"});
     start();
-    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP")), QByteArray("my dove"));
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/RETURN.RTN")), QByteArray("shipped RETURN.RTN"));
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/STAR")), QByteArray("star"));
 }
 
 TEST_F(Seeding, aProgramInsideTheDataFolderIsNeverSeededFromItself)
@@ -187,7 +186,7 @@ TEST_F(Seeding, aProgramInsideTheDataFolderIsNeverSeededFromItself)
                                                   dir.path(QStringLiteral("docs")), QStringLiteral("envelopia"));
     QDir().mkpath(inside.dataFolder);
     EXPECT_EQ(inside.dataFolder, inside.programFolder);
-    EXPECT_FALSE(planSeeding(inside).seedDataFolder);
+    EXPECT_TRUE(planSeeding(inside).dataFiles.isEmpty());
 }
 
 TEST_F(Seeding, aMissingShippedLogoFolderCopiesNothing)

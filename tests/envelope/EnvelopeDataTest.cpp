@@ -142,7 +142,12 @@ TEST_F(EnvelopeDataFile, anUnreadableFileIsReportedAndChangesNothing)
     QDir().mkpath(dir.path(QStringLiteral("ENVUS.DAT"))); // a folder in its place
     EXPECT_FALSE(data.LoadEnvelopeData());
     EXPECT_EQ(data.slot(2).NoteText, QStringLiteral("in memory"));
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Can't open file/Can't open ") + dir.path(QStringLiteral("ENVUS.DAT"))});
+    const QString path = dir.path(QStringLiteral("ENVUS.DAT"));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Can't open file/Can't open ") + path + QStringLiteral("\n\n") + path
+                                      + QStringLiteral(" is not a regular file")});
+    EXPECT_EQ(data.unreadable(), path + QStringLiteral(" is not a regular file"));
+    EXPECT_FALSE(data.SaveEnvelopeData()) << "never saved over";
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(EnvelopeDataFile, aRefusedSaveIsReportedAndLeavesTheOldFile)
@@ -151,7 +156,8 @@ TEST_F(EnvelopeDataFile, aRefusedSaveIsReportedAndLeavesTheOldFile)
     data.ApplyMode(false);
     EXPECT_FALSE(data.SaveEnvelopeData());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Can't make file/can't make ") +
-                                      dir.path(QStringLiteral("missing-folder/ENVUS.DAT"))});
+                                      dir.path(QStringLiteral("missing-folder/ENVUS.DAT")) +
+                                      QStringLiteral(": No such file or directory")});
 }
 
 TEST_F(EnvelopeDataFile, metricModeWithoutItsFileGivesMetricDefaultsAndLeavesTheUsaFile)

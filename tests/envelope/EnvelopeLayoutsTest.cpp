@@ -124,7 +124,8 @@ TEST_F(EnvelopeLayouts, aLayoutFileHoldsOneRecordAndOnlyAWholeFiniteOneIsLoaded)
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't open/Can't open ") + layout.fileName);
     layout.fileName = dir.path(QStringLiteral("no-such-folder/X~0~2.lyt"));
     EXPECT_FALSE(layout.save(design));
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/can't make ") + layout.fileName);
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/can't make ") + layout.fileName
+                                             + QStringLiteral(": No such file or directory"));
 }
 
 TEST_F(EnvelopeLayouts, savingExplainsOnceAsksTheNameAndAsksBeforeOverwriting)

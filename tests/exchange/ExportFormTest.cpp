@@ -57,7 +57,8 @@ TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
 
     // A folder that is gone: the message, and no file.
     EXPECT_FALSE(form.exportTo(dir.path(QStringLiteral("gone/club.txt"))));
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/Can't make ") + dir.path(QStringLiteral("gone/club.txt")));
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Can't make file/Can't make ") + dir.path(QStringLiteral("gone/club.txt"))
+                                              + QStringLiteral(": No such file or directory"));
 }
 
 TEST_F(ExportWindow, neverWritesOverAnAddressBookAndSaysWhenAFileIsReplaced)

@@ -117,5 +117,6 @@ TEST_F(LabelDataFile, anEmptyFileGivesTheModesDefaultsAndAFailedSaveKeepsTheOldF
     nowhere.LoadLabelData(false);
     EXPECT_FALSE(nowhere.SaveLabelData());
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Can't make file/can't make ") +
-                                      dir.path(QStringLiteral("missing-folder/LABUS.DAT"))});
+                                      dir.path(QStringLiteral("missing-folder/LABUS.DAT")) +
+                                      QStringLiteral(": No such file or directory")});
 }

@@ -4,6 +4,7 @@
 #include "labels/LabelData.h"
 #include "labels/LabelPrinter.h"
 #include "labels/SheetCatalogue.h"
+#include "common/FileError.h"
 #include "labels/SheetCatalogueText.h"
 #include "labels/SheetTemplates.h"
 #include "labels/ui/LabelCustomizeForm.h"
@@ -152,6 +153,45 @@ TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
     for (const char *text : {"1in", "25.4mm", "2.54cm", "72pt", "6pc", "72", " 1 in"})
         EXPECT_NEAR(templateLengthInches(QString::fromLatin1(text)).value_or(0), 1.0, 1e-12) << text;
     EXPECT_FALSE(templateLengthInches(u"wide"));
+}
+
+// The user's own file holds notes and lines this version cannot read (a
+// later version's, a typo): adding a sheet keeps every one of them as it
+// stands and replaces only the sheet of the same brand and code.
+TEST(SheetCatalogue, addingASheetKeepsEveryLineTheProgramDidNotWrite)
+{
+    TempFolder dir;
+    const QString path = dir.path(QStringLiteral("MYSHEETS.TXT"));
+    SheetEntry old = sheet("Avery", "5160");
+    old.description = QStringLiteral("old measurement");
+    const QByteArray oldLine = sheetText({old}).split('\n').value(1);
+    const QByteArray foreign = "# my labels, measured by hand\r\n"
+                               "Acme\tX1\tthree fields short\r\n"
+                               + oldLine + "\n"
+                               "Acme\tX2\tDesc\tLetter\tfurlongs\t1\t1\t0\t2\t2\t0\t0\t1\t1\n"
+                               "\n"
+                               "Acme\tX3\tno line end at the end";
+    dir.write(QStringLiteral("MYSHEETS.TXT"), foreign);
+    ASSERT_EQ(readSheetText(foreign, path).skipped, 3);
+
+    SheetEntry mine = sheet("avery", "5160");
+    mine.description = QStringLiteral("new measurement");
+    addUserSheet(path, mine);
+    const QByteArray after = dir.read(QStringLiteral("MYSHEETS.TXT"));
+    QByteArray expected = foreign;
+    expected.replace(oldLine + "\n", QByteArray());
+    expected += '\n' + sheetText({mine}).split('\n').value(1) + '\n';
+    EXPECT_EQ(after, expected);
+    const SheetTextReading reading = readSheetText(after, path);
+    ASSERT_EQ(reading.entries.size(), 1);
+    EXPECT_EQ(reading.entries.first().description, QStringLiteral("new measurement"));
+    EXPECT_EQ(reading.skipped, 3);
+
+    // A file that cannot be read is not replaced by one of the new sheet.
+    const QString folder = dir.path(QStringLiteral("FOLDER.TXT"));
+    QDir().mkpath(folder);
+    EXPECT_THROW(addUserSheet(folder, mine), FileError);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
 TEST(SheetCatalogue, searchingByCodeBrandDescriptionAndPaperAndTheUsersOwnFirst)

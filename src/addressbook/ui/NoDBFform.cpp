@@ -88,7 +88,7 @@ TNoDBFform::TNoDBFform(AppContext &context, const QString &commandLineBook, QWid
 
 void TNoDBFform::readBook()
 {
-    m_document.read();
+    m_document.readOrReport();
 }
 
 TNoDBFform::~TNoDBFform() = default;
@@ -406,7 +406,8 @@ void TNoDBFform::UseThisAddressClick()
 
 void TNoDBFform::openBook(const QString &path)
 {
-    m_document.open(path);
+    if (!m_document.open(path))
+        return;
     refillAndSelectFirst();
     refreshCaptions();
 }

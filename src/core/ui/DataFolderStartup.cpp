@@ -17,7 +17,7 @@ std::optional<QString> prepareDataFolder(const AppFolders &folders)
     // hold the main window back.
     std::unique_ptr<NoticeWindow> notice;
     PumpEvents pump;
-    if (plan.seedDataFolder || plan.seedLogoFolder) {
+    if (plan.copiesAnything()) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         notice = std::make_unique<NoticeWindow>();
         notice->show();

@@ -131,10 +131,11 @@ bool TExportForm::exportTo(const QString &path)
             : exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
                          m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
     // Whole or not at all: a full disk leaves no half file behind.
-    const bool written = bool(writeFileAtomically(path, text.bytes));
+    const AtomicWrite written = writeFileAtomically(path, text.bytes);
     m_converting->hide();
     if (!written) {
-        m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("Can't make ") + path);
+        m_dialogs.inform(QStringLiteral("Can't make file"),
+                         QStringLiteral("Can't make ") + path + QStringLiteral(": ") + written.error);
         return false;
     }
     m_dialogs.inform(QStringLiteral("Lines saved"), exportSummary(m_book.count(), path, text.fieldsChanged,

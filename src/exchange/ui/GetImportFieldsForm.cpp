@@ -1,5 +1,7 @@
 #include "exchange/ui/GetImportFieldsForm.h"
 
+#include "common/RegularFile.h"
+
 #include "exchange/BookImport.h"
 #include "exchange/RecordSplitter.h"
 #include "exchange/ui/ColumnBreakRuler.h"
@@ -217,7 +219,7 @@ void TGetImportFieldsForm::fileChanged()
     }
     QFile file(path());
     m_encoding = TextEncoding::Utf8;
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openRegularFile(file, kLargestImport)) {
         // The encoding from the whole file: one accented letter far down
         // decides it as much as one in the first line.
         m_encoding = detectTextEncoding(file);

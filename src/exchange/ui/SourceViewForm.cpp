@@ -1,5 +1,7 @@
 #include "exchange/ui/SourceViewForm.h"
 
+#include "common/RegularFile.h"
+
 #include "exchange/ImportFormat.h"
 #include "exchange/TextEncodingDetection.h"
 #include "platform/Dialogs.h"
@@ -23,7 +25,7 @@ TSourceViewForm::TSourceViewForm(const QString &path, Dialogs &dialogs, QWidget 
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
+    if (openRegularFile(file, kLargestImport)) {
         const bool whole = file.size() <= kWholeFileLimit;
         const QByteArray bytes = file.read(whole ? file.size() : 64 * 1024);
         const QString text = decodeText(bytes, detectTextEncoding(bytes.left(64 * 1024)));

@@ -1,4 +1,6 @@
 // The letter window's menus, tool bar and status bar, and the commands that
+
+#include "common/RegularFile.h"
 // format, insert and set options.
 #include "common/FontSpec.h"
 #include "letterwriter/LetterComposition.h"
@@ -374,9 +376,8 @@ bool MemoForm::insertPictureFile(const QString &path)
     // enhanced metafile is kept whole though it shows as an empty frame.
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") || suffix == QLatin1String("emf")) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            keepPictureSource(format, {suffix == QLatin1String("emf") ? PictureForm::Emf : PictureForm::Jpeg, file.readAll()});
+        if (const auto bytes = readRegularFile(path, kLargestDataFile))
+            keepPictureSource(format, {suffix == QLatin1String("emf") ? PictureForm::Emf : PictureForm::Jpeg, *bytes});
     }
     // A picture of an extension without a rule goes in empty.
     const QSize twips = picture.bitmap.isNull() ? QSize(0, 0)

@@ -210,6 +210,7 @@ void TaskDialog::fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize
 
 DialogAnswer TaskDialogs::show(const DialogRequest &request)
 {
+    beforeShowing();
     if (request.style == DialogStyle::Plain) {
         if (const std::optional<DialogAnswer> answer = showPlain(request, m_owner))
             return *answer;
@@ -225,6 +226,7 @@ namespace envelopia {
 
 bool TaskDialogs::confirmPrint(PrintCanvas &canvas)
 {
+    beforeShowing();
     // Only a real printer has choices to make; a PDF file goes as it is.
     auto *printer = dynamic_cast<PrinterPrintCanvas *>(&canvas);
     if (!printer)
@@ -239,6 +241,7 @@ bool TaskDialogs::confirmPrint(PrintCanvas &canvas)
 
 std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
 {
+    beforeShowing();
     QFont preset = QtPrintCanvas::qtFont(CanvasFont{font.Name, font.Size, font.Style, {}, 0});
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, preset, m_owner, QStringLiteral("Font"));
@@ -255,6 +258,7 @@ std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
 
 QString TaskDialogs::chooseFile(const FileChoice &choice)
 {
+    beforeShowing();
     QFileDialog dialog(m_owner, choice.title, choice.folder, choice.filter);
     dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(choice.chooseFolder ? QFileDialog::Directory
@@ -271,6 +275,7 @@ QString TaskDialogs::chooseFile(const FileChoice &choice)
 std::optional<QString> TaskDialogs::askText(const QString &title, const QString &prompt, const QString &initial,
                                             const QString &accepted)
 {
+    beforeShowing();
     QInputDialog dialog(m_owner);
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);

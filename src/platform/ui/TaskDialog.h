@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The shared message dialog: window title "Envelopia", a heading above the
 // text, an icon, the buttons asked for and the support footer with a mail
 // link. Plain requests use the platform's plain message box when it fits the
@@ -33,6 +34,9 @@ public:
     explicit TaskDialogs(HelpService *help) : m_help(help) {}
     // The window the dialogs stay above (the main window once it exists).
     void setOwner(QWidget *owner) { m_owner = owner; }
+    // Runs before any dialog shows (the start closes its splash window, which
+    // stays on top, so no question waits unseen behind it).
+    void setBeforeShowing(std::function<void()> hook) { m_beforeShowing = std::move(hook); }
     DialogAnswer show(const DialogRequest &request) override;
     bool confirmPrint(PrintCanvas &canvas) override;
     std::optional<TFontSpec> chooseFont(const TFontSpec &font) override;
@@ -43,6 +47,12 @@ public:
 private:
     HelpService *m_help;
     QWidget *m_owner = nullptr;
+    std::function<void()> m_beforeShowing;
+    void beforeShowing() const
+    {
+        if (m_beforeShowing)
+            m_beforeShowing();
+    }
 };
 
 } // namespace envelopia

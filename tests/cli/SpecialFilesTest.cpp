@@ -1,0 +1,153 @@
+// The print commands with what a data folder can hold besides the program's
+// files: a pipe or a device in a data file's place, a damaged return
+// address list. Nothing blocks, nothing prints with stand-in data, and every
+// damaged copy is kept.
+#include "addressbook/AddressBookFile.h"
+#include "platform/DocumentsFolder.h"
+#include "support/AddressFixtures.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace envelopia;
+using test::TempFolder;
+
+namespace {
+
+struct Home {
+    TempFolder dir;
+    QString dataFile(const QString &name) const { return dir.path(QStringLiteral("Documents/Envelopia/") + name); }
+    test::ProgramRun run(const QStringList &arguments) const
+    {
+        QProcessEnvironment env = test::childProgramEnvironment();
+        env.insert(QStringLiteral("HOME"), dir.path());
+        env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        return test::runProgram(arguments, env);
+    }
+    // A first run seeds the data folder.
+    void seed() const
+    {
+        const QString scratch = dir.path(QStringLiteral("first.pdf"));
+        const test::ProgramRun first = run({QStringLiteral("--print-envelope"), QStringLiteral("--pdf"), scratch,
+                                            QStringLiteral("Ann Lee")});
+        EXPECT_EQ(first.exitCode, 0) << qPrintable(first.err);
+        QFile::remove(scratch);
+    }
+};
+
+QStringList envelopeToPdf(const Home &home)
+{
+    return {QStringLiteral("--print-envelope"), QStringLiteral("--pdf"), home.dir.path(QStringLiteral("out.pdf")),
+            QStringLiteral("Ann Lee"), QStringLiteral("5 Oak Road")};
+}
+
+QStringList labelsToPdf(const Home &home)
+{
+    return {QStringLiteral("--print-labels"), QStringLiteral("--pdf"), home.dir.path(QStringLiteral("labels.pdf"))};
+}
+
+} // namespace
+
+TEST(SpecialDataFiles, aPipeOrDeviceInADataFilesPlaceIsRefusedAtOnce)
+{
+    struct Case {
+        const char *file;
+        bool device; // a link to /dev/zero, else a pipe
+        bool labels; // the label command, else the envelope command
+        const char *said;
+    };
+    const Case cases[] = {
+        {"ENVUS.DAT", false, false, "the envelope data file"},
+        {"LABUS.DAT", false, true, "the label data file"},
+        {"RETURN.RTN", false, false, "The return address file"},
+        {"envelopia.ini", false, false, "the configuration file"},
+        {"envelopia.ini", true, true, "the configuration file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.labels ? " labels" : " envelope"));
+        Home home;
+        home.seed();
+        const QString path = home.dataFile(QString::fromLatin1(c.file));
+        QFile::remove(path);
+        if (c.device)
+            ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        else
+            ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const test::ProgramRun run = home.run(c.labels ? labelsToPdf(home) : envelopeToPdf(home));
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("is not a regular file"))) << qPrintable(run.err);
+        EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("out.pdf"))));
+        EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("labels.pdf"))));
+        EXPECT_TRUE(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile()) << "left in its place";
+    }
+}
+
+TEST(SpecialDataFiles, aDamagedReturnAddressListIsNeverPrintedAndEveryDamagedCopyIsKept)
+{
+    Home home;
+    home.seed();
+    const QString returns = home.dataFile(QStringLiteral("RETURN.RTN"));
+    const QByteArray first = "first damage: no return address list";
+    const QByteArray second = "second damage, another";
+    for (const QByteArray &damage : {first, second}) {
+        QFile file(returns);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damage);
+        file.close();
+        const test::ProgramRun run = home.run(envelopeToPdf(home));
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("could not be read; nothing was printed"))) << qPrintable(run.err);
+        EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("out.pdf"))));
+    }
+    EXPECT_EQ(home.dir.read(QStringLiteral("Documents/Envelopia/RETURN.RTN.bad")), first);
+    EXPECT_EQ(home.dir.read(QStringLiteral("Documents/Envelopia/RETURN.RTN.bad.2")), second);
+    // The list starts again from the sample, and the next print goes on.
+    const test::ProgramRun again = home.run(envelopeToPdf(home));
+    EXPECT_EQ(again.exitCode, 0) << qPrintable(again.err);
+}
+
+TEST(SpecialDataFiles, aFileNameThatIsNoTextIsRefusedNotRenamed)
+{
+    Home home;
+    home.seed();
+    const QString book = home.dir.path(QStringLiteral("B.ADD"));
+    writeAddressFile(book, {test::entry({"Ann Lee", "5 Oak Road"})}, AddressCaptions::defaults().list());
+    // QProcess takes text; the bytes go through a shell's printf instead.
+    QProcess shell;
+    QProcessEnvironment env = test::childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.dir.path());
+    shell.setProcessEnvironment(env);
+    shell.setWorkingDirectory(home.dir.path());
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" --export B.ADD --to \"$(printf 'n\\374.csv')\" --csv"),
+                 QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia")});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitCode(), 2);
+    EXPECT_TRUE(QString::fromLocal8Bit(shell.readAllStandardError()).contains(QStringLiteral("is not valid text")));
+    EXPECT_EQ(QDir(home.dir.path()).entryList({QStringLiteral("*.csv")}, QDir::Files), QStringList())
+        << "nothing written under another name";
+}
+
+TEST(HomeFolder, withoutHomeThePasswordDatabasesHomeIsTaken)
+{
+    const QByteArray old = qgetenv("HOME");
+    qunsetenv("HOME");
+    const QString problem = ensureHomeFolder();
+    const QByteArray taken = qgetenv("HOME");
+    qputenv("HOME", old);
+    const passwd *user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    if (QByteArray(user->pw_dir).size() > 1) {
+        EXPECT_EQ(problem, QString());
+        EXPECT_EQ(taken, QByteArray(user->pw_dir));
+    } else {
+        EXPECT_FALSE(problem.isEmpty()) << "a home of \"/\" is no home";
+    }
+}
