@@ -14,6 +14,7 @@
 #include "support/FullDisk.h"
 #include "support/ProgramRun.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SheetFixtures.h"
 #include "support/TempFolder.h"
 
 #include <functional>
@@ -43,24 +44,6 @@ QString thrown(const std::function<void()> &write)
 QString shown(bool written, const test::ScriptedDialogs &dialogs)
 {
     return written ? QString() : dialogs.messages().join(u'\n');
-}
-
-SheetEntry sheetNamed(const char *code)
-{
-    SheetEntry e;
-    e.brand = QStringLiteral("Avery");
-    e.code = QString::fromLatin1(code);
-    e.description = QStringLiteral("Address labels");
-    e.paper = QStringLiteral("Letter");
-    e.labelWidth = 2.625;
-    e.labelHeight = 1;
-    e.columns = 3;
-    e.rows = 10;
-    e.left = 0.1875;
-    e.top = 0.5;
-    e.pitchX = 2.75;
-    e.pitchY = 1;
-    return e;
 }
 
 QList<AddressRecord> tenEntries()
@@ -110,7 +93,7 @@ TEST(FullDisk, everyWriterKeepsTheOldFileAndSaysWhy)
          }},
         {"MYSHEETS.TXT",
          [](const FullDisk &disk, test::ScriptedDialogs &, bool second) {
-             return thrown([&] { addUserSheet(disk.path(QStringLiteral("MYSHEETS.TXT")), sheetNamed(second ? "5162" : "5160")); });
+             return thrown([&] { addUserSheet(disk.path(QStringLiteral("MYSHEETS.TXT")), test::sheet("Avery", second ? "5162" : "5160")); });
          }},
         {"NOTELIST.TXT",
          [](const FullDisk &disk, test::ScriptedDialogs &, bool second) {

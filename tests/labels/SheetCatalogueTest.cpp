@@ -7,6 +7,7 @@
 #include "common/FileError.h"
 #include "labels/SheetCatalogueText.h"
 #include "labels/SheetTemplates.h"
+#include "support/SheetFixtures.h"
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/LabelTypeButtons.h"
 #include "labels/ui/SheetChooserForm.h"
@@ -36,24 +37,6 @@ namespace {
 QByteArray programFile(const char *name)
 {
     return fileBytes(QStringLiteral(ENVELOPIA_PROGRAM_DIR "/") + QLatin1String(name));
-}
-
-SheetEntry sheet(const char *brand, const char *code, const char *paper = "Letter")
-{
-    SheetEntry e;
-    e.brand = QString::fromUtf8(brand);
-    e.code = QString::fromUtf8(code);
-    e.description = QStringLiteral("Test labels");
-    e.paper = QString::fromUtf8(paper);
-    e.labelWidth = 2.625;
-    e.labelHeight = 1;
-    e.columns = 3;
-    e.rows = 10;
-    e.left = 0.1875;
-    e.top = 0.5;
-    e.pitchX = 2.75;
-    e.pitchY = 1;
-    return e;
 }
 
 } // namespace
