@@ -21,9 +21,14 @@ inline QString waitForQueueOutput(const QString &name)
     const QString path = privateCupsDir() + QStringLiteral("/out/") + name;
     QElapsedTimer waited;
     waited.start();
-    while (!QFile::exists(path) && waited.elapsed() < 30000)
+    // The queue writes the file while the job runs: it is whole once it
+    // ends as every PDF ends (a fixed wait lost the race on a busy machine).
+    const auto whole = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF");
+    };
+    while (!whole() && waited.elapsed() < 30000)
         QThread::msleep(100);
-    QThread::msleep(500); // the queue finishes writing
     return path;
 }
 
