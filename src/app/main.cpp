@@ -44,7 +44,7 @@ const char kHelp[] =
     "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]   start, opening an address book or a letter\n"
     "       envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] ADDRESS-LINE...\n"
     "                                                    print envelopes without a window\n"
-    "       envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] [--start N]\n"
+    "       envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] [--start N] [--clip]\n"
     "                      [--pdf FILE | --printer NAME]  print a book on label sheets without a window\n"
     "       envelopia --list-sheets [TEXT]               the label sheets of the catalogue (matching TEXT)\n"
     "       envelopia --import FILE --book OUT.ADD [--append] [--skip-header] [--separator , | tab | ; | space]\n"

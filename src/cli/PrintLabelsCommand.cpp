@@ -10,6 +10,7 @@
 #include "printing/PrintJobs.h"
 #include "envelope/EnvelopeTypes.h"
 #include "labels/LabelData.h"
+#include "labels/LabelFit.h"
 #include "labels/LabelPrinter.h"
 #include "labels/LabelPrintSetup.h"
 #include "labels/LabelSheetSize.h"
@@ -75,7 +76,7 @@ int runListSheets(const QStringList &arguments, const AppFolders &folders, QText
 QString printLabelsUsage()
 {
     return QStringLiteral("usage: envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] "
-                          "[--start N] [--pdf FILE | --printer NAME] ")
+                          "[--start N] [--clip] [--pdf FILE | --printer NAME] ")
            + QLatin1String(kBarcodeUsage);
 }
 
@@ -84,6 +85,10 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
     LabelsCommandLine request;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
+        if (arg == QLatin1String("--clip")) {
+            request.clip = true;
+            continue;
+        }
         static const QStringList kOptions = {"--type", "--book", "--start", "--pdf", "--printer", "--sheet"};
         if (!kOptions.contains(arg) && !BarcodeOptions::takes(arg))
             return arg.startsWith(QLatin1String("--")) ? QStringLiteral("unknown option %1").arg(arg)
@@ -180,6 +185,15 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     if (!canvas) {
         err << "envelopia: " << error << Qt::endl;
         return 1;
+    }
+    // Nothing prints over a neighbouring label unasked: a line too wide even
+    // in the smallest print stops the job unless it may be cut.
+    if (!request.clip) {
+        if (const QList<LabelOverflow> overflows = labelOverflows(*canvas, record, list); !overflows.isEmpty()) {
+            err << "envelopia: " << labelOverflowSentence(overflows, list) << Qt::endl
+                << "envelopia: nothing was printed; --clip prints them cut at the label's edge" << Qt::endl;
+            return 1;
+        }
     }
     LabelSheetContent content;
     QString returnProblem;

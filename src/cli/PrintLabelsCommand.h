@@ -16,6 +16,7 @@ struct LabelsCommandLine {
     int type = 1;     // label type 0 to 7
     QString book;     // empty: the current book of the configuration
     int start = 1;    // label position of the first sheet to start at
+    bool clip = false; // lines too wide for a label are cut at its edge, not refused
     QString pdfFile;
     QString printer;
     QString sheet;    // a catalogue sheet ("Avery 5160", "L7163") for this run

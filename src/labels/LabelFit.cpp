@@ -25,6 +25,52 @@ QString startsOffText(const QString &what, const TLabelSettings &r, double left,
 
 } // namespace
 
+QList<LabelOverflow> labelOverflows(PrintCanvas &canvas, const TLabelSettings &r, const QList<QStringList> &addresses,
+                                    int alignment)
+{
+    QList<LabelOverflow> overflows;
+    const CanvasFont before = canvas.font();
+    PrinterHelper print(canvas);
+    TFontSpec smallest = r.AddressFont;
+    smallest.Size = qint16(kSmallestFittedPoints);
+    print.SetPrinterFont(smallest);
+    const double room = labelLineRoom(r.LabelWidth, LabelAlignment(alignment), r.AddressLeft, r.AddressRight);
+    const int roomDevice = print.toDevice(room);
+    for (qsizetype i = 0; i < addresses.size(); ++i) {
+        for (const QString &line : addresses[i]) {
+            // The quick bound clears most lines without shaping them.
+            if (const auto bound = canvas.textWidthBound(line); bound && *bound <= roomDevice)
+                continue;
+            if (canvas.textWidth(line) > roomDevice) {
+                overflows.append({i, line});
+                break;
+            }
+        }
+    }
+    canvas.setFont(before);
+    return overflows;
+}
+
+QString labelOverflowSentence(const QList<LabelOverflow> &overflows, const QList<QStringList> &addresses, int named)
+{
+    if (overflows.isEmpty())
+        return {};
+    QStringList examples;
+    for (qsizetype i = 0; i < std::min<qsizetype>(named, overflows.size()); ++i) {
+        const LabelOverflow &o = overflows[i];
+        const QString first = addresses.value(o.entry).value(0);
+        examples << (first == o.line ? QStringLiteral("\"%1\"").arg(o.line)
+                                     : QStringLiteral("\"%1\" (in %2)").arg(o.line, first));
+    }
+    const QString more = overflows.size() > named ? QStringLiteral(" and %1 more").arg(overflows.size() - named) : QString();
+    return QStringLiteral("%1 %2 a line wider than the label even in the smallest print (%3 pt); printed, it is "
+                          "cut at the label's edge: %4%5.")
+        .arg(overflows.size())
+        .arg(overflows.size() == 1 ? QStringLiteral("address has") : QStringLiteral("addresses have"))
+        .arg(kSmallestFittedPoints)
+        .arg(examples.join(QStringLiteral(", ")), more);
+}
+
 QStringList labelFitProblems(PrintCanvas &canvas, const TLabelSettings &r, const QList<QStringList> &addresses,
                              const QStringList &returnLines, int unitMode)
 {
@@ -49,6 +95,11 @@ QStringList labelFitProblems(PrintCanvas &canvas, const TLabelSettings &r, const
                                        "print.")
                             .arg(longest->size())
                             .arg(std::max<qsizetype>(fit, 0));
+    }
+    if (!startsOff(r, r.AddressLeft, r.AddressTop)) {
+        if (const QString sentence = labelOverflowSentence(labelOverflows(canvas, r, addresses), addresses);
+            !sentence.isEmpty())
+            problems << sentence;
     }
     const bool anyReturn = std::any_of(returnLines.begin(), returnLines.end(),
                                        [](const QString &l) { return !l.trimmed().isEmpty(); });

@@ -1,5 +1,7 @@
 #include "labels/LabelPrinter.h"
 
+#include "printing/TextCut.h"
+
 #include "common/AddressText.h"
 #include "printing/PrintHelpers.h"
 #include "platform/Dialogs.h"
@@ -138,14 +140,39 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
     const double pitch = print.lineHeight(); // text height and external leading
     double y = top + m_r.ReturnTop;
     const QStringList &lines = m_content.returnLines;
+    const double room = roomInLabel(m_content.returnAlignment, m_r.ReturnLeft, m_r.ReturnRight);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
         const int width = returnLineWidth(i);
         if (print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right)
             m_returnOverflow = true;
-        placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y, width);
+        if (print.toInches(width) > room) {
+            // Printed anyway after the warning: cut at the label's edge.
+            placeLine(cutToWidth(m_canvas, line, print.toDevice(room)), m_content.returnAlignment, left, right,
+                      m_r.ReturnLeft, m_r.ReturnRight, y);
+        } else {
+            placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y, width);
+        }
         if (!line.isEmpty())
             y += pitch;
+    }
+}
+
+double LabelJob::roomInLabel(LabelAlignment alignment, double blockLeft, double blockRight) const
+{
+    return labelLineRoom(m_r.LabelWidth, alignment, blockLeft, blockRight);
+}
+
+double labelLineRoom(double labelWidth, LabelAlignment alignment, double blockLeft, double blockRight)
+{
+    switch (alignment) {
+    case LabelAlignment::Left:
+        return labelWidth - blockLeft;
+    case LabelAlignment::Right:
+        return labelWidth - blockRight;
+    default:
+        // Centred on the label's middle, moved left by blockRight.
+        return labelWidth - 2 * std::abs(blockRight);
     }
 }
 
@@ -238,12 +265,24 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
     const auto clearOfTheEdge = [&](int width) {
         return !(print.toInches(width) + left + m_r.AddressLeft + kOverflowAllowance > right);
     };
+    // A line wider than the label even in the smallest print is cut at the
+    // label's edge: it never prints on the neighbour (the commands refuse or
+    // ask before they print such a list).
+    const double room = roomInLabel(alignment, m_r.AddressLeft, m_r.AddressRight);
+    const auto insideTheLabel = [&](int width) { return print.toInches(width) <= room; };
     const double pitch = print.lineHeight();
     double y = top + m_r.AddressTop;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
-        if (!widths.passes(i, clearOfTheEdge))
+        if (!widths.passes(i, clearOfTheEdge)) {
             m_overflowLine = line;
+            if (!widths.passes(i, insideTheLabel)) {
+                placeLine(cutToWidth(m_canvas, line, print.toDevice(room)), alignment, left, right, m_r.AddressLeft,
+                          m_r.AddressRight, y);
+                y += pitch;
+                continue;
+            }
+        }
         placeLine(line, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
         if (!line.isEmpty())
             y += pitch;

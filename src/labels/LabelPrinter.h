@@ -108,6 +108,7 @@ private:
     double digitsDepth();
     // The width of return address line `i` in the return font, device units.
     int returnLineWidth(qsizetype i);
+    double roomInLabel(LabelAlignment alignment, double blockLeft, double blockRight) const;
     // `width` is the line's, when already known; a line placed left needs none.
     void placeLine(const QString &line, LabelAlignment alignment, double left, double right, double blockLeft,
                    double blockRight, double y, std::optional<int> width = std::nullopt);
@@ -130,6 +131,10 @@ private:
     std::optional<double> m_digitsDepth;
     QString m_overflowLine;
 };
+
+// How wide a line placed with `alignment` from a block `blockLeft` /
+// `blockRight` inches in may be and still lie on a label `labelWidth` wide.
+double labelLineRoom(double labelWidth, LabelAlignment alignment, double blockLeft, double blockRight);
 
 // True when the user asked to stop a long job.
 using StopRequested = std::function<bool()>;

@@ -30,7 +30,9 @@ void LabelSheetAssignment::assign(int n, const QStringList &boxLines, LabelAlign
 
 QList<int> LabelSheetAssignment::fill(const QStringList &boxLines, LabelAlignment alignment)
 {
-    m_printList.add(boxLines.value(0), entryFrom(boxLines, 5, TPrintObj::CopiedLineLength));
+    // The lines as a single placement copies them: a typed line is never
+    // cut shorter on a filled sheet than on one label.
+    m_printList.add(boxLines.value(0), entryFrom(boxLines, TPrintObj::LineCount, TPrintObj::LineCapacity));
     const int entry = int(m_printList.count() - 1);
     QList<int> filled;
     for (int n = 1; n <= m_labels; ++n) {

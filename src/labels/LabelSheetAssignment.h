@@ -19,7 +19,7 @@ public:
     // Label n (1 to N) takes the box's first six lines (up to 75 characters
     // each) as a new print entry keyed by its first line.
     void assign(int n, const QStringList &boxLines, LabelAlignment alignment);
-    // One entry of the box's first five lines (40 characters each) on every
+    // One entry of the box's lines, taken as `assign` takes them, on every
     // empty label; every label takes the alignment. Returns the labels that
     // were empty.
     QList<int> fill(const QStringList &boxLines, LabelAlignment alignment);

@@ -200,3 +200,44 @@ TEST(PrintLabelsCommand, addressesInFourScriptsImportedFromACsvPrintOnTheSheetAs
     for (const QString &address : addresses)
         EXPECT_TRUE(text.contains(QString(address).replace(u',', u' '))) << qPrintable(address) << "\n" << qPrintable(text);
 }
+
+// Capitalised long names on a narrow sheet: the command refuses and names
+// them; asked to cut them, it prints every word inside its own label.
+TEST(PrintLabelsCommand, aLineTooWideForItsLabelIsRefusedOrCutAtTheEdge)
+{
+    TempFolder home;
+    const QList<AddressRecord> entries = {
+        test::entry({"DR MAXIMILIAN ALEXANDER FITZGERALD-WORTH", "1400 PENNSYLVANIA AVENUE NORTHWEST APT 12",
+                     "WASHINGTON DC 20004"}),
+        test::entry({"PROFESSOR ANNEMARIE KATHARINA VONHOLSTEIN", "27 OLD GLOUCESTER STREET", "LONDON WC1N 3AX"}),
+        test::entry({"Ann Lee", "5 Oak Road"}),
+    };
+    const QString book = home.path(QStringLiteral("WIDE.ADD"));
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    const QString pdf = home.path(QStringLiteral("labels.pdf"));
+
+    const test::ProgramRun refused = runLabels(home.path(), {"--sheet", "L7651", "--book", book, "--pdf", pdf});
+    EXPECT_EQ(refused.exitCode, 1) << qPrintable(refused.err);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("2 addresses have a line wider than the label")))
+        << qPrintable(refused.err);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("\"DR MAXIMILIAN ALEXANDER FITZGERALD-WORTH\"")));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("PROFESSOR ANNEMARIE")));
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("--clip")));
+    EXPECT_FALSE(QFileInfo::exists(pdf)) << "nothing printed";
+
+    const test::ProgramRun cut = runLabels(home.path(), {"--sheet", "L7651", "--book", book, "--pdf", pdf, "--clip"});
+    ASSERT_EQ(cut.exitCode, 0) << qPrintable(cut.err);
+    // Avery L7651: 5 columns of 38.1 mm labels from 4.75 mm, 40.64 mm apart.
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    for (const test::PdfWord &w : words) {
+        const int column = int((w.box.left() / kPointsPerMm - 4.75) / 40.64);
+        const double labelLeft = (4.75 + 40.64 * column) * kPointsPerMm;
+        const double labelRight = labelLeft + 38.1 * kPointsPerMm;
+        EXPECT_GE(w.box.left(), labelLeft - 0.5) << qPrintable(w.text);
+        EXPECT_LE(w.box.right(), labelRight + 0.5) << qPrintable(w.text) << " ends past its label";
+    }
+    const bool annWhole = std::any_of(words.begin(), words.end(), [](const test::PdfWord &w) { return w.text == "Ann"; });
+    EXPECT_TRUE(annWhole) << "a short address prints as it is";
+}

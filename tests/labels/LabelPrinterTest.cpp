@@ -138,11 +138,12 @@ TEST(LabelPrinter, onlyAssignedSlotsPrintAndAStartPositionLeavesTheFirstLabelsBl
 
 TEST(LabelPrinter, theAddressFontShrinksToFitButNotBelowFourPoints)
 {
-    struct Case { QString line; int size; };
+    struct Case { QString line; int size; qsizetype printed; };
     // Type 0: 1.75 inches wide, address at 0.3, 6 points. A character is
-    // half the font height wide on the recording canvas.
-    const Case cases[] = {{QStringLiteral("Ann Lee"), 6}, {QString(40, u'W'), 5}, {QString(50, u'W'), 4},
-                          {QString(100, u'W'), 4}};
+    // half the font height wide on the recording canvas: at 4 points 1.45
+    // inches hold 52 of them, and a longer line is cut at the label's edge.
+    const Case cases[] = {{QStringLiteral("Ann Lee"), 6, 7}, {QString(40, u'W'), 5, 40}, {QString(50, u'W'), 4, 50},
+                          {QString(100, u'W'), 4, 52}};
     // A canvas's quick width bound, none, exact, a little wide or far too
     // wide, never changes the size chosen: a bound that fails is measured.
     const std::optional<int> slacks[] = {std::nullopt, 0, 30, 100000};
@@ -156,8 +157,8 @@ TEST(LabelPrinter, theAddressFontShrinksToFitButNotBelowFourPoints)
             SheetPlan plan{};
             plan[0] = {0, LabelAlignment::Left};
             job.PrintLabelPage(plan, {{c.line}}, true, true);
-            const QList<CanvasCall> text = drawn(canvas, c.line);
-            ASSERT_EQ(text.size(), 1);
+            const QList<CanvasCall> text = drawn(canvas, c.line.left(c.printed));
+            ASSERT_EQ(text.size(), 1) << qPrintable(c.line);
             EXPECT_EQ(text[0].font.pointSize, c.size) << qPrintable(c.line) << " slack " << slack.value_or(-1);
         }
     }

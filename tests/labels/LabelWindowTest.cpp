@@ -95,6 +95,17 @@ TEST(LabelSheetAssignment, clicksMakeEntriesAndFillingTakesTheEmptyLabels)
         EXPECT_EQ(sheet.plan()[std::size_t(n)].alignment, LabelAlignment::Centred) << n;
     sheet.clearLabel(3);
     EXPECT_EQ(sheet.plan()[2].entry, -1);
+
+    // Filling copies the lines as one placement does: a typed line longer
+    // than 40 characters and a sixth line stay whole.
+    const QStringList typed = {"Residents of the Grand Lakeshore Boulevard Apt 2207", "2", "3", "4", "5",
+                               "Chicago, IL 60611"};
+    LabelSheetAssignment placedOnce(30);
+    placedOnce.assign(1, typed, LabelAlignment::Left);
+    LabelSheetAssignment filledSheet(30);
+    filledSheet.fill(typed, LabelAlignment::Left);
+    EXPECT_EQ(filledSheet.addresses().value(0), placedOnce.addresses().value(0));
+    EXPECT_EQ(filledSheet.addresses().value(0).value(0), typed.first());
     EXPECT_EQ(labelShortText(QStringLiteral("Mary Smith and family"), 2.625), QStringLiteral("Mary Smi"));
 }
 
@@ -161,6 +172,13 @@ TEST_F(LabelWindow, opensOnceWithTheChosenTypeAndTheBooksFirstAddress)
     labels->hide();
     labels->show();
     EXPECT_TRUE(labels->addressBox()->toPlainText().startsWith(QStringLiteral("Mary Smith")));
+
+    // Typed lines stay when the window only comes back to the front.
+    const QString typed = QStringLiteral("Typed Person\n3 Typed Road\nTyped City");
+    labels->addressBox()->setPlainText(typed);
+    labels->hide();
+    labels->show();
+    EXPECT_EQ(labels->addressBox()->toPlainText(), typed);
 
     // Typing in the search field selects the first entry starting so.
     labels->searchField()->clear();

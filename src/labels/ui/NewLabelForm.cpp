@@ -298,16 +298,37 @@ void TNewLabelForm::activate()
     m_prefixes->setPrefixes(ContentLists::shared(m_context).read(EditedList::Prefixes).value_or(builtinPrefixList()));
     m_resizingLogo = false;
     fillReturnBox();
-    refillAddressList();
-    // The entry chosen in the address book window shows here too.
+    // What the user typed in the address box stays when the window only
+    // comes back to the front: the list and the box are filled again when
+    // the book or the entry chosen in the address book window changed.
+    const std::size_t book = bookFingerprint();
     const QString key = m_services.book.selectedKey();
-    for (int row = 0; !key.isEmpty() && row < m_list->count(); ++row) {
-        if (m_list->item(row)->data(kEntryKeyRole).toString() == key) {
-            showEntry(row);
-            break;
+    if (!m_listShown || book != m_shownBook) {
+        refillAddressList();
+        m_shownBook = book;
+        m_listShown = true;
+        m_shownKey.clear();
+    }
+    // The entry chosen in the address book window shows here too.
+    if (key != m_shownKey) {
+        m_shownKey = key;
+        for (int row = 0; !key.isEmpty() && row < m_list->count(); ++row) {
+            if (m_list->item(row)->data(kEntryKeyRole).toString() == key) {
+                showEntry(row);
+                break;
+            }
         }
     }
     m_view->show();
+}
+
+std::size_t TNewLabelForm::bookFingerprint() const
+{
+    const TSortList &book = m_services.book.list();
+    std::size_t seed = qHash(book.fileName);
+    for (qsizetype i = 0; i < book.count(); ++i)
+        seed = qHashMulti(seed, book.text(i), book.record(i).addressText());
+    return seed;
 }
 
 void TNewLabelForm::fillReturnBox()

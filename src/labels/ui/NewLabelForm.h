@@ -106,6 +106,8 @@ private:
     void buildPopupMenus(
         const std::function<QAction *(QMenu *, const char *, const char *, std::function<void()>)> &item);
     void activate();
+    // Changes whenever the book's name or any entry's key or lines change.
+    std::size_t bookFingerprint() const;
     void layoutLabel();
     void saveLabel();
     // Another window saved the label records: this type's as stored now.
@@ -156,6 +158,10 @@ private:
     LabelAlignment m_addressAlignment = LabelAlignment::Left;
     LabelAlignment m_returnAlignment = LabelAlignment::Left;
     bool m_firstActivation = true;
+    // The book and chosen entry the list and address box were last filled from.
+    bool m_listShown = false;
+    std::size_t m_shownBook = 0;
+    QString m_shownKey;
     bool m_listReady = true;
     // Addresses were placed on the sheet since it was last printed or cleared.
     bool m_placedNotPrinted = false;
