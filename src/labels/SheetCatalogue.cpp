@@ -1,5 +1,7 @@
 #include "labels/SheetCatalogue.h"
 
+#include "labels/LabelSizeQuery.h"
+
 #include "common/RegularFile.h"
 
 #include "labels/LabelSheetSize.h"
@@ -138,10 +140,28 @@ SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
     return catalogue;
 }
 
+QString brandFamily(const QString &brand)
+{
+    // One maker sells under several names, and the sources spell them
+    // differently: the shipped file says "Avery Zweckform", the
+    // distribution's templates "Zweckform".
+    static const std::pair<const char *, const char *> kAliases[] = {
+        {"zweckform", "avery zweckform"},
+        {"avery-zweckform", "avery zweckform"},
+        {"avery dennison", "avery"},
+    };
+    const QString folded = brand.simplified().toCaseFolded();
+    for (const auto &[alias, family] : kAliases) {
+        if (folded == QLatin1String(alias))
+            return QString::fromLatin1(family);
+    }
+    return folded;
+}
+
 void SheetCatalogue::add(const QList<SheetEntry> &entries)
 {
     for (const SheetEntry &entry : entries) {
-        const QString key = (entry.brand + u'\t' + entry.code).toCaseFolded();
+        const QString key = brandFamily(entry.brand) + u'\t' + entry.code.toCaseFolded();
         if (m_names.contains(key))
             continue;
         m_names.insert(key);
@@ -151,12 +171,22 @@ void SheetCatalogue::add(const QList<SheetEntry> &entries)
 
 QList<SheetEntry> SheetCatalogue::search(const QString &text) const
 {
+    // A label size ("2x4", "63.5 x 38.1 mm") finds the sheets of that size
+    // first, then whatever its words find.
+    QList<SheetEntry> bySize;
+    if (const auto size = parseLabelSize(text)) {
+        for (const SheetEntry &e : m_entries) {
+            if (labelSizeMatches(e, *size))
+                bySize.append(e);
+        }
+    }
     const QStringList words = text.simplified().split(u' ', Qt::SkipEmptyParts);
     QList<SheetEntry> found;
     for (const SheetEntry &e : m_entries) {
         const QString haystack = e.brand + u' ' + e.code + u' ' + e.description + u' ' + e.paper;
         if (std::all_of(words.begin(), words.end(),
-                        [&](const QString &w) { return haystack.contains(w, Qt::CaseInsensitive); }))
+                        [&](const QString &w) { return haystack.contains(w, Qt::CaseInsensitive); })
+            && !bySize.contains(e))
             found.append(e);
     }
     // A sheet whose code is one of the words comes first: "5160" before
@@ -164,7 +194,7 @@ QList<SheetEntry> SheetCatalogue::search(const QString &text) const
     std::stable_partition(found.begin(), found.end(), [&](const SheetEntry &e) {
         return std::any_of(words.begin(), words.end(), [&](const QString &w) { return e.code.compare(w, Qt::CaseInsensitive) == 0; });
     });
-    return found;
+    return bySize + found;
 }
 
 std::optional<SheetEntry> SheetCatalogue::matching(const TLabelSettings &record, int paperCode) const
@@ -188,10 +218,16 @@ std::optional<SheetEntry> SheetCatalogue::matching(const TLabelSettings &record,
 QList<SheetEntry> SheetCatalogue::named(const QString &name) const
 {
     const QString wanted = name.simplified();
+    // "Zweckform 3474" names the sheet kept as "Avery Zweckform 3474".
+    const qsizetype lastBlank = wanted.lastIndexOf(u' ');
+    const QString wantedFamily = lastBlank > 0 ? brandFamily(wanted.left(lastBlank)) : QString();
+    const QString wantedCode = wanted.mid(lastBlank + 1);
     QList<SheetEntry> byName;
     QList<SheetEntry> byCode;
     for (const SheetEntry &e : m_entries) {
-        if (e.name().simplified().compare(wanted, Qt::CaseInsensitive) == 0)
+        if (e.name().simplified().compare(wanted, Qt::CaseInsensitive) == 0
+            || (!wantedFamily.isEmpty() && brandFamily(e.brand) == wantedFamily
+                && e.code.compare(wantedCode, Qt::CaseInsensitive) == 0))
             byName.append(e);
         else if (e.code.compare(wanted, Qt::CaseInsensitive) == 0)
             byCode.append(e);

@@ -15,6 +15,10 @@
 
 namespace envelopia {
 
+// The name a maker's brands share, case folded ("Zweckform" and "Avery
+// Zweckform" are one).
+QString brandFamily(const QString &brand);
+
 struct SheetEntry {
     QString brand;
     QString code;
@@ -70,8 +74,9 @@ inline constexpr char kUserSheetsFile[] = "MYSHEETS.TXT";
 class SheetCatalogue {
 public:
     static SheetCatalogue load(const SheetSources &sources);
-    // Adds entries in order; an entry whose brand and code are already
-    // there is left out (the earlier source wins).
+    // Adds entries in order; an entry whose brand (or another name of the
+    // same maker) and code are already there is left out (the earlier
+    // source wins).
     void add(const QList<SheetEntry> &entries);
 
     const QList<SheetEntry> &entries() const { return m_entries; }

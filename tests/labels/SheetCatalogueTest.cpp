@@ -5,6 +5,7 @@
 #include "labels/LabelPrinter.h"
 #include "labels/SheetCatalogue.h"
 #include "common/FileError.h"
+#include "labels/LabelSizeQuery.h"
 #include "labels/SheetCatalogueText.h"
 #include "labels/SheetTemplates.h"
 #include "support/SheetFixtures.h"
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QSet>
 #include <QtTest/QTest>
+#include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -70,6 +73,88 @@ TEST(SheetCatalogue, theShippedSheetsAllFitTheirPaper)
     const SheetEntry a4 = find("Avery L7163");
     EXPECT_NEAR(a4.labelWidth * 25.4, 99.1, 1e-9);
     EXPECT_NEAR(a4.top * 25.4, 15.15, 1e-9);
+}
+
+// Every shipped sheet is what its description says: the label count and
+// the label size, and the two sheets once shipped wrong are as their maker
+// sells them.
+TEST(SheetCatalogue, theShippedSheetsAreWhatTheirDescriptionsSay)
+{
+    const SheetTextReading shipped = readSheetText(programFile(kShippedSheetsFile), QStringLiteral("SHEETS.TXT"));
+    static const QRegularExpression described(QStringLiteral(R"(([\d./ -]+"? x [\d./ -]+"?(?: mm)?), (\d+) per sheet)"));
+    for (const SheetEntry &e : shipped.entries) {
+        const QRegularExpressionMatch m = described.match(e.description);
+        if (!m.hasMatch())
+            continue; // a full-sheet label names no count
+        const auto size = parseLabelSize(m.captured(1));
+        ASSERT_TRUE(size) << qPrintable(e.name() + u' ' + m.captured(1));
+        EXPECT_TRUE(labelSizeMatches(e, *size)) << qPrintable(e.name() + u' ' + e.description);
+        EXPECT_EQ(e.labels(), m.captured(2).toInt()) << qPrintable(e.name());
+    }
+    const auto find = [&](const char *name) {
+        const auto it = std::find_if(shipped.entries.begin(), shipped.entries.end(),
+                                     [&](const SheetEntry &e) { return e.name() == QLatin1String(name); });
+        return it == shipped.entries.end() ? SheetEntry{} : *it;
+    };
+    const SheetEntry z3659 = find("Avery Zweckform 3659");
+    EXPECT_EQ(z3659.columns * 100 + z3659.rows, 206);
+    EXPECT_NEAR(z3659.left * 25.4, 8, 1e-9);
+    EXPECT_NEAR(z3659.top * 25.4, 21.2, 1e-9);
+    EXPECT_NEAR(z3659.labelHeight * 25.4, 42.3, 1e-9);
+    const SheetEntry clear = find("Avery 5663");
+    EXPECT_DOUBLE_EQ(clear.labelWidth, 4.25);
+    EXPECT_DOUBLE_EQ(clear.left, 0);
+    EXPECT_DOUBLE_EQ(clear.pitchX, 4.25);
+    EXPECT_EQ(clear.columns * 100 + clear.rows, 205);
+}
+
+// A size finds the sheets of that size first, typed as people type it.
+TEST(SheetCatalogue, aLabelSizeFindsItsSheetsInEitherOrientationFirst)
+{
+    SheetSources sources;
+    sources.shippedFile = QStringLiteral(ENVELOPIA_PROGRAM_DIR "/SHEETS.TXT");
+    const SheetCatalogue catalogue = SheetCatalogue::load(sources);
+    struct Case {
+        const char *text;
+        const char *first;
+    };
+    const Case cases[] = {{"2x4", "Avery 5163"},          {"2 x 4", "Avery 5163"},         {"4 x 2 in", "Avery 5163"},
+                          {"1\" x 2-5/8\"", "Avery 5160"}, {"2 5/8 x 1", "Avery 5160"},      {"63.5x38.1", "Avery L7160"},
+                          {"63.5 x 38.1 mm", "Avery L7160"}, {"38,1 x 63,5mm", "Avery L7160"}};
+    for (const Case &c : cases) {
+        const QList<SheetEntry> found = catalogue.search(QString::fromUtf8(c.text));
+        ASSERT_FALSE(found.isEmpty()) << c.text;
+        EXPECT_EQ(found.first().name(), QLatin1String(c.first)) << c.text;
+        const auto size = parseLabelSize(QString::fromUtf8(c.text));
+        ASSERT_TRUE(size) << c.text;
+        // Every sheet of the size comes before any other.
+        const auto firstOther = std::find_if(found.begin(), found.end(),
+                                             [&](const SheetEntry &e) { return !labelSizeMatches(e, *size); });
+        EXPECT_TRUE(std::all_of(firstOther, found.end(), [&](const SheetEntry &e) { return !labelSizeMatches(e, *size); }))
+            << c.text;
+    }
+    EXPECT_TRUE(catalogue.search(QStringLiteral("2x4 mm")).isEmpty()) << "no label is 2 by 4 millimetres";
+    for (const char *words : {"5160", "x", "2x", "shipping"})
+        EXPECT_FALSE(parseLabelSize(QString::fromLatin1(words))) << words;
+}
+
+// The distribution's templates call a maker by another of its names: the
+// sheet is there once, so its code names one sheet.
+TEST(SheetCatalogue, aMakersBrandNamesAreOneBrand)
+{
+    SheetCatalogue catalogue;
+    SheetEntry shipped = sheet("Avery Zweckform", "3474", "A4");
+    shipped.description = QStringLiteral("shipped");
+    SheetEntry fromTemplates = sheet("Zweckform", "3474", "A4");
+    fromTemplates.description = QStringLiteral("from the templates");
+    catalogue.add({shipped});
+    catalogue.add({fromTemplates, sheet("Avery Dennison", "5160"), sheet("Avery", "5160")});
+    ASSERT_EQ(catalogue.named(QStringLiteral("3474")).size(), 1);
+    EXPECT_EQ(catalogue.named(QStringLiteral("3474")).first().description, QStringLiteral("shipped"));
+    EXPECT_EQ(catalogue.named(QStringLiteral("Zweckform 3474")).value(0).description, QStringLiteral("shipped"));
+    EXPECT_EQ(catalogue.named(QStringLiteral("5160")).size(), 1);
+    EXPECT_EQ(brandFamily(QStringLiteral("  ZWECKFORM ")), brandFamily(QStringLiteral("Avery Zweckform")));
+    EXPECT_NE(brandFamily(QStringLiteral("Zweckform")), brandFamily(QStringLiteral("Avery")));
 }
 
 TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
@@ -338,6 +423,49 @@ TEST(SheetCatalogueCommands, printsOnACatalogueSheetForTheRunAndListsTheCatalogu
     EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Staples\t5160"))) << qPrintable(ambiguous.err);
     EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Avery\t5160"))) << qPrintable(ambiguous.err);
     EXPECT_EQ(runProgram({"--print-labels", "--sheet", "Avery 5160", "--book", book, "--pdf", pdf}, env).exitCode, 0);
+}
+
+// The command line with the distribution's templates installed: a size
+// lists its sheets first, a maker's other brand name is no second sheet,
+// and Zweckform 3659 holds 12 labels.
+TEST(SheetCatalogueCommands, sizesBrandNamesAndTheMendedSheetsOnTheCommandLine)
+{
+    TempFolder home;
+    QDir().mkpath(home.path(QStringLiteral("Documents/Envelopia")));
+    const auto zweckform = [](const char *part) {
+        return QByteArray("<Template brand=\"Zweckform\" part=\"") + part
+               + "\" size=\"A4\" _description=\"Etiketten\"><Label-rectangle id=\"0\" width=\"70mm\" height=\"37mm\">"
+                 "<Layout nx=\"3\" ny=\"8\" x0=\"0mm\" y0=\"0.5mm\" dx=\"70mm\" dy=\"37mm\"/></Label-rectangle></Template>\n";
+    };
+    home.write(QStringLiteral("templates/zweckform-iso-templates.xml"),
+               "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + zweckform("3474") + zweckform("3659")
+                   + "</Glabels-templates>\n");
+    QProcessEnvironment env = childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.insert(QStringLiteral("ENVELOPIA_SHEET_TEMPLATES"), home.path(QStringLiteral("templates")));
+
+    const ProgramRun sizes = runProgram({"--list-sheets", "2x4"}, env);
+    EXPECT_EQ(sizes.exitCode, 0);
+    EXPECT_TRUE(QString::fromUtf8(sizes.out).startsWith(QStringLiteral("Avery\t5163\t"))) << sizes.out.constData();
+
+    const QString book = home.path(QStringLiteral("CLUB.ADD"));
+    QList<AddressRecord> entries;
+    for (int i = 1; i <= 13; ++i)
+        entries << entry({qPrintable(QStringLiteral("Member%1").arg(i, 2, 10, QChar(u'0'))), "1 Main St"});
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    const QString pdf = home.path(QStringLiteral("labels.pdf"));
+    const ProgramRun z3474 = runProgram({"--print-labels", "--sheet", "3474", "--book", book, "--pdf", pdf}, env);
+    EXPECT_EQ(z3474.exitCode, 0) << qPrintable(z3474.err);
+    const ProgramRun z3659 = runProgram({"--print-labels", "--sheet", "3659", "--book", book, "--pdf", pdf}, env);
+    ASSERT_EQ(z3659.exitCode, 0) << qPrintable(z3659.err);
+    QMap<int, int> onPage;
+    for (const PdfWord &w : pdfWords(pdf)) {
+        if (w.text.startsWith(QLatin1String("Member")))
+            ++onPage[w.page];
+    }
+    EXPECT_EQ(onPage.value(0), 12) << "the first sheet";
+    EXPECT_EQ(onPage.value(1), 1) << "the second sheet";
 }
 
 TEST_F(SheetCatalogueWindow, aTypeSavedWithACatalogueSheetNamesItOnItsFace)
