@@ -64,8 +64,10 @@ int runListSheets(const QStringList &arguments, const AppFolders &folders, QText
         out << sheetLine(e) << Qt::endl;
     // Where the sheets came from, on standard error so the list stays clean.
     err << "envelopia: " << catalogue.entries().size() << " sheets (" << catalogue.sourceCounts().join(QStringLiteral(", "))
-        << "); " << catalogue.skipped() << " skipped: not rectangular, several layouts, over "
-        << kMaxLabelsPerSheet << " labels, another paper or damaged" << Qt::endl;
+        << "); " << catalogue.skipped() << " skipped" << (catalogue.skipped() > 0 ? QStringLiteral(": ") : QString())
+        << catalogue.skippedSummary() << Qt::endl;
+    for (const QString &problem : catalogue.problems())
+        err << "envelopia: " << problem << Qt::endl;
     if (found.isEmpty()) {
         err << "envelopia: no sheet in the catalogue matches " << arguments.value(0) << Qt::endl;
         return 1;

@@ -23,9 +23,15 @@ namespace {
 // Files larger than this are no catalogue or template file.
 constexpr qint64 kLargestSheetFile = 16 * 1024 * 1024;
 
-QByteArray readSmallFile(const QString &path)
+// The file's bytes; a file that cannot be read is named among the
+// catalogue's problems.
+QByteArray readSmallFile(const QString &path, QStringList &problems)
 {
-    return readRegularFile(path, kLargestSheetFile).value_or(QByteArray());
+    FileOpening failure;
+    auto bytes = readRegularFile(path, kLargestSheetFile, &failure);
+    if (!bytes)
+        problems << failure.error;
+    return bytes.value_or(QByteArray());
 }
 
 bool positive(double value)
@@ -116,11 +122,11 @@ SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
     for (const QString &file : {sources.userFile, sources.shippedFile}) {
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        const SheetTextReading reading = readSheetText(readSmallFile(file), file);
+        const SheetTextReading reading = readSheetText(readSmallFile(file, catalogue.m_problems), file);
         const qsizetype before = catalogue.m_entries.size();
         catalogue.add(reading.entries);
         catalogue.m_sourceCounts << QStringLiteral("%1: %2").arg(file).arg(catalogue.m_entries.size() - before);
-        catalogue.m_skipped += reading.skipped;
+        catalogue.noteSkipped(QStringLiteral("lines that are no sheet"), reading.skipped);
         catalogue.m_problems << reading.problems;
     }
     for (const QString &folder : sources.templateFolders) {
@@ -129,9 +135,11 @@ SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
             continue;
         const qsizetype before = catalogue.m_entries.size();
         for (const QFileInfo &file : dir.entryInfoList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name)) {
-            const SheetTemplateReading reading = readSheetTemplates(readSmallFile(file.filePath()), file.filePath());
+            const SheetTemplateReading reading =
+                readSheetTemplates(readSmallFile(file.filePath(), catalogue.m_problems), file.filePath());
             catalogue.add(reading.entries);
-            catalogue.m_skipped += reading.skipped;
+            for (auto it = reading.skippedFor.begin(); it != reading.skippedFor.end(); ++it)
+                catalogue.noteSkipped(it.key(), it.value());
             if (!reading.problem.isEmpty())
                 catalogue.m_problems << file.filePath() + QStringLiteral(": ") + reading.problem;
         }
@@ -156,6 +164,22 @@ QString brandFamily(const QString &brand)
             return QString::fromLatin1(family);
     }
     return folded;
+}
+
+void SheetCatalogue::noteSkipped(const QString &reason, int count)
+{
+    if (count <= 0)
+        return;
+    m_skipped += count;
+    m_skippedFor[reason] += count;
+}
+
+QString SheetCatalogue::skippedSummary() const
+{
+    QStringList parts;
+    for (auto it = m_skippedFor.begin(); it != m_skippedFor.end(); ++it)
+        parts << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+    return parts.join(QStringLiteral(", "));
 }
 
 void SheetCatalogue::add(const QList<SheetEntry> &entries)

@@ -8,6 +8,7 @@
 #include "labels/LabelSettings.h"
 
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -83,9 +84,12 @@ public:
     // Entries of each source's file, by file, and what was skipped.
     QStringList sourceCounts() const { return m_sourceCounts; }
     int skipped() const { return m_skipped; }
+    // How many were skipped for each reason ("not rectangular": 30).
+    const QMap<QString, int> &skippedFor() const { return m_skippedFor; }
+    // "30 not rectangular, 2 several layouts": every reason with its count.
+    QString skippedSummary() const;
+    // Each file that could not be read, or was read only in part, and why.
     const QStringList &problems() const { return m_problems; }
-    void noteSkipped(int count) { m_skipped += count; }
-    void noteProblem(const QString &problem) { m_problems << problem; }
 
     // Every entry whose brand, code, description or paper holds each word of
     // `text` (case aside), those whose code is one of the words first; all
@@ -105,6 +109,8 @@ private:
     QStringList m_sourceCounts;
     QStringList m_problems;
     int m_skipped = 0;
+    QMap<QString, int> m_skippedFor;
+    void noteSkipped(const QString &reason, int count);
 };
 
 } // namespace envelopia

@@ -1,5 +1,7 @@
 #include "labels/SheetTemplates.h"
 
+#include "labels/LabelTypes.h"
+
 #include <QHash>
 #include <QXmlStreamReader>
 
@@ -35,6 +37,47 @@ std::optional<double> attributeLength(const QXmlStreamAttributes &a, QLatin1Stri
     return a.hasAttribute(name) ? templateLengthInches(a.value(name)) : std::nullopt;
 }
 
+// Labels that overlap by less than a point are the template's rounding (a
+// pitch written to two decimals): the pitch is taken as written and the
+// label as wide as the pitch, so they touch.
+constexpr double kRoundingOverlap = 1.0 / 72;
+
+void takeRoundingOverlap(SheetEntry &e)
+{
+    if (e.columns > 1 && e.pitchX < e.labelWidth && e.labelWidth - e.pitchX < kRoundingOverlap)
+        e.labelWidth = e.pitchX;
+    if (e.rows > 1 && e.pitchY < e.labelHeight && e.labelHeight - e.pitchY < kRoundingOverlap)
+        e.labelHeight = e.pitchY;
+}
+
+// Why a template read whole is not taken, in a few words for the summary.
+QString skipReason(const TemplateDraft &d)
+{
+    const SheetEntry &e = d.entry;
+    if (d.rectangles != 1 || d.otherShapes != 0)
+        return QStringLiteral("not rectangular");
+    if (d.layouts != 1)
+        return QStringLiteral("several layouts");
+    if (!d.lengthsRead)
+        return QStringLiteral("a length that is no number");
+    if (e.brand.isEmpty() || e.code.isEmpty())
+        return QStringLiteral("no brand or part");
+    if (paperCodeOf(e.paper) == 0)
+        return QStringLiteral("another paper");
+    if (e.columns <= 0 || e.rows <= 0 || e.labels() > kMaxLabelsPerSheet)
+        return QStringLiteral("over %1 labels").arg(kMaxLabelsPerSheet);
+    if ((e.columns > 1 && e.pitchX < e.labelWidth) || (e.rows > 1 && e.pitchY < e.labelHeight))
+        return QStringLiteral("overlapping labels");
+    return QStringLiteral("off the paper");
+}
+
+// A template that takes another's geometry, resolved once the whole file is
+// read (it may name one written after it, or another equivalent).
+struct Equivalent {
+    SheetEntry entry; // brand, code and description of its own
+    QString names;    // the part it is equivalent to
+};
+
 } // namespace
 
 std::optional<double> templateLengthInches(QStringView text)
@@ -52,6 +95,8 @@ std::optional<double> templateLengthInches(QStringView text)
     }
     bool ok = false;
     const double value = number.trimmed().toDouble(&ok);
+    if (number.trimmed().isEmpty())
+        return 0.0;
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value * toInches;
@@ -63,15 +108,21 @@ SheetTemplateReading readSheetTemplates(QByteArrayView xml, const QString &sourc
     QXmlStreamReader in(xml.toByteArray());
     // Equivalents name a template of the same brand read before them.
     QHash<QString, SheetEntry> byName;
+    QList<Equivalent> equivalents;
     std::optional<TemplateDraft> draft;
     bool inRectangle = false;
+    const auto skip = [&](const QString &reason, int count) {
+        reading.skipped += count;
+        reading.skippedFor[reason] += count;
+    };
     const auto finish = [&] {
         TemplateDraft &d = *draft;
         SheetEntry &e = d.entry;
+        takeRoundingOverlap(e);
         const bool usable = d.rectangles == 1 && d.otherShapes == 0 && d.layouts == 1 && d.lengthsRead
                          && !e.brand.isEmpty() && !e.code.isEmpty() && sheetEntryProblem(e).isEmpty();
         if (!usable) {
-            reading.skipped += 1 + int(d.aliases.size());
+            skip(skipReason(d), 1 + int(d.aliases.size()));
         } else {
             reading.entries.append(e);
             byName.insert((e.brand + u' ' + e.code).toCaseFolded(), e);
@@ -102,15 +153,7 @@ SheetTemplateReading readSheetTemplates(QByteArrayView xml, const QString &sourc
                 d.entry.source = source;
                 if (a.hasAttribute(QLatin1String("equiv"))) {
                     // An equivalent takes the geometry of the one it names.
-                    const auto known = byName.constFind((d.entry.brand + u' ' + a.value(QLatin1String("equiv")).toString()).toCaseFolded());
-                    if (known == byName.constEnd()) {
-                        ++reading.skipped;
-                    } else {
-                        SheetEntry e = *known;
-                        e.brand = d.entry.brand;
-                        e.code = d.entry.code;
-                        reading.entries.append(e);
-                    }
+                    equivalents.append({d.entry, a.value(QLatin1String("equiv")).toString().trimmed()});
                     in.skipCurrentElement();
                     continue;
                 }
@@ -156,9 +199,31 @@ SheetTemplateReading readSheetTemplates(QByteArrayView xml, const QString &sourc
     }
     if (in.hasError()) {
         if (draft)
-            ++reading.skipped; // the template the damage cut short
+            skip(QStringLiteral("cut short by damage"), 1);
         reading.problem = QStringLiteral("line %1: %2").arg(in.lineNumber()).arg(in.errorString());
     }
+    // Equivalents of equivalents resolve in as many rounds as the chain is
+    // long; what names nothing known is skipped.
+    for (bool resolved = true; resolved && !equivalents.isEmpty();) {
+        resolved = false;
+        for (qsizetype i = 0; i < equivalents.size();) {
+            const Equivalent &q = equivalents[i];
+            const auto known = byName.constFind((q.entry.brand + u' ' + q.names).toCaseFolded());
+            if (known == byName.constEnd()) {
+                ++i;
+                continue;
+            }
+            SheetEntry e = *known;
+            e.brand = q.entry.brand;
+            e.code = q.entry.code;
+            reading.entries.append(e);
+            byName.insert((e.brand + u' ' + e.code).toCaseFolded(), e);
+            equivalents.removeAt(i);
+            resolved = true;
+        }
+    }
+    if (!equivalents.isEmpty())
+        skip(QStringLiteral("equivalent of an unknown sheet"), int(equivalents.size()));
     return reading;
 }
 

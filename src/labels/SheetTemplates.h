@@ -9,17 +9,19 @@
 #include "labels/SheetCatalogue.h"
 
 #include <QByteArrayView>
+#include <QMap>
 
 namespace envelopia {
 
 struct SheetTemplateReading {
     QList<SheetEntry> entries;
     int skipped = 0;
+    QMap<QString, int> skippedFor; // how many templates were skipped for each reason
     QString problem; // why the file stopped being read; empty when whole
 };
 SheetTemplateReading readSheetTemplates(QByteArrayView xml, const QString &source);
 // A length as the templates write it ("2.625in", "66.7mm", "12pt", plain
-// points); nullopt for no length.
+// points; an empty one is 0); nullopt for no length.
 std::optional<double> templateLengthInches(QStringView text);
 
 } // namespace envelopia

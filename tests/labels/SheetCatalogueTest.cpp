@@ -203,6 +203,22 @@ TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
          {}, 2, false},
         {"a file damaged after its first template", head + inches + "<Template brand=\"Avery\" part=\"5161\" <<<", {"Avery 5160"}, 0,
          true},
+        {"labels overlapping by a rounding error, and by more",
+         head + "<Template brand=\"X\" part=\"4\" size=\"A4\"><Label-rectangle width=\"63.5mm\" height=\"38.1mm\">"
+                "<Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.1mm\" dx=\"63.3mm\" dy=\"38.1mm\"/></Label-rectangle>"
+                "</Template>\n<Template brand=\"X\" part=\"5\" size=\"A4\"><Label-rectangle width=\"63.5mm\" "
+                "height=\"38.1mm\"><Layout nx=\"3\" ny=\"7\" x0=\"7.2mm\" y0=\"15.1mm\" dx=\"60mm\" dy=\"38.1mm\"/>"
+                "</Label-rectangle></Template>\n" + tail,
+         {"X 4"}, 1, false},
+        {"a chain of equivalents, written before what they name",
+         head + "<Template brand=\"Avery\" part=\"8860\" equiv=\"5960\"/>\n"
+                "<Template brand=\"Avery\" part=\"5960\" equiv=\"5160\"/>\n" + inches
+             + "<Template brand=\"Avery\" part=\"9999\" equiv=\"1234\"/>\n" + tail,
+         {"Avery 5160", "Avery 5960", "Avery 8860"}, 1, false},
+        {"an empty number attribute is 0",
+         head + "<Template brand=\"X\" part=\"6\" size=\"US-Letter\"><Label-rectangle width=\"8.5in\" height=\"11in\">"
+                "<Layout nx=\"1\" ny=\"1\" x0=\"\" y0=\"0in\"/></Label-rectangle></Template>\n" + tail,
+         {"X 6"}, 0, false},
         {"no XML at all", "\x89PNG\r\n\x1a\n", {}, 0, true},
     };
     for (const Case &c : cases) {
@@ -214,6 +230,16 @@ TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
         EXPECT_EQ(reading.skipped, c.skipped) << c.what;
         EXPECT_EQ(!reading.problem.isEmpty(), c.problem) << c.what << ": " << qPrintable(reading.problem);
     }
+    // The pitch is taken as written; the labels then touch.
+    const SheetEntry touching = readSheetTemplates(cases[7].xml, QStringLiteral("x.xml")).entries.value(0);
+    EXPECT_NEAR(touching.pitchX * 25.4, 63.3, 1e-9);
+    EXPECT_DOUBLE_EQ(touching.labelWidth, touching.pitchX);
+    const QMap<QString, int> reasons = readSheetTemplates(cases[3].xml + cases[5].xml, QStringLiteral("x.xml")).skippedFor;
+    EXPECT_EQ(reasons.value(QStringLiteral("not rectangular")), 1) << "the round label";
+    const QMap<QString, int> others = readSheetTemplates(cases[5].xml, QStringLiteral("x.xml")).skippedFor;
+    EXPECT_EQ(others.value(QStringLiteral("over 80 labels")), 1);
+    EXPECT_EQ(others.value(QStringLiteral("another paper")), 1);
+    EXPECT_EQ(readSheetTemplates(cases[7].xml, QStringLiteral("x.xml")).skippedFor.value(QStringLiteral("overlapping labels")), 1);
     const SheetEntry a4 = readSheetTemplates(cases[1].xml, QStringLiteral("a.xml")).entries.value(0);
     EXPECT_NEAR(a4.labelHeight * 25.4, 38.1, 1e-9) << "3.81 cm";
     EXPECT_NEAR(a4.left * 25.4, 4.65, 0.001) << "13.181 points";
@@ -221,6 +247,7 @@ TEST(SheetCatalogue, labelTemplatesOfTheDistributionAreReadLeniently)
     for (const char *text : {"1in", "25.4mm", "2.54cm", "72pt", "6pc", "72", " 1 in"})
         EXPECT_NEAR(templateLengthInches(QString::fromLatin1(text)).value_or(0), 1.0, 1e-12) << text;
     EXPECT_FALSE(templateLengthInches(u"wide"));
+    EXPECT_EQ(templateLengthInches(u""), 0.0);
 }
 
 // The user's own file holds notes and lines this version cannot read (a
@@ -439,7 +466,10 @@ TEST(SheetCatalogueCommands, sizesBrandNamesAndTheMendedSheetsOnTheCommandLine)
     };
     home.write(QStringLiteral("templates/zweckform-iso-templates.xml"),
                "<?xml version=\"1.0\"?>\n<Glabels-templates>\n" + zweckform("3474") + zweckform("3659")
+                   + "<Template brand=\"X\" part=\"R\" size=\"A4\"><Label-round radius=\"10mm\"><Layout nx=\"2\" "
+                     "ny=\"2\" x0=\"5mm\" y0=\"5mm\" dx=\"30mm\" dy=\"30mm\"/></Label-round></Template>\n"
                    + "</Glabels-templates>\n");
+    home.write(QStringLiteral("templates/broken.xml"), "<Glabels-templates><Template <<<");
     QProcessEnvironment env = childProgramEnvironment();
     env.insert(QStringLiteral("HOME"), home.path());
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
@@ -448,6 +478,9 @@ TEST(SheetCatalogueCommands, sizesBrandNamesAndTheMendedSheetsOnTheCommandLine)
     const ProgramRun sizes = runProgram({"--list-sheets", "2x4"}, env);
     EXPECT_EQ(sizes.exitCode, 0);
     EXPECT_TRUE(QString::fromUtf8(sizes.out).startsWith(QStringLiteral("Avery\t5163\t"))) << sizes.out.constData();
+    // The summary names each reason with its count and each damaged file.
+    EXPECT_TRUE(sizes.err.contains(QStringLiteral("1 not rectangular"))) << qPrintable(sizes.err);
+    EXPECT_TRUE(sizes.err.contains(QStringLiteral("broken.xml: line 1"))) << qPrintable(sizes.err);
 
     const QString book = home.path(QStringLiteral("CLUB.ADD"));
     QList<AddressRecord> entries;
