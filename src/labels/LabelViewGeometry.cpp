@@ -2,6 +2,7 @@
 
 #include "common/Units.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace envelopia {
@@ -83,13 +84,16 @@ QString labelDimensionsCaption(const TLabelSettings &r, bool metric)
            QStringLiteral("\" Wide");
 }
 
-QString printAllQuestion(int entries, int labelsPerSheet, const QString &source)
+QString printAllQuestion(int entries, int labelsPerSheet, const QString &source, int startAt)
 {
-    const double ratio = labelsPerSheet > 0 ? double(entries) / labelsPerSheet : 0.0;
+    // The labels before the start are used: they count toward the sheets.
+    const int skipped = std::max(0, startAt - 1);
+    const double ratio = labelsPerSheet > 0 ? double(entries + skipped) / labelsPerSheet : 0.0;
     const QString suffix = ratio > 1 ? QStringLiteral(" sheets of labels.") : QStringLiteral(" label sheet.");
     const int sheets = int(std::ceil(ratio));
+    const QString start = skipped > 0 ? QStringLiteral(", the first one used up to label %1").arg(skipped) : QString();
     return QStringLiteral("Print all %1 addresses from %2?\n\r\n\rLoad %3").arg(entries).arg(source).arg(sheets) +
-           suffix;
+           suffix.chopped(1) + start + u'.';
 }
 
 } // namespace envelopia

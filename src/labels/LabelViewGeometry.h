@@ -33,6 +33,7 @@ QString labelDimensionsCaption(const TLabelSettings &record, bool metric);
 // The print-all question's text for `entries` addresses on sheets of
 // `labelsPerSheet` labels, from `source` (a book's file name, or "edited
 // list").
-QString printAllQuestion(int entries, int labelsPerSheet, const QString &source);
+// `startAt`: the first label of the first sheet that is still free.
+QString printAllQuestion(int entries, int labelsPerSheet, const QString &source, int startAt = 1);
 
 } // namespace envelopia

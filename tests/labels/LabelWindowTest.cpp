@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
@@ -646,3 +647,27 @@ TEST_F(LabelWindow, itsMenuBarOpensMenusWithALetterEachAndCtrlPPrintsTheSheet)
     EXPECT_EQ(this->help.topics, QList<int>{29});
 }
 
+
+// A sheet used in part: the lists start at the label chosen, the miniature
+// shows the labels before it as used, and the next list starts afresh.
+TEST_F(LabelWindow, printAllStartsAtTheChosenLabelOfAPartlyUsedSheet)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    labels->startAtField()->setValue(30);
+    EXPECT_EQ(labels->miniature()->label(29)->text(), QStringLiteral("used"));
+    EXPECT_EQ(labels->miniature()->label(30)->text(), QString());
+    EXPECT_TRUE(labels->miniature()->text(1).isEmpty()) << "used is no placed address";
+    labels->assignLabel(1);
+    EXPECT_EQ(labels->miniature()->label(1)->text(), QStringLiteral("Bob Brow")) << "a placed label shows its address";
+
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintAllClick();
+    EXPECT_EQ(dialogs.requests.last().text,
+              QStringLiteral("Print all 2 addresses from CLUB.ADD?\n\r\n\rLoad 2 sheets of labels, the first one used "
+                             "up to label 29."));
+    EXPECT_EQ(canvas.documentsEnded(), 1);
+    EXPECT_EQ(canvas.callsOf(CanvasCall::NewPage).size(), 1) << "label 30, then a new sheet";
+    EXPECT_EQ(labels->startAtField()->value(), 1) << "the used sheet went into the printer";
+    EXPECT_EQ(labels->miniature()->label(29)->text(), QString());
+}

@@ -126,10 +126,25 @@ void TNewLabelForm::buildControls()
     sheetRow->addStretch(1);
     sheetRow->addWidget(m_miniature);
     sheetRow->addSpacing(20);
+    // A sheet already printed on in part: Print All and Select start at
+    // this label, and the miniature shows the labels before it as used.
+    m_startAt = new QSpinBox;
+    m_startAt->setObjectName(QStringLiteral("seStartAt"));
+    m_startAt->setRange(1, 1);
+    m_startAt->setToolTip(QStringLiteral("The first free label of the first sheet, for a sheet already used in part"));
+    connect(m_startAt, &QSpinBox::valueChanged, this, [this](int label) { m_miniature->setStartAt(label); });
+    auto *startLabel = new QLabel(QStringLiteral("Lists start at la&bel"));
+    startLabel->setBuddy(m_startAt);
+    auto *startRow = new QHBoxLayout;
+    startRow->addStretch(1);
+    startRow->addWidget(startLabel);
+    startRow->addWidget(m_startAt);
+    startRow->addSpacing(20);
     left->addWidget(m_search);
     left->addWidget(m_list, 1);
     left->addWidget(m_sheetCaption);
     left->addLayout(sheetRow);
+    left->addLayout(startRow);
 
     // Right: the label, its switches, fonts and commands.
     auto *right = new QVBoxLayout;
@@ -248,6 +263,7 @@ bool TNewLabelForm::prepare()
     loadStoredLogo();
     m_sheetCaption->setText(sizeCaption());
     m_miniature->build(m_working);
+    m_startAt->setRange(1, int(std::max<qsizetype>(labels, 1)));
     syncControls();
     m_firstActivation = false;
     return true;
@@ -455,6 +471,8 @@ void TNewLabelForm::takeStoredChanges()
     loadStoredLogo();
     m_sheetCaption->setText(sizeCaption());
     m_miniature->build(m_working);
+    m_startAt->setRange(1, std::max(1, m_miniature->labels()));
+    m_miniature->setStartAt(m_startAt->value());
     syncControls();
 }
 

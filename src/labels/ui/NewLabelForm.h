@@ -85,6 +85,7 @@ public:
     int paperSize() const { return m_paperSize; }
     LabelView *view() const { return m_view; }
     SheetMiniatureView *miniature() const { return m_miniature; }
+    QSpinBox *startAtField() const { return m_startAt; }
     QListWidget *addressList() const { return m_list; }
     QLineEdit *searchField() const { return m_search; }
     QTextEdit *addressBox() const;
@@ -157,6 +158,7 @@ private:
     int m_paperSize;
     LabelAlignment m_addressAlignment = LabelAlignment::Left;
     LabelAlignment m_returnAlignment = LabelAlignment::Left;
+    QSpinBox *m_startAt = nullptr;
     bool m_firstActivation = true;
     // The book and chosen entry the list and address box were last filled from.
     bool m_listShown = false;

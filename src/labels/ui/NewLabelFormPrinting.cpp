@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -101,7 +102,8 @@ bool TNewLabelForm::labelsFitOrPrintAnyway(const QList<QStringList> &addresses)
 
 bool TNewLabelForm::confirmPrintAll(int entries, const QString &source, const QString &title)
 {
-    if (!m_context.dialogs.confirm(title, printAllQuestion(entries, m_sheet->labels(), source), DialogButtons::YesCancel))
+    if (!m_context.dialogs.confirm(title, printAllQuestion(entries, m_sheet->labels(), source, m_startAt->value()),
+                                   DialogButtons::YesCancel))
         return false;
     m_services.canvas.setCopies(1);
     return readyToPrint(m_context.dialogs, m_services.canvas, m_context.settings.flag(ConfigFlag::ConfirmEnvelopePrint));
@@ -150,18 +152,23 @@ void TNewLabelForm::printList(LabelJob &job, const QList<QStringList> &addresses
     panel.setAutoReset(false);
     BusyCursor busy;
     const int sheets = PrintAddressList(
-        job, addresses, m_addressAlignment, 1,
+        job, addresses, m_addressAlignment, m_startAt->value(),
         [&panel](int sheet, int sheets) {
             panel.setMaximum(sheets);
             panel.setLabelText(QStringLiteral("Printing...  sheet %1 of %2").arg(sheet).arg(sheets));
             panel.setValue(sheet - 1);
         },
         [] { QApplication::processEvents(); }, [&panel] { return panel.wasCanceled(); });
-    if (panel.wasCanceled())
+    if (panel.wasCanceled()) {
         m_context.dialogs.inform(QStringLiteral("Printing cancelled"),
                                  QStringLiteral("Printing was cancelled; no labels were printed."));
-    else
+    } else {
         showPrinted(sheets);
+        // The partly used sheet went into the printer: the next list starts
+        // on a fresh one unless told again.
+        if (sheets > 0)
+            m_startAt->setValue(1);
+    }
 }
 
 void TNewLabelForm::showPrinted(int sheets)

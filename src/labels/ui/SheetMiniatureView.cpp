@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
 namespace envelopia {
@@ -25,6 +26,7 @@ void SheetMiniatureView::build(const TLabelSettings &record)
         panel->removeEventFilter(this);
     qDeleteAll(old);
     const SheetMiniature plan = sheetMiniature(record);
+    m_startAt = std::min(m_startAt, std::max(1, int(plan.labels.size())));
     setFixedSize(plan.sheet);
     QFont small(QStringLiteral("Arial"));
     small.setPointSize(6);
@@ -48,16 +50,34 @@ void SheetMiniatureView::show(int n, const QString &text)
     QLabel *panel = label(n);
     if (!panel)
         return;
-    panel->setText(text);
+    const bool used = n < m_startAt && text.isEmpty();
+    panel->setText(used ? QStringLiteral("used") : text);
+    panel->setToolTip(used ? QStringLiteral("Used: the lists start at label %1").arg(m_startAt) : QString());
     QPalette colours = panel->palette();
-    colours.setColor(QPalette::Window, text.isEmpty() ? QColor(Qt::white) : QColor(192, 192, 192));
+    colours.setColor(QPalette::Window, used             ? QColor(128, 128, 128)
+                                       : text.isEmpty() ? QColor(Qt::white)
+                                                        : QColor(192, 192, 192));
+    colours.setColor(QPalette::WindowText, used ? QColor(Qt::white) : QColor(Qt::black));
     panel->setPalette(colours);
+}
+
+void SheetMiniatureView::setStartAt(int startAt)
+{
+    const int before = m_startAt;
+    m_startAt = std::clamp(startAt, 1, std::max(1, labels()));
+    // Only the labels whose state changed are drawn again; placed ones keep
+    // their text.
+    for (int n = std::min(before, m_startAt); n < std::max(before, m_startAt); ++n) {
+        show(n, text(n));
+    }
 }
 
 QString SheetMiniatureView::text(int n) const
 {
     const QLabel *panel = label(n);
-    return panel ? panel->text() : QString();
+    if (!panel || (n < m_startAt && panel->text() == QLatin1String("used")))
+        return QString();
+    return panel->text();
 }
 
 bool SheetMiniatureView::eventFilter(QObject *watched, QEvent *event)

@@ -19,6 +19,11 @@ public:
     // Label n (1 to N) with its short text on silver; empty text: white.
     void show(int n, const QString &text);
     QString text(int n) const;
+    // The labels before `startAt` are shown as used (a sheet already printed
+    // on in part): the list commands start at `startAt`.
+    void setStartAt(int startAt);
+    int startAt() const { return m_startAt; }
+    bool shownUsed(int n) const { return n < m_startAt && label(n); }
     QLabel *label(int n) const { return m_labels.value(n - 1); }
 
 signals:
@@ -31,6 +36,7 @@ protected:
 private:
     QList<QLabel *> m_labels;
     bool m_releaseEndsDoubleClick = false;
+    int m_startAt = 1;
 };
 
 } // namespace envelopia
