@@ -143,7 +143,7 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
     // A catalogue sheet gives the type's geometry and paper for this run
     // only; the stored type stays as it is.
     TLabelSettings record = labels.type(request.type);
-    int paperSize = modeFiles(metric).labelPaperSize;
+    int paperSize = labels.paperOf(request.type);
     if (!request.sheet.isEmpty()) {
         const SheetCatalogue catalogue =
             SheetCatalogue::load(defaultSheetSources(folders.programFolder, folders.dataFolder));

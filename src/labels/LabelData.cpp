@@ -8,8 +8,11 @@
 #include "core/AppContext.h"
 #include "envelope/EnvelopeTypes.h"
 #include "platform/Dialogs.h"
+#include "common/FileError.h"
+#include "platform/ProfileFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace envelopia {
 
@@ -50,6 +53,33 @@ LabelData &LabelData::shared(AppContext &context)
     return data;
 }
 
+namespace {
+
+constexpr char kPapersFile[] = "LABPAPER.INI";
+
+QString typeKey(int type)
+{
+    return QStringLiteral("Type%1").arg(type);
+}
+
+bool knownPaper(int code)
+{
+    return code == 1 || code == 5 || code == 9;
+}
+
+} // namespace
+
+QString LabelData::papersFilePath() const
+{
+    return m_dataFolder + QString::fromLatin1(kPapersFile);
+}
+
+int LabelData::paperOf(int type) const
+{
+    const int code = type >= 0 && type < kLabelTypeCount ? m_papers[std::size_t(type)] : 0;
+    return knownPaper(code) ? code : modeFiles(m_metric).labelPaperSize;
+}
+
 QString LabelData::dataFilePath() const
 {
     return m_dataFolder + QString::fromLatin1(modeFiles(m_metric).labelData);
@@ -70,6 +100,10 @@ void LabelData::LoadLabelData(bool metric)
     // never the records of the other mode.
     DefaultLabelData();
     m_unreadable.clear();
+    const ProfileData papers = ProfileData::load(papersFilePath());
+    const QString section = QString::fromLatin1(modeFiles(metric).labelData);
+    for (int type = 0; type < kLabelTypeCount; ++type)
+        m_papers[std::size_t(type)] = readProfileInt(papers, section, typeKey(type), 0);
     QFile file(dataFilePath());
     if (const FileOpening opening = openRegularFile(file, kLargestDataFile); !opening) {
         // Missing: the defaults. There but unreadable: the defaults, said,
@@ -96,6 +130,27 @@ void LabelData::LoadLabelData(bool metric)
     }
 }
 
+void LabelData::savePapers()
+{
+    // Only papers other than the mode's are kept: a folder whose types all
+    // print on the mode's paper needs no file.
+    QList<ProfileEntry> entries;
+    const QString section = QString::fromLatin1(modeFiles(m_metric).labelData);
+    bool any = QFileInfo::exists(papersFilePath());
+    for (int type = 0; type < kLabelTypeCount; ++type) {
+        const int code = m_papers[std::size_t(type)];
+        any = any || knownPaper(code);
+        entries.append({section, typeKey(type), QString::number(knownPaper(code) ? code : 0)});
+    }
+    if (!any)
+        return;
+    try {
+        writeProfile(papersFilePath(), entries);
+    } catch (const FileError &error) {
+        m_dialogs.inform(QStringLiteral("Can't write to file"), error.message());
+    }
+}
+
 bool LabelData::SaveLabelData()
 {
     const QString path = dataFilePath();
@@ -105,6 +160,8 @@ bool LabelData::SaveLabelData()
         return false;
     }
     const AtomicWrite written = writeFileAtomically(path, labelDataBytes(m_records));
+    if (written)
+        savePapers();
     if (written.outcome == AtomicWrite::NotCreated)
         m_dialogs.inform(QStringLiteral("Can't make file"), QStringLiteral("can't make ") + path + QStringLiteral(": ")
                                                                 + written.error);

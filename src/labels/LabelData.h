@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QObject>
+
+#include <array>
 #include <QString>
 
 class QIODevice;
@@ -58,16 +60,28 @@ public:
     const TLabelSettings &type(int index) const { return m_records[std::size_t(index)]; }
     const LabelRecords &records() const { return m_records; }
 
+    // The paper a type's sheet is printed on (1 Letter, 5 Legal, 9 A4): the
+    // paper of the sheet it was given, else the mode's. The record has no
+    // byte to spare, so the papers live beside the data file in
+    // LABPAPER.INI (a section per data file, "Type0" to "Type7"); SaveLabelData
+    // writes them too.
+    int paperOf(int type) const;
+    void setPaper(int type, int code) { m_papers[std::size_t(type)] = code; }
+    QString papersFilePath() const;
+
 signals:
     void saved();
 
 private:
+    void savePapers();
+
     QString m_dataFolder;
     Dialogs &m_dialogs;
     bool m_metric = false;
     bool m_loaded = false;
     QString m_unreadable;
     LabelRecords m_records;
+    std::array<int, kLabelTypeCount> m_papers{}; // 0: the mode's paper
 };
 
 } // namespace envelopia

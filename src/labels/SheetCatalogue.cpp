@@ -41,6 +41,11 @@ bool positive(double value)
 
 } // namespace
 
+QString paperNameOf(int code)
+{
+    return code == 9 ? QStringLiteral("A4") : code == 5 ? QStringLiteral("Legal") : QStringLiteral("Letter");
+}
+
 int paperCodeOf(const QString &paper)
 {
     if (paper.compare(QLatin1String("Letter"), Qt::CaseInsensitive) == 0)

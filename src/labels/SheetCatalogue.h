@@ -46,6 +46,8 @@ struct SheetEntry {
 // The paper code the print options carry (kLetterPaperCode, kLegalPaperCode,
 // kA4PaperCode); 0 for a paper the program does not print labels on.
 int paperCodeOf(const QString &paper);
+// "Letter", "Legal" or "A4" for a paper code (Letter for any other).
+QString paperNameOf(int code);
 // A4 sheets are stated in millimetres, the others in inches.
 bool isMetricSheet(const SheetEntry &entry);
 // The label size as the windows and the command line show it: "2.625 x 1

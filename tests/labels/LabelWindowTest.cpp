@@ -215,7 +215,7 @@ TEST_F(LabelWindow, aTypeOfMoreThanEightyLabelsOrOfNoneIsRefused)
     EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("No labels/This label sheet has no labels.")));
 }
 
-TEST_F(LabelWindow, thePaperChosenStaysForTheRunAndExitClosesTheWindow)
+TEST_F(LabelWindow, thePaperChosenStaysWithTheTypeAndExitClosesTheWindow)
 {
     TNewLabelForm *labels = openLabels(1);
     ASSERT_NE(labels, nullptr);

@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <QSet>
 #include <QtTest/QTest>
+#include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -390,6 +391,41 @@ TEST_F(SheetCatalogueWindow, aSheetChosenByItsCodeFillsTheFieldsAndIsSavedOnlyOn
     EXPECT_EQ(mine.entries[0].name(), QStringLiteral("Mine Club badges"));
     EXPECT_EQ(mine.entries[0].rows, 5);
     EXPECT_NEAR(mine.entries[0].pitchX * 25.4, 101.6, 0.01);
+}
+
+// In USA mode an A4 sheet from the catalogue is taken with its paper: the
+// window checks it against A4 and says so, Save keeps it, the record's
+// bytes keep their layout and the paper is stored beside them.
+TEST_F(SheetCatalogueWindow, aSheetOfTheOtherPaperIsKeptWithItsPaper)
+{
+    TLabelCustomizeForm form(context, labels, [] {}, [](int) {});
+    form.show();
+    form.typeButtons()->button(1)->click();
+    const auto paperShown = [&form] { return form.findChild<QLabel *>(QStringLiteral("lblPaper"))->text(); };
+    EXPECT_EQ(paperShown(), QStringLiteral("Letter"));
+    whenModal<TSheetChooserForm>([](TSheetChooserForm *chooser) {
+        QTest::keyClicks(chooser->searchField(), QStringLiteral("L7163"));
+        QTest::keyClick(chooser->searchField(), Qt::Key_Return);
+    });
+    form.FromCatalogueClick();
+    EXPECT_EQ(paperShown(), QStringLiteral("A4"));
+    dialogs.answerWith({DialogAnswer::Cancel}); // no text adjustment now
+    form.SaveClick();
+    EXPECT_FALSE(dialogs.messages().join(u'\n').contains(QStringLiteral("Too big"))) << qPrintable(dialogs.messages().join(u'\n'));
+    EXPECT_EQ(labels.type(1).Columns * 100 + labels.type(1).Rows, 207);
+    EXPECT_EQ(labels.paperOf(1), 9);
+    EXPECT_EQ(labels.paperOf(2), 1) << "the other types keep the mode's paper";
+    EXPECT_EQ(QFileInfo(labels.dataFilePath()).size(), 8 * TLabelSettings::ByteSize) << "the records keep their layout";
+
+    LabelData again(folders.dataFolder, dialogs);
+    again.LoadLabelData(false);
+    EXPECT_EQ(again.paperOf(1), 9) << "read back from " << qPrintable(again.papersFilePath());
+
+    // A Letter sheet that does not fit A4's height is refused on A4 alone.
+    form.typeButtons()->button(1)->click();
+    form.entry(QStringLiteral("edRows"))->setText(QStringLiteral("8"));
+    form.SaveClick();
+    EXPECT_TRUE(dialogs.messages().last().contains(QStringLiteral("an A4 sheet"))) << qPrintable(dialogs.messages().last());
 }
 
 TEST(SheetCatalogueCommands, printsOnACatalogueSheetForTheRunAndListsTheCatalogue)

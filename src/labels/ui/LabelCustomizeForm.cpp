@@ -16,6 +16,7 @@
 #include "platform/ui/UnitSwitch.h"
 
 #include <QFormLayout>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +72,11 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     catalogue->addWidget(fromCatalogue);
     catalogue->addWidget(addToCatalogue);
     form->addRow(catalogue);
+    // The paper the sheet is printed on: the sheet chosen from the catalogue
+    // brings its own; the sheet is checked against it.
+    m_paperCaption = new QLabel;
+    m_paperCaption->setObjectName(QStringLiteral("lblPaper"));
+    form->addRow(QStringLiteral("Paper"), m_paperCaption);
 
     stackWindow(*this, [this] { m_context.help.showTopic(7); }, {m_buttons, m_units, m_panel},
                 commandRow(*this, {{QStringLiteral(" &Save "), [this] { SaveClick(); }},
@@ -86,8 +92,15 @@ void TLabelCustomizeForm::editType(int type)
     m_panel->show();
 }
 
+void TLabelCustomizeForm::showPaper(int code)
+{
+    m_paper = code;
+    m_paperCaption->setText(paperNameOf(code));
+}
+
 void TLabelCustomizeForm::showType()
 {
+    showPaper(m_labels.paperOf(m_type));
     const TLabelSettings &r = m_labels.type(m_type);
     m_columns->setText(QString::number(r.Columns));
     m_rows->setText(QString::number(r.Rows));
@@ -127,13 +140,15 @@ void TLabelCustomizeForm::SaveClick()
     read.Rows = *rows;
     // A sheet that does not fit its paper would print labels off the page:
     // it is refused, never stored on a Yes.
-    const PaperInches paper = labelPaper(modeFiles(metric).labelPaperSize, m_type == kLandscapeLabelType);
+    const PaperInches paper = labelPaper(m_paper, m_type == kLandscapeLabelType);
     if (const QString problem = sheetFitProblem(m_type, read, paper); !problem.isEmpty()) {
-        const bool tooBig = sheetTooBig(sheetExtent(read.Columns, read.Rows, read), metric);
+        const bool tooBig = sheetTooBig(sheetExtent(read.Columns, read.Rows, read), m_paper == 9);
+        const QString sheetName = m_paper == 9   ? QStringLiteral("an A4")
+                                  : m_paper == 5 ? QStringLiteral("a legal size")
+                                                 : QStringLiteral("a letter size");
         m_context.dialogs.show(
             {tooBig ? QStringLiteral("Too big") : QStringLiteral("Error"),
-             (tooBig ? QStringLiteral("The size of the defined labels appear to be to big to fit ") +
-                           (metric ? QStringLiteral("an A4") : QStringLiteral("a letter size")) +
+             (tooBig ? QStringLiteral("The size of the defined labels appear to be to big to fit ") + sheetName +
                            QStringLiteral(" sheet.\n\r")
                      : QString()) +
                  problem + u'.',
@@ -141,6 +156,7 @@ void TLabelCustomizeForm::SaveClick()
         return;
     }
     m_labels.type(m_type) = read;
+    m_labels.setPaper(m_type, m_paper);
     m_labels.SaveLabelData();
     if (m_context.dialogs.confirm(QStringLiteral("Adust text"),
                                   QStringLiteral("Do you want to adjust the text on these labels now?"),
@@ -156,6 +172,7 @@ void TLabelCustomizeForm::RevertToDefaultsClick()
     if (m_type < 0)
         return;
     DefaultLabelGeometry(m_labels.type(m_type), m_type, m_context.settings.flag(ConfigFlag::MetricMode));
+    m_labels.setPaper(m_type, 0); // the mode's paper, as the defaults are made for it
     showType();
     m_context.dialogs.inform(QStringLiteral("Back to default settings"),
                              QStringLiteral(" Settings have been returned to the defailt\r\n Be sure to click on the "
@@ -175,6 +192,7 @@ void TLabelCustomizeForm::fillFromSheet(const SheetEntry &entry)
 {
     TLabelSettings geometry;
     applySheet(entry, geometry);
+    showPaper(paperCodeOf(entry.paper));
     m_columns->setText(QString::number(geometry.Columns));
     m_rows->setText(QString::number(geometry.Rows));
     // More places than the unit switch shows, so the catalogue's lengths
@@ -200,7 +218,7 @@ void TLabelCustomizeForm::AddToCatalogueClick()
     entry.brand = QStringLiteral("Mine");
     entry.code = name->simplified();
     entry.description = QStringLiteral("Defined in Configure new label Sheet");
-    entry.paper = m_context.settings.flag(ConfigFlag::MetricMode) ? QStringLiteral("A4") : QStringLiteral("Letter");
+    entry.paper = paperNameOf(m_paper);
     entry.columns = wholeNumber(m_columns->text()).value_or(0);
     entry.rows = wholeNumber(m_rows->text()).value_or(0);
     TLabelSettings typed;

@@ -9,6 +9,8 @@
 
 class QLineEdit;
 
+class QLabel;
+
 namespace envelopia {
 
 struct AppContext;
@@ -38,6 +40,7 @@ public:
     LabelTypeButtons *typeButtons() const { return m_buttons; }
 
 private:
+    void showPaper(int code);
     void showType();
     void convertLengths(bool toMillimetres) override;
 
@@ -47,6 +50,8 @@ private:
     int m_type = -1;
     // Read once a window: the type buttons name the sheets they match.
     SheetCatalogue m_catalogue;
+    int m_paper = 1; // the paper of the sheet being edited
+    QLabel *m_paperCaption = nullptr;
     LabelTypeButtons *m_buttons;
     QLineEdit *m_columns;
     QLineEdit *m_rows;

@@ -37,7 +37,7 @@ void LabelTypeButtons::refresh(const LabelData &labels, bool metric, const Sheet
         QToolButton *b = button(type);
         b->setObjectName(face.objectName);
         const std::optional<SheetEntry> sheet =
-            catalogue ? catalogue->matching(labels.type(type), modeFiles(metric).labelPaperSize) : std::nullopt;
+            catalogue ? catalogue->matching(labels.type(type), labels.paperOf(type)) : std::nullopt;
         b->setText(sheet && type != kLandscapeLabelType ? face.caption + u'\n' + sheet->name() : face.caption);
         b->setToolTip(face.hint);
         QImage picture = drawLabelSheetPicture(face.picture, int(48 * ratio));

@@ -50,27 +50,11 @@ namespace {
 
 constexpr int kEntryKeyRole = Qt::UserRole;
 
-// The label paper chosen in a label window, kept for the whole run so a
-// window opened again prints on it too.
-struct LabelPaperChoice {
-    int code = 0;
-};
-
-LabelPaperChoice &chosenPaper(AppContext &context)
-{
-    return context.shared.owner<LabelPaperChoice>([&context] {
-        auto choice = std::make_unique<LabelPaperChoice>();
-        choice->code = modeFiles(context.settings.flag(ConfigFlag::MetricMode)).labelPaperSize;
-        return choice;
-    });
-}
-
 } // namespace
 
 TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, QWidget *parent)
     : QMainWindow(parent), m_context(context), m_services(std::move(services)), m_type(type),
-      m_labels(LabelData::shared(context)), m_layout(context.dialogs),
-      m_paperSize(chosenPaper(context).code)
+      m_labels(LabelData::shared(context)), m_layout(context.dialogs)
 {
     setObjectName(QStringLiteral("NewLabelForm"));
     setWindowTitle(QStringLiteral("Print Labels"));
@@ -258,7 +242,7 @@ bool TNewLabelForm::prepare()
         return false;
     }
     m_sheet = std::make_unique<LabelSheetAssignment>(int(labels));
-    setPaperSize(m_paperSize);
+    showPaperSize(m_labels.paperOf(m_type));
     m_working = stored;
     loadStoredLogo();
     m_sheetCaption->setText(sizeCaption());
@@ -436,11 +420,6 @@ void TNewLabelForm::saveLabel()
     m_labels.SaveLabelData();
 }
 
-void TNewLabelForm::rememberPaperSize(int code)
-{
-    chosenPaper(m_context).code = code;
-}
-
 void TNewLabelForm::loadStoredLogo()
 {
     m_logoPicture = loadLogoPicture(QString());
@@ -458,7 +437,10 @@ void TNewLabelForm::loadStoredLogo()
 
 void TNewLabelForm::takeStoredChanges()
 {
-    if (m_firstActivation || m_labels.type(m_type) == m_working)
+    if (m_firstActivation)
+        return;
+    showPaperSize(m_labels.paperOf(m_type));
+    if (m_labels.type(m_type) == m_working)
         return;
     const TLabelSettings &stored = m_labels.type(m_type);
     const qsizetype labels = BuildLabelPositions(stored).size();

@@ -76,7 +76,7 @@ public:
     void RestoreDefaultsClick();
     void setPaperSize(int code);
     // Keeps the choice for the rest of the run.
-    void rememberPaperSize(int code);
+    void showPaperSize(int code);
     void showEntry(int row);
 
     int type() const { return m_type; }
@@ -155,7 +155,7 @@ private:
     QImage m_logoPicture;
     // Why the stored logo could not be read: printing it stops with this.
     QString m_logoProblem;
-    int m_paperSize;
+    int m_paperSize = 1;
     LabelAlignment m_addressAlignment = LabelAlignment::Left;
     LabelAlignment m_returnAlignment = LabelAlignment::Left;
     QSpinBox *m_startAt = nullptr;

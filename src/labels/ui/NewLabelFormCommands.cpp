@@ -171,8 +171,16 @@ void TNewLabelForm::buildPopupMenus(const std::function<QAction *(QMenu *, const
 
 void TNewLabelForm::setPaperSize(int code)
 {
+    // The type keeps the paper chosen for it, in this window and the next,
+    // and for the command line.
+    m_labels.setPaper(m_type, code);
+    m_labels.SaveLabelData();
+    showPaperSize(code);
+}
+
+void TNewLabelForm::showPaperSize(int code)
+{
     m_paperSize = code;
-    rememberPaperSize(code);
     for (QAction *a : std::as_const(m_paperItems))
         a->setChecked(a->data().toInt() == code);
 }
