@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QInputDialog>
@@ -200,4 +201,40 @@ TEST(TaskDialogs, aTextFieldTakesOnlyTheCharactersItIsGiven)
               std::optional<QString>(QStringLiteral("AbcD")));
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_EQ(dialogs.askText(QStringLiteral("Name"), QStringLiteral("Enter a name"), QString()), std::nullopt);
+}
+
+// A question asked while another window of the program is active (the
+// label window) belongs to that window, not to the main window, which
+// would otherwise come to the front over it; a splash is no owner.
+TEST(TaskDialogs, aQuestionBelongsToTheWindowTheUserIsIn)
+{
+    TaskDialogs dialogs(nullptr);
+    QWidget mainWindow;
+    dialogs.setOwner(&mainWindow);
+    mainWindow.show();
+    QWidget labelWindow;
+    labelWindow.show();
+    QApplication::setActiveWindow(&labelWindow);
+    ASSERT_EQ(QApplication::activeWindow(), &labelWindow);
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        parent = dialog->parentWidget();
+        buttonNamed(*dialog, QStringLiteral("OK"))->click();
+    });
+    dialogs.inform(QStringLiteral("Printed"), QStringLiteral("Done"));
+    EXPECT_EQ(parent, &labelWindow);
+
+    QWidget splash(nullptr, Qt::SplashScreen);
+    splash.show();
+    QApplication::setActiveWindow(&splash);
+    QTimer::singleShot(0, [&parent] {
+        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        parent = dialog->parentWidget();
+        buttonNamed(*dialog, QStringLiteral("OK"))->click();
+    });
+    dialogs.inform(QStringLiteral("Printed"), QStringLiteral("Done"));
+    EXPECT_EQ(parent, &mainWindow);
 }

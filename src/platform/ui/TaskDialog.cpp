@@ -208,14 +208,25 @@ void TaskDialog::fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize
     setMaximumHeight(available.height() - kTitleBarAllowance);
 }
 
+QWidget *TaskDialogs::parentWindow() const
+{
+    // A question belongs to the window the user is working in (the label
+    // window, the address book): parented to the main window, it would
+    // bring that window to the front over the one that asked.
+    QWidget *active = QApplication::activeWindow();
+    if (active && active->isVisible() && active->windowType() != Qt::SplashScreen)
+        return active;
+    return m_owner;
+}
+
 DialogAnswer TaskDialogs::show(const DialogRequest &request)
 {
     beforeShowing();
     if (request.style == DialogStyle::Plain) {
-        if (const std::optional<DialogAnswer> answer = showPlain(request, m_owner))
+        if (const std::optional<DialogAnswer> answer = showPlain(request, parentWindow()))
             return *answer;
     }
-    TaskDialog dialog(request, m_help, m_owner);
+    TaskDialog dialog(request, m_help, parentWindow());
     dialog.exec();
     return dialog.answer();
 }
@@ -231,7 +242,7 @@ bool TaskDialogs::confirmPrint(PrintCanvas &canvas)
     auto *printer = dynamic_cast<PrinterPrintCanvas *>(&canvas);
     if (!printer)
         return true;
-    QPrintDialog dialog(&printer->printer(), m_owner);
+    QPrintDialog dialog(&printer->printer(), parentWindow());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     // The job puts its own copy count on the printer: it takes the chosen one.
@@ -244,7 +255,7 @@ std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
     beforeShowing();
     QFont preset = QtPrintCanvas::qtFont(CanvasFont{font.Name, font.Size, font.Style, {}, 0});
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, preset, m_owner, QStringLiteral("Font"));
+    const QFont chosen = QFontDialog::getFont(&ok, preset, parentWindow(), QStringLiteral("Font"));
     if (!ok)
         return std::nullopt;
     TFontSpec result = font;
@@ -259,7 +270,7 @@ std::optional<TFontSpec> TaskDialogs::chooseFont(const TFontSpec &font)
 QString TaskDialogs::chooseFile(const FileChoice &choice)
 {
     beforeShowing();
-    QFileDialog dialog(m_owner, choice.title, choice.folder, choice.filter);
+    QFileDialog dialog(parentWindow(), choice.title, choice.folder, choice.filter);
     dialog.setAcceptMode(choice.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(choice.chooseFolder ? QFileDialog::Directory
                                      : choice.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -276,7 +287,7 @@ std::optional<QString> TaskDialogs::askText(const QString &title, const QString 
                                             const QString &accepted)
 {
     beforeShowing();
-    QInputDialog dialog(m_owner);
+    QInputDialog dialog(parentWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);

@@ -45,6 +45,9 @@ public:
                                    const QString &accepted = QString()) override;
 
 private:
+    // The active window of the program, else the owner.
+    QWidget *parentWindow() const;
+
     HelpService *m_help;
     QWidget *m_owner = nullptr;
     std::function<void()> m_beforeShowing;
