@@ -366,16 +366,36 @@ void LabelJob::abandon()
     m_canvas.setPaperSize(m_previousPaper);
 }
 
+int listSheetCount(int perSheet, qsizetype addresses, int startSlot)
+{
+    if (addresses <= 0 || perSheet <= 0)
+        return 0;
+    const int start = qBound(1, startSlot, perSheet) - 1;
+    return int((start + addresses + perSheet - 1) / perSheet);
+}
+
+SheetPlan listSheetPlan(int perSheet, qsizetype addresses, int startSlot, int sheet, LabelAlignment alignment)
+{
+    SheetPlan plan{};
+    if (perSheet <= 0)
+        return plan;
+    const int start = qBound(1, startSlot, perSheet) - 1;
+    // The entries before this sheet: the first sheet's free labels, then
+    // whole sheets.
+    qsizetype next = sheet == 0 ? 0 : qsizetype(perSheet - start) + qsizetype(sheet - 1) * perSheet;
+    for (int s = sheet == 0 ? start : 0; s < perSheet && next < addresses; ++s)
+        plan[std::size_t(s)] = {int(next++), alignment};
+    return plan;
+}
+
 int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAlignment alignment, int startSlot,
                      const SheetProgress &progress, const PumpEvents &pump, const StopRequested &stop)
 {
     const int perSheet = job.labelsPerSheet();
     if (addresses.isEmpty() || perSheet <= 0)
         return 0;
-    const int start = qBound(1, startSlot, perSheet) - 1;
     const qsizetype total = addresses.size();
-    const int sheets = int((start + total + perSheet - 1) / perSheet);
-    qsizetype next = 0;
+    const int sheets = listSheetCount(perSheet, total, startSlot);
     for (int sheet = 0; sheet < sheets; ++sheet) {
         if (pump)
             pump();
@@ -385,10 +405,9 @@ int PrintAddressList(LabelJob &job, const QList<QStringList> &addresses, LabelAl
         }
         if (progress)
             progress(sheet + 1, sheets);
-        SheetPlan plan{};
-        for (int s = sheet == 0 ? start : 0; s < perSheet && next < total; ++s)
-            plan[std::size_t(s)] = {int(next++), alignment};
-        if (job.PrintLabelPage(plan, addresses, sheet == 0, next >= total) != EnvelopePrintResult::Printed)
+        if (job.PrintLabelPage(listSheetPlan(perSheet, total, startSlot, sheet, alignment), addresses, sheet == 0,
+                               sheet == sheets - 1)
+            != EnvelopePrintResult::Printed)
             return sheet;
     }
     return sheets;

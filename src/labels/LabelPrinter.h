@@ -136,6 +136,12 @@ private:
 // `blockRight` inches in may be and still lie on a label `labelWidth` wide.
 double labelLineRoom(double labelWidth, LabelAlignment alignment, double blockLeft, double blockRight);
 
+// How many sheets a list of `addresses` takes from label `startSlot` (1 to
+// N) of the first sheet on, and which address goes on which label of sheet
+// `sheet` (0 first): what a list job prints and its preview shows.
+int listSheetCount(int perSheet, qsizetype addresses, int startSlot);
+SheetPlan listSheetPlan(int perSheet, qsizetype addresses, int startSlot, int sheet, LabelAlignment alignment);
+
 // True when the user asked to stop a long job.
 using StopRequested = std::function<bool()>;
 

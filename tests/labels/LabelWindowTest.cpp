@@ -14,6 +14,7 @@
 #include "labels/ui/LabelWindows.h"
 #include "labels/ui/SheetMiniatureView.h"
 #include "platform/QtPrintCanvas.h"
+#include "printing/ui/PrintPreviewWindow.h"
 #include "platform/ui/StretchMove.h"
 #include "support/CaptionChecks.h"
 #include "support/PdfProbe.h"
@@ -670,4 +671,63 @@ TEST_F(LabelWindow, printAllStartsAtTheChosenLabelOfAPartlyUsedSheet)
     EXPECT_EQ(canvas.callsOf(CanvasCall::NewPage).size(), 1) << "label 30, then a new sheet";
     EXPECT_EQ(labels->startAtField()->value(), 1) << "the used sheet went into the printer";
     EXPECT_EQ(labels->miniature()->label(29)->text(), QString());
+}
+
+// The preview of Print All: a 100-entry book on 30-label sheets is 4
+// sheets drawn by the print engine, with page navigation and zoom; Print
+// from the preview prints the very job Print All prints.
+TEST_F(LabelWindow, thePreviewShowsEverySheetAndPrintsWhatPrintAllPrints)
+{
+    QList<AddressRecord> club;
+    for (int i = 0; i < 100; ++i)
+        club << entry({qPrintable(QStringLiteral("Member %1").arg(i, 3, 10, QChar(u'0'))), "1 Main St",
+                       "Springfield, IL 62704"});
+    writeAddressFile(book, club, AddressCaptions::defaults().list());
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    main->addressBook()->openBook(book);
+
+    // Print All first, for the job to compare with.
+    dialogs.answerWith({DialogAnswer::Yes});
+    labels->PrintAllClick();
+    ASSERT_EQ(canvas.documentsEnded(), 1);
+    const QList<CanvasCall> printed = canvas.calls;
+    canvas.calls.clear();
+
+    int pages = 0;
+    QStringList captions;
+    qsizetype inkOnFirst = 0;
+    int widthAt100 = 0;
+    whenModal<PrintPreviewWindow>([&](PrintPreviewWindow *preview) {
+        pages = preview->pageCount();
+        captions << preview->pageCaption()->text();
+        const QImage first = preview->shownPicture();
+        for (int y = 0; y < first.height(); ++y) {
+            for (int x = 0; x < first.width(); ++x)
+                inkOnFirst += qGray(first.pixel(x, y)) < 128;
+        }
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        captions << preview->pageCaption()->text();
+        QTest::keyClick(preview, Qt::Key_End);
+        captions << preview->pageCaption()->text();
+        QTest::keyClick(preview, Qt::Key_PageDown);
+        captions << preview->pageCaption()->text();
+        preview->setZoom(100);
+        widthAt100 = preview->shownPicture().width();
+        keepScreenshot(preview->grab().toImage(), "label-preview.png");
+        dialogs.answerWith({DialogAnswer::Yes});
+        preview->PrintClick();
+    });
+    labels->PreviewAllClick();
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(captions, (QStringList{"Page 1 of 4", "Page 2 of 4", "Page 4 of 4", "Page 4 of 4"}));
+    EXPECT_GT(inkOnFirst, 1000) << "the first sheet's addresses are drawn";
+    EXPECT_NEAR(widthAt100, 816, 2) << "a Letter page 8.5 inches wide at 96 dots an inch";
+    EXPECT_EQ(canvas.documentsEnded(), 2) << "Print from the preview printed";
+    ASSERT_EQ(canvas.calls.size(), printed.size());
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        EXPECT_EQ(canvas.calls[i].kind, printed[i].kind) << i;
+        EXPECT_EQ(canvas.calls[i].point, printed[i].point) << i;
+        EXPECT_EQ(canvas.calls[i].text, printed[i].text) << i;
+    }
 }

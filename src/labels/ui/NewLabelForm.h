@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -55,6 +56,10 @@ public:
     void PrintClick();
     void PrintAllClick();
     void PrintEditedListClick();
+    // The sheets the list commands would print, drawn by the print engine,
+    // with Print from the preview.
+    void PreviewAllClick();
+    void PreviewEditedListClick();
     void PrintTestSheetClick();
     void FillEntireSheetClick();
     void ClearSheetClick();
@@ -130,6 +135,11 @@ private:
     // labels, with the choice to print them all the same.
     bool labelsFitOrPrintAnyway(const QList<QStringList> &addresses);
     void printWholeBook();
+    QList<QStringList> bookAddresses() const;
+    // The picker of the edited list; nothing when the user backed out.
+    std::optional<QList<QStringList>> pickAddresses();
+    void printPicked(const QList<QStringList> &addresses);
+    void preview(const QList<QStringList> &addresses, const QString &title, const std::function<void()> &print);
     void printList(LabelJob &job, const QList<QStringList> &addresses);
     // A list of addresses on sheet after sheet: the job set up, printed with
     // the progress panel, the bar code's serials kept.

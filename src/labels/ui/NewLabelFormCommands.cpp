@@ -64,6 +64,8 @@ void TNewLabelForm::buildMenus()
     item(file, "Print &Entire List", "PrintEntireList1", [this] { PrintAllClick(); });
     item(file, "Print &Edited List", "PrintEditedList1", [this] { PrintEditedListClick(); });
     item(file, "Print &Test Sheet", "PrintTestSheet1", [this] { PrintTestSheetClick(); });
+    item(file, "Pre&view Entire List...", "PreviewEntireList1", [this] { PreviewAllClick(); });
+    item(file, "Previe&w Edited List...", "PreviewEditedList1", [this] { PreviewEditedListClick(); });
     file->addSeparator();
     item(file, "&Select Address Book", "SelectAddressBook1", [this] {
         m_services.book.SelectAddressBook();

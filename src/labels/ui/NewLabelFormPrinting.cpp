@@ -10,6 +10,8 @@
 #include "envelope/ui/TextOverflowForm.h"
 #include "exchange/ui/PrintEditedListForm.h"
 #include "labels/LabelFit.h"
+#include "labels/LabelListPreview.h"
+#include "printing/ui/PrintPreviewWindow.h"
 #include "labels/LabelPrintSetup.h"
 #include "labels/ui/LabelView.h"
 #include "platform/BusyCursor.h"
@@ -115,12 +117,20 @@ void TNewLabelForm::PrintAllClick()
     reportCommandErrors(m_context.dialogs, [&] { printWholeBook(); });
 }
 
-void TNewLabelForm::printWholeBook()
+QList<QStringList> TNewLabelForm::bookAddresses() const
 {
     const TSortList &book = m_services.book.list();
     QList<QStringList> addresses;
+    addresses.reserve(book.count());
     for (qsizetype i = 0; i < book.count(); ++i)
         addresses << book.record(i).addressText();
+    return addresses;
+}
+
+void TNewLabelForm::printWholeBook()
+{
+    const TSortList &book = m_services.book.list();
+    const QList<QStringList> addresses = bookAddresses();
     if (!labelsFitOrPrintAnyway(addresses))
         return;
     if (!confirmPrintAll(int(book.count()), QFileInfo(book.fileName).fileName(), QStringLiteral("Print List")))
@@ -185,21 +195,60 @@ void TNewLabelForm::PrintEditedListClick()
     reportCommandErrors(m_context.dialogs, [&] { printEditedList(); });
 }
 
-void TNewLabelForm::printEditedList()
+std::optional<QList<QStringList>> TNewLabelForm::pickAddresses()
 {
     if (!m_context.dialogs.confirm(QStringLiteral("Select Addresses to Print"),
                                    QStringLiteral("Do you want to select a group of addresses to print on labels?"),
                                    DialogButtons::YesCancel))
-        return;
+        return std::nullopt;
     ClearSheetClick();
     TPrintEditedListForm picker(m_services.book.list(), m_services.book.captions(), m_context.dialogs, this);
-    if (picker.exec() == QDialog::Accepted) {
-        const QList<QStringList> addresses = picker.printList().addresses();
-        if (labelsFitOrPrintAnyway(addresses)
-            && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all")))
-            printAddresses(addresses);
-    }
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.printList().addresses();
+}
+
+void TNewLabelForm::printPicked(const QList<QStringList> &addresses)
+{
+    if (labelsFitOrPrintAnyway(addresses)
+        && confirmPrintAll(int(addresses.size()), QStringLiteral("edited list"), QStringLiteral("Print all")))
+        printAddresses(addresses);
+}
+
+void TNewLabelForm::printEditedList()
+{
+    if (const auto addresses = pickAddresses())
+        printPicked(*addresses);
     ClearSheetClick();
+}
+
+void TNewLabelForm::PreviewAllClick()
+{
+    finishMove();
+    reportCommandErrors(m_context.dialogs, [&] {
+        preview(bookAddresses(), QFileInfo(m_services.book.list().fileName).fileName(), [this] { printWholeBook(); });
+    });
+}
+
+void TNewLabelForm::PreviewEditedListClick()
+{
+    finishMove();
+    reportCommandErrors(m_context.dialogs, [&] {
+        if (const auto addresses = pickAddresses()) {
+            const QList<QStringList> picked = *addresses;
+            preview(picked, QStringLiteral("edited list"), [this, picked] { printPicked(picked); });
+        }
+        ClearSheetClick();
+    });
+}
+
+void TNewLabelForm::preview(const QList<QStringList> &addresses, const QString &title, const std::function<void()> &print)
+{
+    const LabelListPreview sheets(m_working, sheetContent(), printOptions(), addresses, m_addressAlignment,
+                                  m_startAt->value());
+    PrintPreviewWindow window(QStringLiteral("Preview: %1").arg(title), sheets.sheetCount(),
+                              [&sheets](int page, int dpi) { return sheets.sheet(page, dpi); }, print, this);
+    window.exec();
 }
 
 void TNewLabelForm::PrintTestSheetClick()

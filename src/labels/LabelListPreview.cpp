@@ -1,0 +1,48 @@
+#include "labels/LabelListPreview.h"
+
+#include "platform/ImagePrintCanvas.h"
+#include "printing/PrintJobs.h"
+
+namespace envelopia {
+namespace {
+
+// A preview asks nothing: what a print would warn about shows on the sheet.
+class ShowEverything : public OverflowWarning {
+public:
+    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
+};
+
+} // namespace
+
+LabelListPreview::LabelListPreview(const TLabelSettings &record, const LabelSheetContent &content,
+                                   const LabelPrintOptions &options, QList<QStringList> addresses,
+                                   LabelAlignment alignment, int startSlot)
+    : m_record(record), m_content(content), m_options(options), m_addresses(std::move(addresses)),
+      m_alignment(alignment), m_startSlot(startSlot)
+{
+}
+
+int LabelListPreview::sheetCount() const
+{
+    return listSheetCount(int(BuildLabelPositions(m_record).size()), m_addresses.size(), m_startSlot);
+}
+
+QImage LabelListPreview::sheet(int index, int dpi) const
+{
+    if (index < 0 || index >= sheetCount())
+        return {};
+    ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi);
+    ShowEverything warning;
+    LabelPrintOptions options = m_options;
+    options.warnForTextOverflow = false;
+    LabelJob job(canvas, warning, m_record, m_content, options);
+    const SheetPlan plan =
+        listSheetPlan(job.labelsPerSheet(), m_addresses.size(), m_startSlot, index, m_alignment);
+    job.PrintLabelPage(plan, m_addresses, true, true);
+    // (An Intelligent Mail serial shows as the sheet's first label would
+    // take it were the job printed from the first sheet: the numbers a
+    // print takes are only counted when it prints.)
+    return canvas.pages().value(0);
+}
+
+} // namespace envelopia
