@@ -123,6 +123,24 @@ int printAll(const EnvelopePrintServices &s, const TEnvelopeSettings &record, En
 
 } // namespace
 
+std::optional<EnvelopeBatchPreview> previewEnvelopeBatch(const EnvelopePrintServices &s,
+                                                         const QList<QStringList> &addresses,
+                                                         const EnvelopePrintRequest &common)
+{
+    const int feed = s.settings.envelopeFeed;
+    const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
+    if (!record)
+        return std::nullopt;
+    EnvelopeContent content;
+    content.returnLines = common.returnLines;
+    content.centred = common.centred;
+    content.note = common.note;
+    if (record->UseLogo && s.logo)
+        content.logo = s.logo();
+    return EnvelopeBatchPreview(*record, content, envelopePrintOptions(s.settings, feed, s.envelopes.currentSlot()),
+                                addresses, s.settings.flag(ConfigFlag::MetricMode) ? kA4PaperCode : kLetterPaperCode);
+}
+
 void usePdfPaperOfTheMode(const EnvelopePrintServices &s)
 {
     if (s.canvas.outputFile())

@@ -2,9 +2,11 @@
 // The envelope print command of the main window: the empty-address
 // question, the print dialog, the feed method when none is chosen yet, the
 // feed placement and one job per copy.
+#include "envelope/EnvelopeBatchPreview.h"
 #include "envelope/EnvelopePrinter.h"
 
 #include <functional>
+#include <optional>
 
 namespace envelopia {
 
@@ -58,6 +60,13 @@ int printEnvelopes(const EnvelopePrintServices &services, const EnvelopePrintReq
 int printEnvelopeBatch(const EnvelopePrintServices &services, const QList<QStringList> &addresses,
                        const EnvelopePrintRequest &common, const std::function<void(const QStringList &)> &showAddress,
                        const PumpEvents &pump = {});
+
+// The batch as it would print, for a preview before it prints: nothing when
+// no slot is chosen or the printer-settings feed lacks its file (the
+// warning is then shown).
+std::optional<EnvelopeBatchPreview> previewEnvelopeBatch(const EnvelopePrintServices &services,
+                                                         const QList<QStringList> &addresses,
+                                                         const EnvelopePrintRequest &common);
 
 // The logo file a record prints: its own, or the data folder's dove picture
 // (empty when that is gone too: the built-in picture then).

@@ -5,6 +5,8 @@
 #include "addressbook/ui/MiscCaptionsForm.h"
 #include "addressbook/ui/NewAddressForm.h"
 #include "addressbook/ui/NoDBFform.h"
+#include "support/WhenModal.h"
+#include "printing/ui/PrintPreviewWindow.h"
 #include "addressbook/ui/SearchForm.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
@@ -544,6 +546,41 @@ TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
     EXPECT_EQ(canvas.documentsEnded(), 3);
     EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
     EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QString()) << "emptied after the batch";
+}
+
+// The current list's envelopes before they print: one page an envelope,
+// drawn by the print engine where the feed puts it, and Print from the
+// preview prints the batch.
+TEST_F(AddressBookWindow, theEnvelopesOfTheListShowBeforeTheyPrint)
+{
+    context.config.writeAddressFileName(book);
+    context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    context.config.writeFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+    context.config.writeEnvelopeFeed(6);
+    RecordingCanvas canvas;
+    TMainForm main(context, &canvas);
+    main.show();
+    int pages = 0;
+    QStringList captions;
+    qsizetype ink = 0;
+    whenModal<PrintPreviewWindow>([&](PrintPreviewWindow *preview) {
+        pages = preview->pageCount();
+        QTest::keyClick(preview, Qt::Key_End);
+        captions << preview->pageCaption()->text();
+        const QImage last = preview->shownPicture();
+        for (int y = 0; y < last.height(); ++y) {
+            for (int x = 0; x < last.width(); ++x)
+                ink += qGray(last.pixel(x, y)) < 128;
+        }
+        keepScreenshot(preview->grab().toImage(), "envelope-preview.png");
+        preview->PrintClick();
+    });
+    main.previewAddressList(main.addressBook()->currentListAddresses());
+    EXPECT_EQ(pages, 3);
+    EXPECT_EQ(captions, QStringList{QStringLiteral("Page 3 of 3")});
+    EXPECT_GT(ink, 200) << "the last envelope is drawn";
+    EXPECT_EQ(canvas.documentsEnded(), 3) << "Print from the preview printed the batch";
+    EXPECT_TRUE(canvas.texts().contains(QStringLiteral("Bob Brown")));
 }
 
 TEST_F(AddressBookWindow, aFileThatIsNoBookIsNeverOverwritten)

@@ -519,11 +519,16 @@ void TNoDBFform::PrintCurrentListClick()
                  envelopes,
              DialogIcon::Question, DialogButtons::YesCancel})))
         return;
+    emit printAddresses(currentListAddresses());
+}
+
+QList<QStringList> TNoDBFform::currentListAddresses() const
+{
     QList<QStringList> addresses;
-    addresses.reserve(n);
-    for (qsizetype i = 0; i < n; ++i)
+    addresses.reserve(m_list.count());
+    for (qsizetype i = 0; i < m_list.count(); ++i)
         addresses.append(m_list.record(i).addressText());
-    emit printAddresses(addresses);
+    return addresses;
 }
 
 // A click on the window's background puts the prefix list away unused.

@@ -27,6 +27,9 @@ class PrefixPopup;
 class TNoDBFform : public QMainWindow {
     Q_OBJECT
 public:
+    // Every entry's address lines, in the list's order.
+    QList<QStringList> currentListAddresses() const;
+
     // What the main window does when it is first shown.
     enum StartChoice { SearchForBooks = 0, StartNewBook = 1, Nothing = 2 };
 
@@ -94,6 +97,8 @@ signals:
     void bookChanged(const QString &path);
     // "Print Current List on Envelopes": one address per envelope.
     void printAddresses(const QList<QStringList> &addresses);
+    // The current list's envelopes shown before they print.
+    void previewAddresses(const QList<QStringList> &addresses);
     // "Print Edited List on Envelopes" and "Print All address data to List":
     // the list printing of the address exchange answers them.
     void printEditedListRequested();

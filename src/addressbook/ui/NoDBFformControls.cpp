@@ -193,6 +193,7 @@ void TNoDBFform::buildMenus()
     QMenu *print = menuBar()->addMenu(QStringLiteral("&Print Lists"));
     item(print, "Print &Current List on Envelopes", [this] { PrintCurrentListClick(); });
     item(print, "Print &Edited List on Envelopes", [this] { emit printEditedListRequested(); });
+    item(print, "Pre&view Current List on Envelopes...", [this] { emit previewAddresses(currentListAddresses()); });
     print->addSeparator();
     item(print, "Print &All address data to List", [this] { emit printListingRequested(); });
 

@@ -158,6 +158,7 @@ void TMainForm::createAddressBookWindow()
     connect(m_book, &TNoDBFform::printAddresses, this, [this](const QList<QStringList> &addresses) {
         printAddressList(addresses);
     });
+    connect(m_book, &TNoDBFform::previewAddresses, this, &TMainForm::previewAddressList);
     m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
     m_book->document().loadRecent();

@@ -64,6 +64,8 @@ public:
     // The list as its file holds it now (after a change in any window).
     void showList(EditedList list);
     void handleDroppedFiles(const QStringList &files);
+    // The envelopes of a list drawn by the print engine, with Print.
+    void previewAddressList(const QList<QStringList> &addresses);
     void AddressCMDClick();
     // One envelope per address; a list picked by hand offers the feed
     // window first when no feed method is chosen.

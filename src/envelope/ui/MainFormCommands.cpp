@@ -1,6 +1,8 @@
 // The main window's commands: printing, pasting and clearing the address,
 // the note box, the address book and dropped files.
 #include "envelope/ui/MainForm.h"
+
+#include "printing/ui/PrintPreviewWindow.h"
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/ui/NoDBFform.h"
@@ -155,6 +157,21 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offer
         },
         [] { QApplication::processEvents(); });
     showPrinted(printed);
+}
+
+void TMainForm::previewAddressList(const QList<QStringList> &addresses)
+{
+    m_mover->finishWithoutStoring();
+    WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
+    const EnvelopePrintServices services = printServices(warning, nullptr);
+    const std::optional<EnvelopeBatchPreview> batch = previewEnvelopeBatch(services, addresses, printRequest());
+    if (!batch)
+        return;
+    QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+    PrintPreviewWindow window(QStringLiteral("Preview: %1 envelopes").arg(batch->count()), batch->count(),
+                              [&batch](int page, int dpi) { return batch->envelope(page, dpi); },
+                              [this, addresses] { printAddressList(addresses); }, owner);
+    window.exec();
 }
 
 void TMainForm::showPrinted(int envelopes)

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace envelopia {
 namespace {
@@ -106,13 +107,26 @@ void PrintPreviewWindow::draw()
     // The page is drawn afresh at the resolution it is shown at, so text is
     // as sharp as the screen allows at any zoom.
     const qreal ratio = devicePixelRatioF();
-    int dpi = kScreenDpi * m_zoom / 100;
-    if (m_zoom == 0) {
-        // Whole page: how many dots an inch lets a Letter-high page fit.
+    const auto fitting = [this] {
+        // Whole page: the dots an inch that let the page fit the window.
         const QSize room = m_scroll->viewport()->size() - QSize(16, 16);
-        dpi = std::max(12, std::min(room.width() * 100 / 850, room.height() * 100 / 1100));
+        return std::max(12, int(std::min(room.width() / m_pageInches.width(), room.height() / m_pageInches.height())));
+    };
+    int dpi = m_zoom == 0 ? fitting() : kScreenDpi * m_zoom / 100;
+    const int rendered = std::max(12, int(dpi * ratio));
+    m_shown = m_render(m_page, rendered);
+    // The page's own size (a landscape envelope page, Legal) decides the
+    // fit from now on; a page of another shape is drawn again to fit.
+    if (!m_shown.isNull()) {
+        const QSizeF inches(double(m_shown.width()) / rendered, double(m_shown.height()) / rendered);
+        const bool reshaped = std::abs(inches.width() - m_pageInches.width()) > 0.05
+                           || std::abs(inches.height() - m_pageInches.height()) > 0.05;
+        m_pageInches = inches;
+        if (reshaped && m_zoom == 0) {
+            dpi = fitting();
+            m_shown = m_render(m_page, std::max(12, int(dpi * ratio)));
+        }
     }
-    m_shown = m_render(m_page, std::max(12, int(dpi * ratio)));
     QImage shown = m_shown;
     shown.setDevicePixelRatio(ratio);
     m_picture->setPixmap(QPixmap::fromImage(shown));

@@ -54,6 +54,7 @@ private:
     QPushButton *m_next;
     QPushButton *m_last;
     QImage m_shown;
+    QSizeF m_pageInches{8.5, 11}; // the last page drawn, in inches
 };
 
 } // namespace envelopia
