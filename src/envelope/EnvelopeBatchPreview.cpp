@@ -7,15 +7,6 @@
 #include <QTextStream>
 
 namespace envelopia {
-namespace {
-
-// A preview asks nothing: what a print would warn about shows on the page.
-class ShowEverything : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-
-} // namespace
 
 EnvelopeBatchPreview::EnvelopeBatchPreview(const TEnvelopeSettings &placedRecord, const EnvelopeContent &common,
                                            const EnvelopePrintOptions &options, QList<QStringList> addresses,
@@ -29,12 +20,12 @@ QImage EnvelopeBatchPreview::envelope(int index, int dpi) const
 {
     if (index < 0 || index >= count())
         return {};
-    ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi);
+    ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi, kPictureLayoutDpi);
     canvas.setPaperSize(m_paperCode);
     QString said;
     QTextStream nowhere(&said);
     ConsoleDialogs quiet(nowhere);
-    ShowEverything warning;
+    OverflowShownUnasked warning;
     EnvelopeContent content = m_common;
     content.deliveryLines = m_addresses[index];
     EnvelopePrintOptions options = m_options;

@@ -4,15 +4,6 @@
 #include "printing/PrintJobs.h"
 
 namespace envelopia {
-namespace {
-
-// A preview asks nothing: what a print would warn about shows on the sheet.
-class ShowEverything : public OverflowWarning {
-public:
-    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
-};
-
-} // namespace
 
 LabelListPreview::LabelListPreview(const TLabelSettings &record, const LabelSheetContent &content,
                                    const LabelPrintOptions &options, QList<QStringList> addresses,
@@ -31,8 +22,8 @@ QImage LabelListPreview::sheet(int index, int dpi) const
 {
     if (index < 0 || index >= sheetCount())
         return {};
-    ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi);
-    ShowEverything warning;
+    ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi, kPictureLayoutDpi);
+    OverflowShownUnasked warning;
     LabelPrintOptions options = m_options;
     options.warnForTextOverflow = false;
     LabelJob job(canvas, warning, m_record, m_content, options);

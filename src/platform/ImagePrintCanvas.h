@@ -11,7 +11,11 @@ namespace envelopia {
 
 class ImagePrintCanvas : public QtPrintCanvas {
 public:
-    ImagePrintCanvas(const QPageSize &paper, int dpi);
+    // Pages of `dpi` dots an inch. `layoutDpi` (0: the same) is the
+    // resolution fonts are measured and lengths counted at: the printer's,
+    // so text shrinks and is cut exactly where the print's does, and the
+    // drawing is then scaled onto the picture.
+    ImagePrintCanvas(const QPageSize &paper, int dpi, int layoutDpi = 0);
     ~ImagePrintCanvas() override;
     QString printerName() const override { return QStringLiteral("Preview"); }
     const QList<QImage> &pages() const { return m_pages; }
@@ -26,6 +30,7 @@ private:
     QBuffer m_nowhere; // the measuring device's output, never written
     std::unique_ptr<QPdfWriter> m_measure;
     int m_dpi;
+    int m_layoutDpi;
     QList<QImage> m_pages;
 };
 

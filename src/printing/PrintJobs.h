@@ -15,6 +15,17 @@ public:
     virtual bool continuePrinting(const QString &item, const QString &textWord, const QString &line) = 0;
 };
 
+// A picture of what prints (a preview, the label window's view) asks
+// nothing: what a print would warn about shows on the picture.
+class OverflowShownUnasked : public OverflowWarning {
+public:
+    bool continuePrinting(const QString &, const QString &, const QString &) override { return true; }
+};
+
+// Pictures of what prints are laid out at a PDF job's resolution, so their
+// text is shrunk and cut where the print's is.
+inline constexpr int kPictureLayoutDpi = 600;
+
 // The lines of the warning, filled with the item ("envelope"), the text
 // word ("address") and an optional line of the text.
 QStringList overflowWarningLines(const QString &item, const QString &textWord, const QString &line);

@@ -20,6 +20,8 @@
 #include "support/PdfProbe.h"
 #include "support/AddressFixtures.h"
 #include "labels/LabelPrinter.h"
+#include "printing/PrintJobs.h"
+#include "labels/LabelPrintSetup.h"
 #include "support/MainWindowFixture.h"
 #include "support/OverflowAnswers.h"
 #include "support/Screenshots.h"
@@ -729,5 +731,124 @@ TEST_F(LabelWindow, thePreviewShowsEverySheetAndPrintsWhatPrintAllPrints)
         EXPECT_EQ(canvas.calls[i].kind, printed[i].kind) << i;
         EXPECT_EQ(canvas.calls[i].point, printed[i].point) << i;
         EXPECT_EQ(canvas.calls[i].text, printed[i].text) << i;
+    }
+}
+
+namespace {
+
+// How many pixels of two pictures of one size differ clearly in grey, both
+// softened to half their size first: the screen's and the PDF reader's
+// glyphs differ by a pixel here and there, a misplaced line by far more.
+double differingShare(const QImage &sharpA, const QImage &sharpB)
+{
+    if (sharpA.size() != sharpB.size() || sharpA.isNull())
+        return 1.0;
+    const QImage a = sharpA.scaled(sharpA.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage b = sharpB.scaled(sharpB.size() / 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    qsizetype differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x)
+            differing += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 96;
+    }
+    return double(differing) / double(a.width() * a.height());
+}
+
+// Where the ink of a picture lies on average: a line or bar code drawn a
+// few points off moves it.
+QPointF inkCentre(const QImage &picture)
+{
+    double x = 0, y = 0, n = 0;
+    for (int row = 0; row < picture.height(); ++row) {
+        for (int column = 0; column < picture.width(); ++column) {
+            const double ink = (255 - qGray(picture.pixel(column, row))) / 255.0;
+            x += ink * column;
+            y += ink * row;
+            n += ink;
+        }
+    }
+    return n > 0 ? QPointF(x / n, y / n) : QPointF();
+}
+
+qsizetype inkOf(const QImage &picture)
+{
+    qsizetype ink = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ink += qGray(picture.pixel(x, y)) < 128;
+    }
+    return ink;
+}
+
+} // namespace
+
+// The label view is the print engine's picture: a line too long for the
+// label, a bar code with its digits and a logo show where and how the PDF
+// prints them (a pixel comparison at the view's scale).
+TEST_F(LabelWindow, theViewShowsTheLabelAsThePdfPrintsIt)
+{
+    struct Case {
+        const char *what;
+        int type;
+        bool barcode;
+        const char *address;
+    };
+    const Case cases[] = {
+        {"a line too long", 1, false, "DR MAXIMILIAN ALEXANDER FITZGERALD-WORTH OF THE OLD MANOR HOUSE\n1 Elm St"},
+        {"a bar code label", 3, true, "Mary Smith\n1212 Elm St\nSpringfield, IL 62704-1234"},
+        {"a logo label", 1, false, "Bob Brown\n9 Park Ave\nAustin, TX 78701"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TNewLabelForm *labels = openLabels(c.type);
+        ASSERT_NE(labels, nullptr);
+        labels->resize(900, 700);
+        if (c.barcode && !labels->working().UseBarcode) {
+            for (QCheckBox *box : labels->findChildren<QCheckBox *>()) {
+                if (box->text() == QLatin1String("Barcode"))
+                    box->setChecked(true);
+            }
+        }
+        labels->addressBox()->setPlainText(QString::fromUtf8(c.address));
+        QCoreApplication::processEvents();
+        LabelView *view = labels->view();
+        const QImage shown = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shown.isNull());
+
+        // The same label printed to a PDF by the engine, read back at four
+        // times the view's resolution and brought down to its size.
+        const TLabelSettings record = labels->working();
+        LabelSheetContent content;
+        content.logo = loadLogoPicture(record.LogoFile);
+        content.returnLines = labels->returnBox()->toPlainText().split(u'\n');
+        LabelPrintOptions options = labelPrintOptions(c.type, context.settings);
+        const QString pdf = dir.path(QStringLiteral("label-%1.pdf").arg(c.type));
+        {
+            PdfPrintCanvas canvas(pdf);
+            GoOn goOn;
+            LabelJob job(canvas, goOn, record, content, options);
+            SheetPlan plan{};
+            plan[0] = {0, LabelAlignment::Left};
+            job.PrintLabelPage(plan, {QString::fromUtf8(c.address).split(u'\n')}, true, true);
+            ASSERT_TRUE(canvas.finish());
+        }
+        const double viewDpi = view->pixelsPerInch() * view->scale();
+        const int pdfDpi = int(std::ceil(viewDpi * 4));
+        const QImage page = test::pdfPage(pdf, pdfDpi);
+        ASSERT_FALSE(page.isNull());
+        const QRect labelRect(int(std::lround(record.SheetLeft * pdfDpi)), int(std::lround(record.SheetTop * pdfDpi)),
+                              int(std::lround(record.LabelWidth * pdfDpi)), int(std::lround(record.LabelHeight * pdfDpi)));
+        const QImage printed = page.copy(labelRect)
+                                   .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                   .convertToFormat(QImage::Format_RGB32);
+        const qsizetype index = &c - cases;
+        keepScreenshot(shown, qPrintable(QStringLiteral("label-view-%1.png").arg(index)));
+        keepScreenshot(printed, qPrintable(QStringLiteral("label-pdf-%1.png").arg(index)));
+        EXPECT_GT(inkOf(shown), 100) << "the view shows the label";
+        EXPECT_LT(differingShare(shown, printed), 0.025) << "view and print differ";
+        const QPointF offset = inkCentre(shown) - inkCentre(printed);
+        EXPECT_LT(std::hypot(offset.x(), offset.y()), 1.0) << "the ink lies " << offset.x() << ", " << offset.y()
+                                                            << " pixels apart";
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

@@ -64,8 +64,16 @@ void BarcodePreview::resizeToCode()
            int(std::ceil((kPostnetFullBarHeight + textHeight) * m_scale)) + 2);
 }
 
+void BarcodePreview::setBarsDrawn(bool on)
+{
+    m_barsDrawn = on;
+    update();
+}
+
 void BarcodePreview::paintEvent(QPaintEvent *)
 {
+    if (!m_barsDrawn)
+        return;
     if (m_imb) {
         paintIntelligentMail();
         return;

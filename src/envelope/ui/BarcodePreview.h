@@ -28,6 +28,9 @@ public:
     void setHumanReadable(bool on);
     // Pixels per inch of the envelope view.
     void setScale(int pixelsPerInch);
+    // Off: the widget keeps its place and size (something to move) but
+    // draws nothing, for a view whose picture the print engine draws.
+    void setBarsDrawn(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +46,7 @@ private:
     QString m_imbBars;
     bool m_humanReadable = true;
     int m_scale = 52;
+    bool m_barsDrawn = true;
 };
 
 } // namespace envelopia

@@ -4,7 +4,9 @@
 #include "envelope/ui/EnvelopeView.h"
 
 #include <QFontMetrics>
+#include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <cmath>
 
@@ -28,6 +30,38 @@ LabelView::LabelView(QWidget *parent) : QWidget(parent)
     m_return = viewTextBox("ReturnMemo", this);
     m_address = viewTextBox("AddressMemo", this);
     m_barcode = new BarcodePreview(this);
+    m_barcode->setBarsDrawn(false);
+    for (QTextEdit *box : {static_cast<QTextEdit *>(m_return), static_cast<QTextEdit *>(m_address)})
+        box->installEventFilter(this);
+    applyBorders();
+}
+
+void LabelView::setFace(const QImage &face)
+{
+    m_face = face;
+    update();
+}
+
+void LabelView::setLogoPicture(const QPixmap &picture)
+{
+    m_logoPicture = picture;
+    applyBorders();
+}
+
+void LabelView::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_face.isNull() || m_bordered)
+        return;
+    QPainter painter(this);
+    painter.drawImage(rect(), m_face);
+}
+
+bool LabelView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        applyBorders();
+    return QWidget::eventFilter(watched, event);
 }
 
 void LabelView::layoutFor(const TLabelSettings &r, double ppi, QSize area)
@@ -79,8 +113,17 @@ void LabelView::setBordered(bool on)
 void LabelView::applyBorders()
 {
     const QString border = m_bordered || m_outlined ? QStringLiteral("border: 1px dotted gray;") : QString();
-    for (QWidget *item : {static_cast<QWidget *>(m_return), static_cast<QWidget *>(m_address)})
-        item->setStyleSheet(border);
+    for (QTextEdit *box : {static_cast<QTextEdit *>(m_return), static_cast<QTextEdit *>(m_address)}) {
+        // Typed in, a box shows its text as typed; else the engine's picture
+        // below shows through.
+        const QString look = box->hasFocus() ? QStringLiteral("background: white; color: black;")
+                             : m_bordered    ? QStringLiteral("background: transparent; color: black;")
+                                             : QStringLiteral("background: transparent; color: transparent;");
+        box->setStyleSheet(QStringLiteral("QTextEdit { %1 %2 }").arg(border, look));
+    }
+    m_barcode->setBarsDrawn(m_bordered);
+    m_logo->setPixmap(m_bordered ? m_logoPicture : QPixmap());
+    update();
 }
 
 } // namespace envelopia

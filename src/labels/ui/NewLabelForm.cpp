@@ -1,5 +1,7 @@
 #include "labels/ui/NewLabelForm.h"
 
+#include "labels/LabelFace.h"
+
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/SortList.h"
 #include "addressbook/ui/NoDBFform.h"
@@ -156,10 +158,15 @@ void TNewLabelForm::buildControls()
     connect(m_mover, &TMyStretchMove::released, this, &TNewLabelForm::commitMove);
     connect(m_view->addressBox(), &QTextEdit::textChanged, this, [this] {
         m_view->fitBox(m_view->addressBox());
-        if (m_moving == Element::None)
+        if (m_moving == Element::None) {
             m_view->barcode()->setData(BarcodeDigits(boxLines(), m_context.settings.flag(ConfigFlag::UseDeliveryPointInBarcode)));
+            refreshFace();
+        }
     });
-    connect(m_view->returnBox(), &QTextEdit::textChanged, this, [this] { m_view->fitBox(m_view->returnBox()); });
+    connect(m_view->returnBox(), &QTextEdit::textChanged, this, [this] {
+        m_view->fitBox(m_view->returnBox());
+        refreshFace();
+    });
     m_prefixes = new PrefixPopup(m_view->addressBox(), PrefixPopup::Click::Inserts, m_viewArea);
     m_dimensions = new QLabel;
     m_dimensions->setObjectName(QStringLiteral("lblDimensions"));
@@ -410,6 +417,24 @@ void TNewLabelForm::layoutLabel()
     m_view->layoutFor(m_working, ppi, m_viewArea->size());
     m_view->setOutlined(m_outlines && m_outlines->isChecked());
     m_dimensions->setText(labelDimensionsCaption(m_working, m_context.settings.flag(ConfigFlag::MetricMode)));
+    refreshFace();
+}
+
+void TNewLabelForm::refreshFace()
+{
+    if (!m_sheet || m_view->width() <= 0)
+        return;
+    // The label as the print engine draws it, at the view's own pixels.
+    const double dotsPerInch = m_view->pixelsPerInch() * m_view->scale() * m_view->devicePixelRatioF();
+    LabelSheetContent content;
+    try {
+        content = sheetContent();
+    } catch (const PrintError &) {
+        content.logo = m_logoPicture; // the logo that failed shows as the built-in one
+    }
+    QImage face = renderLabelFace(m_working, content, printOptions(), boxLines(), m_addressAlignment, dotsPerInch);
+    face.setDevicePixelRatio(m_view->devicePixelRatioF());
+    m_view->setFace(face);
 }
 
 void TNewLabelForm::saveLabel()
@@ -432,7 +457,7 @@ void TNewLabelForm::loadStoredLogo()
             m_context.dialogs.show({QStringLiteral("Logo"), m_logoProblem, DialogIcon::Warning, DialogButtons::Ok});
         }
     }
-    m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
+    m_view->setLogoPicture(QPixmap::fromImage(m_logoPicture));
 }
 
 void TNewLabelForm::takeStoredChanges()

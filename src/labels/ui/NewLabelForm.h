@@ -112,6 +112,8 @@ private:
     void buildPopupMenus(
         const std::function<QAction *(QMenu *, const char *, const char *, std::function<void()>)> &item);
     void activate();
+    // The view's picture of the label, drawn by the print engine.
+    void refreshFace();
     // Changes whenever the book's name or any entry's key or lines change.
     std::size_t bookFingerprint() const;
     void layoutLabel();

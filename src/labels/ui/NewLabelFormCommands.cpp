@@ -225,11 +225,13 @@ void TNewLabelForm::setReturnAlignment(LabelAlignment alignment)
     m_view->returnBox()->setAlignment(alignment == LabelAlignment::Centred ? Qt::AlignHCenter
                                       : alignment == LabelAlignment::Right ? Qt::AlignRight
                                                                            : Qt::AlignLeft);
+    refreshFace();
 }
 
 void TNewLabelForm::setAddressAlignment(LabelAlignment alignment)
 {
     m_addressAlignment = alignment;
+    refreshFace();
 }
 
 QString TNewLabelForm::sizeCaptionForWindows() const
@@ -261,7 +263,7 @@ void TNewLabelForm::ChooseLogoClick()
     if (!reportCommandErrors(m_context.dialogs, [&] { m_logoPicture = loadLogoPicture(form.logoFile()); }))
         return;
     m_logoProblem.clear();
-    m_view->logo()->setPixmap(QPixmap::fromImage(m_logoPicture));
+    m_view->setLogoPicture(QPixmap::fromImage(m_logoPicture));
     m_working.LogoFile = form.logoFile().left(TLabelSettings::LogoFileCapacity);
     // The logo starts at the picture's thumbnail size on the view.
     const double pixels = m_view->pixelsPerInch() * m_view->scale();
@@ -319,6 +321,7 @@ void TNewLabelForm::startResizeLogo()
     m_mover->setResizing(true);
     m_logoStartSize = m_view->logo()->size();
     m_resizingLogo = true;
+    m_view->setBordered(true);
     m_mover->AttachControl(m_view->logo());
 }
 
