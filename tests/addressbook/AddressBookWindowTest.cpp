@@ -45,6 +45,15 @@ namespace {
 
 class AddressBookWindow : public ContextFixture {
 protected:
+    // The book current, prints unconfirmed, a feed chosen: a list prints
+    // at once.
+    void printWithoutQuestions()
+    {
+        context.config.writeAddressFileName(book);
+        context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+        context.config.writeFlag(ConfigFlag::ConfirmEnvelopePrint, false);
+        context.config.writeEnvelopeFeed(6);
+    }
     AddressBookWindow()
     {
         QDir().mkpath(folders.dataFolder);
@@ -521,10 +530,7 @@ TEST_F(AddressBookWindow, useThisAddressFillsTheEnvelope)
 
 TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
 {
-    context.config.writeAddressFileName(book);
-    context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
-    context.config.writeFlag(ConfigFlag::ConfirmEnvelopePrint, false);
-    context.config.writeEnvelopeFeed(6);
+    printWithoutQuestions();
     RecordingCanvas canvas;
     TMainForm main(context, &canvas);
     main.show();
@@ -553,10 +559,7 @@ TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
 // preview prints the batch.
 TEST_F(AddressBookWindow, theEnvelopesOfTheListShowBeforeTheyPrint)
 {
-    context.config.writeAddressFileName(book);
-    context.settings.setFlag(ConfigFlag::ConfirmEnvelopePrint, false);
-    context.config.writeFlag(ConfigFlag::ConfirmEnvelopePrint, false);
-    context.config.writeEnvelopeFeed(6);
+    printWithoutQuestions();
     RecordingCanvas canvas;
     TMainForm main(context, &canvas);
     main.show();

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -203,6 +204,20 @@ TEST(TaskDialogs, aTextFieldTakesOnlyTheCharactersItIsGiven)
     EXPECT_EQ(dialogs.askText(QStringLiteral("Name"), QStringLiteral("Enter a name"), QString()), std::nullopt);
 }
 
+// The window the next task dialog is shown over, while `ask` asks.
+QWidget *parentOfTheQuestion(const std::function<void()> &ask)
+{
+    QWidget *parent = nullptr;
+    QTimer::singleShot(0, [&parent] {
+        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        parent = dialog->parentWidget();
+        buttonNamed(*dialog, QStringLiteral("OK"))->click();
+    });
+    ask();
+    return parent;
+}
+
 // A question asked while another window of the program is active (the
 // label window) belongs to that window, not to the main window, which
 // would otherwise come to the front over it; a splash is no owner.
@@ -216,25 +231,11 @@ TEST(TaskDialogs, aQuestionBelongsToTheWindowTheUserIsIn)
     labelWindow.show();
     QApplication::setActiveWindow(&labelWindow);
     ASSERT_EQ(QApplication::activeWindow(), &labelWindow);
-    QWidget *parent = nullptr;
-    QTimer::singleShot(0, [&parent] {
-        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        parent = dialog->parentWidget();
-        buttonNamed(*dialog, QStringLiteral("OK"))->click();
-    });
-    dialogs.inform(QStringLiteral("Printed"), QStringLiteral("Done"));
-    EXPECT_EQ(parent, &labelWindow);
+    const auto inform = [&dialogs] { dialogs.inform(QStringLiteral("Printed"), QStringLiteral("Done")); };
+    EXPECT_EQ(parentOfTheQuestion(inform), &labelWindow);
 
     QWidget splash(nullptr, Qt::SplashScreen);
     splash.show();
     QApplication::setActiveWindow(&splash);
-    QTimer::singleShot(0, [&parent] {
-        auto *dialog = qobject_cast<TaskDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        parent = dialog->parentWidget();
-        buttonNamed(*dialog, QStringLiteral("OK"))->click();
-    });
-    dialogs.inform(QStringLiteral("Printed"), QStringLiteral("Done"));
-    EXPECT_EQ(parent, &mainWindow);
+    EXPECT_EQ(parentOfTheQuestion(inform), &mainWindow);
 }
