@@ -248,8 +248,10 @@ int main(int argc, char *argv[])
     dialogs.setOwner(&mainForm);
     // The address book window's list printing lives with the address
     // exchange; the book window owns it.
-    new AddressListPrinting(*mainForm.addressBook(), context, mainForm.printCanvas(),
-                            [&mainForm](const QList<QStringList> &addresses) { mainForm.printAddressList(addresses, true); });
+    new AddressListPrinting(
+        *mainForm.addressBook(), context, mainForm.printCanvas(),
+        [&mainForm](const QList<QStringList> &addresses) { mainForm.printAddressList(addresses, true); },
+        [&mainForm](const QList<QStringList> &addresses) { mainForm.previewAddressList(addresses, true); });
     new AddressExchange(*mainForm.addressBook(), context);
     // The label sheets' windows (fonts included) live with the labels.
     new LabelWindows(mainForm, context);

@@ -134,6 +134,29 @@ TEST_F(PrintLists, theEditedListPrintsOneEnvelopePerPickedAddressAfterTheQuestio
     delete printing;
 }
 
+// The picked list's envelopes can be seen before they print: the picker's
+// addresses go to the preview, not to the printer.
+TEST_F(PrintLists, theEditedListCanBePreviewedBeforeItPrints)
+{
+    TNoDBFform window(context);
+    RecordingCanvas canvas;
+    QList<QStringList> printed;
+    QList<QStringList> previewed;
+    AddressListPrinting printing(
+        window, context, canvas, [&](const QList<QStringList> &addresses) { printed = addresses; },
+        [&](const QList<QStringList> &addresses) { previewed = addresses; });
+    QTimer::singleShot(0, [] {
+        auto *form = qobject_cast<TPrintEditedListForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        form->MoveAllClick();
+        form->PrintClick();
+    });
+    emit window.previewEditedListRequested();
+    EXPECT_EQ(previewed.size(), 3);
+    EXPECT_EQ(previewed.value(0).first(), QStringLiteral("Ann Lee"));
+    EXPECT_TRUE(printed.isEmpty()) << "nothing printed before the preview's Print";
+}
+
 TEST_F(PrintLists, theListingAsksPrintsAndStopsWhenThePrinterIsBusy)
 {
     TNoDBFform window(context);

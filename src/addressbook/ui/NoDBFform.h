@@ -102,6 +102,7 @@ signals:
     // "Print Edited List on Envelopes" and "Print All address data to List":
     // the list printing of the address exchange answers them.
     void printEditedListRequested();
+    void previewEditedListRequested();
     void printListingRequested();
     // "Import Data" and "Export Data": their windows belong with the address
     // exchange.

@@ -194,6 +194,7 @@ void TNoDBFform::buildMenus()
     item(print, "Print &Current List on Envelopes", [this] { PrintCurrentListClick(); });
     item(print, "Print &Edited List on Envelopes", [this] { emit printEditedListRequested(); });
     item(print, "Pre&view Current List on Envelopes...", [this] { emit previewAddresses(currentListAddresses()); });
+    item(print, "Previe&w Edited List on Envelopes...", [this] { emit previewEditedListRequested(); });
     print->addSeparator();
     item(print, "Print &All address data to List", [this] { emit printListingRequested(); });
 

@@ -158,7 +158,8 @@ void TMainForm::createAddressBookWindow()
     connect(m_book, &TNoDBFform::printAddresses, this, [this](const QList<QStringList> &addresses) {
         printAddressList(addresses);
     });
-    connect(m_book, &TNoDBFform::previewAddresses, this, &TMainForm::previewAddressList);
+    connect(m_book, &TNoDBFform::previewAddresses, this,
+            [this](const QList<QStringList> &addresses) { previewAddressList(addresses); });
     m_context.settings.addressFileName = m_book->currentBook();
     refreshCaption();
     m_book->document().loadRecent();

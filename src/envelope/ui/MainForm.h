@@ -65,7 +65,7 @@ public:
     void showList(EditedList list);
     void handleDroppedFiles(const QStringList &files);
     // The envelopes of a list drawn by the print engine, with Print.
-    void previewAddressList(const QList<QStringList> &addresses);
+    void previewAddressList(const QList<QStringList> &addresses, bool offerFeedWindow = false);
     void AddressCMDClick();
     // One envelope per address; a list picked by hand offers the feed
     // window first when no feed method is chosen.

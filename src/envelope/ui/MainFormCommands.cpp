@@ -159,7 +159,7 @@ void TMainForm::printAddressList(const QList<QStringList> &addresses, bool offer
     showPrinted(printed);
 }
 
-void TMainForm::previewAddressList(const QList<QStringList> &addresses)
+void TMainForm::previewAddressList(const QList<QStringList> &addresses, bool offerFeedWindow)
 {
     m_mover->finishWithoutStoring();
     WindowOverflowWarning warning(m_context.settings, m_context.config, m_context.dialogs, this);
@@ -170,7 +170,8 @@ void TMainForm::previewAddressList(const QList<QStringList> &addresses)
     QWidget *owner = QApplication::activeWindow() ? QApplication::activeWindow() : this;
     PrintPreviewWindow window(QStringLiteral("Preview: %1 envelopes").arg(batch->count()), batch->count(),
                               [&batch](int page, int dpi) { return batch->envelope(page, dpi); },
-                              [this, addresses] { printAddressList(addresses); }, owner);
+                              [this, addresses, offerFeedWindow] { printAddressList(addresses, offerFeedWindow); },
+                              owner);
     window.exec();
 }
 

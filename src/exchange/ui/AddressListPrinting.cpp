@@ -18,10 +18,12 @@
 namespace envelopia {
 
 AddressListPrinting::AddressListPrinting(TNoDBFform &book, AppContext &context, PrintCanvas &canvas,
-                                         PrintEnvelopes printEnvelopes)
-    : QObject(&book), m_book(book), m_context(context), m_canvas(canvas), m_printEnvelopes(std::move(printEnvelopes))
+                                         PrintEnvelopes printEnvelopes, PrintEnvelopes previewEnvelopes)
+    : QObject(&book), m_book(book), m_context(context), m_canvas(canvas), m_printEnvelopes(std::move(printEnvelopes)),
+      m_previewEnvelopes(std::move(previewEnvelopes))
 {
     connect(&book, &TNoDBFform::printEditedListRequested, this, &AddressListPrinting::PrintEditedListClick);
+    connect(&book, &TNoDBFform::previewEditedListRequested, this, &AddressListPrinting::PreviewEditedListClick);
     connect(&book, &TNoDBFform::printListingRequested, this, &AddressListPrinting::PrintAllDataClick);
 }
 
@@ -36,6 +38,15 @@ void AddressListPrinting::PrintEditedListClick()
                                    DialogButtons::YesCancel))
         return;
     m_printEnvelopes(form.printList().addresses());
+}
+
+void AddressListPrinting::PreviewEditedListClick()
+{
+    if (!m_previewEnvelopes)
+        return;
+    TPrintEditedListForm form(m_book.list(), m_book.captions(), m_context.dialogs, &m_book);
+    if (form.exec() == QDialog::Accepted)
+        m_previewEnvelopes(form.printList().addresses());
 }
 
 void AddressListPrinting::PrintAllDataClick()

@@ -20,11 +20,13 @@ public:
     using PrintEnvelopes = std::function<void(const QList<QStringList> &addresses)>;
 
     // `printEnvelopes` prints one envelope per address (the main window's
-    // batch, offering the feed window when none is chosen); `canvas` is the
-    // printer the listing goes to.
-    AddressListPrinting(TNoDBFform &book, AppContext &context, PrintCanvas &canvas, PrintEnvelopes printEnvelopes);
+    // batch, offering the feed window when none is chosen); `previewEnvelopes`
+    // shows them first; `canvas` is the printer the listing goes to.
+    AddressListPrinting(TNoDBFform &book, AppContext &context, PrintCanvas &canvas, PrintEnvelopes printEnvelopes,
+                        PrintEnvelopes previewEnvelopes = {});
 
     void PrintEditedListClick();
+    void PreviewEditedListClick();
     void PrintAllDataClick();
 
 private:
@@ -32,6 +34,7 @@ private:
     AppContext &m_context;
     PrintCanvas &m_canvas;
     PrintEnvelopes m_printEnvelopes;
+    PrintEnvelopes m_previewEnvelopes;
 };
 
 } // namespace envelopia
