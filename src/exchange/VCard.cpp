@@ -6,6 +6,7 @@
 #include "exchange/RecordSplitter.h"
 #include "exchange/TextEncodingDetection.h"
 
+#include <algorithm>
 #include <QStringDecoder>
 
 namespace envelopia {
@@ -31,7 +32,23 @@ struct LogicalLine {
     QByteArray text;
     qint64 line = 0; // where it starts in the file
     bool quotedPrintable = false;
+    bool media = false; // a picture, sound or key: its value is never read
 };
+
+// Properties whose value is a picture, a sound or a key, often megabytes of
+// base64 that no address needs: the reader keeps only their name, so no
+// size of photo can refuse a file.
+bool namesMedia(QByteArrayView line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ';' && line[end] != ':')
+        ++end;
+    QByteArrayView name = line.first(end);
+    if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
+        name = name.sliced(dot + 1); // a group prefix ("item1.PHOTO")
+    const QByteArray upper = name.toByteArray().toUpper();
+    return upper == "PHOTO" || upper == "LOGO" || upper == "SOUND" || upper == "KEY";
+}
 
 bool namesQuotedPrintable(const QByteArray &line)
 {
@@ -57,12 +74,17 @@ QList<LogicalLine> unfoldedLines(const QByteArray &bytes, qint64 &tooLongAt)
         if (line.endsWith('\r'))
             line.chop(1);
         if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            lines.last().text += line.sliced(1);
+            if (!lines.last().media)
+                lines.last().text += line.sliced(1);
         } else if (!lines.isEmpty() && lines.last().quotedPrintable && lines.last().text.endsWith('=')) {
             lines.last().text.chop(1);
             lines.last().text += line;
         } else {
-            LogicalLine logical{line.toByteArray(), number, false};
+            LogicalLine logical{QByteArray(), number, false};
+            logical.media = namesMedia(line);
+            // A media property's value is left out: its name is enough.
+            logical.text = logical.media ? line.first(std::min<qsizetype>(line.size(), line.indexOf(':') + 1)).toByteArray()
+                                         : line.toByteArray();
             logical.quotedPrintable = namesQuotedPrintable(logical.text);
             lines << logical;
         }

@@ -153,3 +153,32 @@ TEST(VCard, quotedPrintableJoinsStayLinearAndLinesAreFoldedAt75Octets)
     EXPECT_EQ(back.entries[0].fields[0], book.record(0).fields[0]);
     EXPECT_EQ(back.entries[0].fields[9], QStringLiteral("\u00e9\n").repeated(20)) << "the control character went";
 }
+
+// Photos and other media are skipped whatever their size: a 1.2 MB photo,
+// folded or on one line, no longer refuses the whole file.
+TEST(VCard, picturesSoundsAndKeysOfAnySizeAreSkipped)
+{
+    const QByteArray photo(1200 * 1024, 'Q');
+    QByteArray folded;
+    for (qsizetype at = 0; at < photo.size(); at += 74)
+        folded += (at == 0 ? QByteArray() : QByteArray("\r\n ")) + photo.mid(at, 74);
+    const QByteArray file = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nPHOTO;ENCODING=b;TYPE=JPEG:" + folded
+                            + "\r\nADR:;;5 Oak Road;Springfield;IL;62701;\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Bob Brown\r\nitem1.LOGO:data:image/png;base64,"
+                            + photo
+                            + "\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cy Dee\r\nKEY;ENCODING=b:" + photo.left(2000)
+                            + "\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Di Eve\r\nSOUND;ENCODING=b:" + photo.left(5000)
+                            + "\r\nEND:VCARD\r\n"
+                              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ed Fox\r\nNOTE:kept apart\r\nEND:VCARD\r\n";
+    const VCardReading reading = readVCards(file);
+    EXPECT_TRUE(reading.error.isEmpty()) << qPrintable(reading.error);
+    ASSERT_EQ(reading.entries.size(), 5);
+    EXPECT_EQ(reading.entries[0].fields[0], QStringLiteral("Ann Lee"));
+    EXPECT_EQ(reading.entries[0].fields[1], QStringLiteral("5 Oak Road")) << "what follows the photo is read";
+    EXPECT_EQ(reading.entries[4].fields[0], QStringLiteral("Ed Fox"));
+
+    // A line of another property that long is still no address file.
+    EXPECT_FALSE(readVCards("BEGIN:VCARD\r\nFN:" + photo + "\r\nEND:VCARD\r\n").error.isEmpty());
+}
