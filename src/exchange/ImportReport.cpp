@@ -77,6 +77,11 @@ QStringList ImportReport::sentences() const
             out << counted(n.count, "record has", "records have")
                     + QStringLiteral(" more fields than can be mapped; those were not read (") + where + u')';
             break;
+        case ImportChange::AddressesLeftOut:
+            out << counted(n.count, "further address", "further addresses")
+                    + QStringLiteral(" of cards with several left out; the preferred one, else the first, was taken (")
+                    + first + u')';
+            break;
         case ImportChange::CardNested:
             out << counted(n.count, "card", "cards")
                     + QStringLiteral(" inside another card left out (the first starts on line %1)").arg(n.line);

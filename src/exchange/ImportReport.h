@@ -16,6 +16,7 @@ enum class ImportChange {
     CardUnfinished,    // a vCard the file ends inside
     CardNested,        // a vCard inside another card
     FieldsLeftOut,     // fields past the last one a mapping can reach
+    AddressesLeftOut,  // a card's addresses besides the one taken
 };
 
 class ImportReport {

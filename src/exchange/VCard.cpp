@@ -149,6 +149,13 @@ bool hasType(const Property &p, const QByteArray &wanted)
                        [&](const Param &param) { return param.key == "TYPE" && param.values.contains(wanted); });
 }
 
+// Version 4's PREF parameter: 1 is the most preferred.
+bool isPreferred(const Property &p)
+{
+    return std::any_of(p.params.begin(), p.params.end(),
+                       [](const Param &param) { return param.key == "PREF" && param.values.contains("1"); });
+}
+
 bool isQuotedPrintable(const Property &p)
 {
     return std::any_of(p.params.begin(), p.params.end(),
@@ -221,6 +228,8 @@ struct CardBuilder {
     QString structuredName;
     QString organisation;
     QStringList addressLines;
+    bool addressPreferred = false;
+    int addressesLeftOut = 0; // further ADRs of the card
     QStringList labelLines;
     std::array<QString, 5> misc;
 
@@ -255,7 +264,19 @@ struct CardBuilder {
             QStringList org = components(value);
             org.removeAll(QString());
             organisation = org.join(QStringLiteral(", "));
-        } else if (p.name == QLatin1String("ADR") && addressLines.isEmpty()) {
+        } else if (p.name == QLatin1String("ADR")) {
+            // Every address of the card is looked at: the preferred one
+            // (TYPE=pref, or PREF=1 of version 4), else the first, is taken,
+            // and the others are counted for the report.
+            const bool preferred = hasType(p, "PREF") || isPreferred(p);
+            if (!addressLines.isEmpty() && (addressPreferred || !preferred)) {
+                ++addressesLeftOut;
+                return;
+            }
+            if (!addressLines.isEmpty())
+                ++addressesLeftOut;
+            addressLines.clear();
+            addressPreferred = preferred;
             // PO box;extended;street;locality;region;postal code;country
             const QStringList a = components(value);
             for (const QString &part : {a.value(0), a.value(1), a.value(2)}) {
@@ -393,6 +414,8 @@ VCardReading readVCards(const QByteArray &bytes)
             cardLine = line.line;
         } else if (end && card) {
             ++reading.cards;
+            if (card->addressesLeftOut > 0)
+                reading.report.note(ImportChange::AddressesLeftOut, cardLine, card->name, card->addressesLeftOut);
             if (const auto entry = fitEntry(card->draft(), cardLine, &reading.report))
                 reading.entries << *entry;
             card.reset();

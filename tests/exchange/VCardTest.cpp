@@ -182,3 +182,26 @@ TEST(VCard, picturesSoundsAndKeysOfAnySizeAreSkipped)
     // A line of another property that long is still no address file.
     EXPECT_FALSE(readVCards("BEGIN:VCARD\r\nFN:" + photo + "\r\nEND:VCARD\r\n").error.isEmpty());
 }
+
+// Every address of a card is looked at: the preferred one is taken (else
+// the first) and the others are said, not dropped in silence.
+TEST(VCard, thePreferredAddressOfACardIsTakenAndTheOthersReported)
+{
+    const QByteArray file =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nADR;TYPE=work:;;1 Office Park;Austin;TX;78701;\r\n"
+        "ADR;TYPE=home,pref:;;5 Oak Road;Springfield;IL;62701;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Bob Brown\r\nADR;HOME:;;9 Park Ave;Austin;TX;78701;\r\n"
+        "ADR;WORK:;;2 Mill St;Austin;TX;78702;\r\nADR;POSTAL:;;PO Box 7;Austin;TX;78703;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Cy Dee\r\nADR;PREF=2:;;3 Elm St;Boston;MA;02108;\r\n"
+        "ADR;PREF=1:;;4 Pine St;Boston;MA;02109;\r\nEND:VCARD\r\n"
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Di Eve\r\nADR:;;6 Ash St;Salem;OR;97301;\r\nEND:VCARD\r\n";
+    const VCardReading reading = readVCards(file);
+    ASSERT_EQ(reading.entries.size(), 4);
+    EXPECT_EQ(reading.entries[0].fields[1], QStringLiteral("5 Oak Road")) << "TYPE=pref wins over the first";
+    EXPECT_EQ(reading.entries[1].fields[1], QStringLiteral("9 Park Ave")) << "none preferred: the first";
+    EXPECT_EQ(reading.entries[2].fields[1], QStringLiteral("4 Pine St")) << "PREF=1 of version 4";
+    EXPECT_EQ(reading.entries[3].fields[1], QStringLiteral("6 Ash St"));
+    EXPECT_EQ(reading.report.count(ImportChange::AddressesLeftOut), 4);
+    EXPECT_TRUE(reading.report.sentences().join(u'\n').contains(QStringLiteral("4 further addresses")))
+        << qPrintable(reading.report.sentences().join(u'\n'));
+}
