@@ -9,9 +9,27 @@
 
 namespace envelopia {
 
+bool startsAsVCard(QByteArrayView head)
+{
+    // After a byte-order mark and blank lines; UTF-16 shows as every other
+    // byte zero.
+    QByteArray text = head.toByteArray();
+    if (text.startsWith("\xEF\xBB\xBF"))
+        text.remove(0, 3);
+    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
+        text.remove(0, 2);
+    if (text.count('\0') > text.size() / 4)
+        text.replace('\0', QByteArray());
+    return text.trimmed().left(11).toUpper() == "BEGIN:VCARD";
+}
+
 bool isVCardFile(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0;
+    if (QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0)
+        return true;
+    // Told by the content whatever the name: a card file saved as .txt.
+    QFile file(path);
+    return openRegularFile(file, kLargestImport) && startsAsVCard(file.read(4096));
 }
 
 ImportReading readImportFile(const ImportSource &source)

@@ -29,8 +29,10 @@ struct ImportReading {
     QString error;
 };
 
-// A ".vcf" file: cards bring their own mapping.
+// A ".vcf" file, or one whose text starts with BEGIN:VCARD whatever its
+// name: cards bring their own mapping.
 bool isVCardFile(const QString &path);
+bool startsAsVCard(QByteArrayView head);
 // The entries of the file: by the format and mapping, or as vCards (each
 // whole card counted as a record read).
 ImportReading readImportFile(const ImportSource &source);

@@ -73,12 +73,14 @@ QList<LogicalLine> unfoldedLines(const QByteArray &bytes, qint64 &tooLongAt)
         ++number;
         if (line.endsWith('\r'))
             line.chop(1);
-        if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            if (!lines.last().media)
-                lines.last().text += line.sliced(1);
-        } else if (!lines.isEmpty() && lines.last().quotedPrintable && lines.last().text.endsWith('=')) {
+        // A quoted-printable soft break goes first: the next line may start
+        // with a blank that belongs to the text.
+        if (!lines.isEmpty() && lines.last().quotedPrintable && lines.last().text.endsWith('=')) {
             lines.last().text.chop(1);
             lines.last().text += line;
+        } else if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
+            if (!lines.last().media)
+                lines.last().text += line.sliced(1);
         } else {
             LogicalLine logical{QByteArray(), number, false};
             logical.media = namesMedia(line);
@@ -239,6 +241,13 @@ struct CardBuilder {
         if (isQuotedPrintable(p))
             raw = fromQuotedPrintable(raw);
         QByteArray charset = paramValue(p, "CHARSET");
+        if (charset.isEmpty() && isQuotedPrintable(p)) {
+            // Encoded bytes without a charset: UTF-8 when they are valid
+            // UTF-8, else the Windows text older phones write.
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString text = utf8(raw);
+            return utf8.hasError() ? fromCp1252(raw) : text;
+        }
         if (charset.isEmpty())
             charset = defaultCharset;
         if (charset == "UTF-8")

@@ -1,6 +1,7 @@
 // vCard files of the three versions into entries, and a book out as vCard
 // 3.0 that reads back to the same entries.
 #include "addressbook/SortList.h"
+#include "exchange/BookImport.h"
 #include "exchange/VCard.h"
 #include "support/AddressFixtures.h"
 #include "support/QtValuePrinting.h"
@@ -204,4 +205,26 @@ TEST(VCard, thePreferredAddressOfACardIsTakenAndTheOthersReported)
     EXPECT_EQ(reading.report.count(ImportChange::AddressesLeftOut), 4);
     EXPECT_TRUE(reading.report.sentences().join(u'\n').contains(QStringLiteral("4 further addresses")))
         << qPrintable(reading.report.sentences().join(u'\n'));
+}
+
+// Quoted-printable as phones write it: a soft break before a blank keeps
+// the blank, and bytes without a charset are UTF-8 when valid, else the
+// Windows text older phones write.
+TEST(VCard, quotedPrintableSoftBreaksAndUnnamedCharsets)
+{
+    const QByteArray file = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE:Ann=\r\n Lee\r\n"
+                            "ADR;ENCODING=QUOTED-PRINTABLE:;;Gro=C3=9Fe Stra=C3=9Fe 1;K=C3=B6ln;;50667;\r\nEND:VCARD\r\n"
+                            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;ENCODING=QUOTED-PRINTABLE:J=FCrgen M=FCller\r\nEND:VCARD\r\n";
+    const VCardReading reading = readVCards(file);
+    ASSERT_EQ(reading.entries.size(), 2);
+    EXPECT_EQ(reading.entries[0].fields[0], QStringLiteral("Ann Lee")) << "the blank after the soft break stays";
+    EXPECT_EQ(reading.entries[0].fields[1], QStringLiteral("Große Straße 1"));
+    EXPECT_EQ(reading.entries[1].fields[0], QStringLiteral("Jürgen Müller")) << "not UTF-8: Windows-1252";
+
+    const QString utf16Text = QStringLiteral("BEGIN:VCARD\r\n");
+    const QByteArray utf16 = QByteArray("\xFF\xFE")
+                             + QByteArray(reinterpret_cast<const char *>(utf16Text.utf16()), utf16Text.size() * 2);
+    for (const QByteArray &head : {QByteArray("BEGIN:VCARD\r\n"), QByteArray("\xEF\xBB\xBF\r\n\r\nbegin:vcard\n"), utf16})
+        EXPECT_TRUE(startsAsVCard(head)) << head.toHex().constData();
+    EXPECT_FALSE(startsAsVCard("Name,Street,City\r\n"));
 }
