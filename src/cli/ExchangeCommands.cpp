@@ -246,7 +246,7 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
     source.path = request.file;
     source.mapping = request.mapping;
     source.skipHeader = request.skipHeader;
-    if (!isVCardFile(request.file)) {
+    if (!bringsOwnFields(request.file)) {
         const QByteArray head = file.peek(kDetectionHead);
         if (!request.encoding)
             source.encoding = detectTextEncoding(file);

@@ -2,6 +2,7 @@
 
 #include "common/RegularFile.h"
 
+#include "exchange/Ldif.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -32,6 +33,20 @@ bool isVCardFile(const QString &path)
     return openRegularFile(file, kLargestImport) && startsAsVCard(file.read(4096));
 }
 
+bool isLdifFile(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("ldif") || suffix == QLatin1String("ldi"))
+        return true;
+    QFile file(path);
+    return openRegularFile(file, kLargestImport) && startsAsLdif(file.read(4096));
+}
+
+bool bringsOwnFields(const QString &path)
+{
+    return isVCardFile(path) || isLdifFile(path);
+}
+
 ImportReading readImportFile(const ImportSource &source)
 {
     ImportReading reading;
@@ -42,7 +57,13 @@ ImportReading readImportFile(const ImportSource &source)
     }
     reading.opened = true;
     const auto keep = [&](const AddressRecord &entry) { reading.entries << entry; };
-    if (isVCardFile(source.path)) {
+    if (isLdifFile(source.path)) {
+        const LdifReading people = readLdif(file.readAll());
+        for (const AddressRecord &entry : people.entries)
+            keep(entry);
+        reading.recordsRead = people.records;
+        reading.report = people.report;
+    } else if (isVCardFile(source.path)) {
         const VCardReading cards = readVCards(file.readAll());
         for (const AddressRecord &entry : cards.entries)
             keep(entry);

@@ -33,6 +33,10 @@ struct ImportReading {
 // name: cards bring their own mapping.
 bool isVCardFile(const QString &path);
 bool startsAsVCard(QByteArrayView head);
+// An ".ldif" file, or one whose text starts as LDIF does whatever its name.
+bool isLdifFile(const QString &path);
+// vCard or LDIF: each record names its own fields, no mapping is asked.
+bool bringsOwnFields(const QString &path);
 // The entries of the file: by the format and mapping, or as vCards (each
 // whole card counted as a record read).
 ImportReading readImportFile(const ImportSource &source);

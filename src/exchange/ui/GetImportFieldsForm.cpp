@@ -296,7 +296,7 @@ void TGetImportFieldsForm::refreshGrid()
 
 void TGetImportFieldsForm::NextClick()
 {
-    if (page() == 1 && isVCardFile(path())) {
+    if (page() == 1 && bringsOwnFields(path())) {
         // Cards bring their own fields: nothing to set here.
         m_sourceFields.clear();
         accept();

@@ -34,7 +34,7 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
                          QWidget *parent, QLocale::Territory own)
     : GradientDialog(parent), m_context(context), m_book(book), m_import(std::move(source)),
       m_sourceNames(sourceFieldNames(sourceFields)),
-      m_known(isVCardFile(m_import.path) ? std::nullopt : recogniseExport(sourceFields, own))
+      m_known(bringsOwnFields(m_import.path) ? std::nullopt : recogniseExport(sourceFields, own))
 {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Import Address Data"));
@@ -122,9 +122,9 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     buttons->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Source File:    ") + m_import.path));
-    layout->addWidget(new QLabel(isVCardFile(m_import.path)
-                                     ? QStringLiteral("vCards bring their own fields: name, organisation, address, "
-                                                      "telephone, fax, e-mail, other telephone, note")
+    layout->addWidget(new QLabel(bringsOwnFields(m_import.path)
+                                     ? QStringLiteral("vCards and LDIF files bring their own fields: name, organisation, "
+                                                      "address, telephone, fax, e-mail, other telephone, note")
                                      : QStringLiteral("Drag and Drop or use arrows to move selected fields")));
     if (m_known) {
         auto *known = new QLabel(QStringLiteral("The header is that of %1: the lines are filled in for it (the "
@@ -312,14 +312,14 @@ bool TImportForm::BeginImportClick(const QString &newBookName)
 {
     if (m_target == ImportTarget::NewBook) {
         const QString name = newBookName.isEmpty() ? askNewBookName(m_context, this) : newBookName;
-        if (!mapping().hasLine1() && !isVCardFile(m_import.path)) {
+        if (!mapping().hasLine1() && !bringsOwnFields(m_import.path)) {
             m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
             return false;
         }
         return importIntoNewBook(name);
     }
     if (m_target == ImportTarget::Append) {
-        if (!mapping().hasLine1() && !isVCardFile(m_import.path)) {
+        if (!mapping().hasLine1() && !bringsOwnFields(m_import.path)) {
             m_context.dialogs.inform(QStringLiteral("Select fields"), QStringLiteral("Select fields to use"));
             return false;
         }
