@@ -48,25 +48,37 @@ LineEnd detectLineEnd(QStringView head)
     const QStringView sample = head.left(kLineEndSample);
     // Line breaks inside double quotes are a field's own (contact exports
     // write LF there in a CR LF file), so they are counted only when the
-    // quotes leave nothing else to count.
-    qsizetype cr = 0;
-    qsizetype lf = 0;
-    bool quoted = false;
-    for (const QChar c : sample) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (!quoted && c == kCr)
-            ++cr;
-        else if (!quoted && c == kLf)
-            ++lf;
-    }
-    if (cr == 0 && lf == 0) {
-        cr = sample.count(kCr);
-        lf = sample.count(kLf);
-    }
-    if (std::abs(cr - lf) <= 1)
+    // quotes leave nothing else to count. CR LF pairs are counted as pairs:
+    // a file of two LF lines and no last line end is LF, not CR LF.
+    struct Ends {
+        qsizetype pairs = 0, cr = 0, lf = 0;
+    };
+    const auto count = [&sample](bool outsideQuotesOnly) {
+        Ends ends;
+        bool quoted = false;
+        for (qsizetype i = 0; i < sample.size(); ++i) {
+            const QChar c = sample[i];
+            if (c == u'"')
+                quoted = !quoted;
+            if (outsideQuotesOnly && quoted)
+                continue;
+            if (c == kCr && i + 1 < sample.size() && sample[i + 1] == kLf) {
+                ++ends.pairs;
+                ++i;
+            } else if (c == kCr) {
+                ++ends.cr;
+            } else if (c == kLf) {
+                ++ends.lf;
+            }
+        }
+        return ends;
+    };
+    Ends ends = count(true);
+    if (ends.pairs + ends.cr + ends.lf == 0)
+        ends = count(false);
+    if (ends.pairs >= ends.cr && ends.pairs >= ends.lf)
         return LineEnd::CrLf;
-    return cr < lf ? LineEnd::Lf : LineEnd::Cr;
+    return ends.cr < ends.lf ? LineEnd::Lf : LineEnd::Cr;
 }
 
 QList<int> detectColumnBreaks(const QStringList &preview)

@@ -46,6 +46,10 @@ TEST(ImportFormat, lineEndsAreDetectedAndAStrayLineFeedStaysInItsLine)
         {"a\nb\r\nc\n", LineEnd::Lf, {"a", "b\r", "c"}},
         {"", LineEnd::CrLf, {}},
         {"no line end", LineEnd::CrLf, {"no line end"}},
+        // Two lines and no line end after the last: one end tells the kind.
+        {"Ann,5 Oak\nBob,9 Park", LineEnd::Lf, {"Ann,5 Oak", "Bob,9 Park"}},
+        {"Ann,5 Oak\rBob,9 Park", LineEnd::Cr, {"Ann,5 Oak", "Bob,9 Park"}},
+        {"Ann,5 Oak\r\nBob,9 Park", LineEnd::CrLf, {"Ann,5 Oak", "Bob,9 Park"}},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromLatin1(c.text);
