@@ -125,12 +125,15 @@ EntryDraft draftEntry(const QStringList &fields, const ImportMapping &mapping)
         return mapping.compose(fields);
     EntryDraft draft;
     for (const QList<int> &positions : mapping.lines) {
-        QString line;
+        // Each field trimmed before the fields of a line are joined: the
+        // padding of a fixed-length column is no part of the text, and an
+        // empty field leaves no double blank.
+        QStringList parts;
         for (const int position : positions) {
-            if (position >= 0 && position < fields.size())
-                line += fields[position] + u' ';
+            if (position >= 0 && position < fields.size() && !fields[position].trimmed().isEmpty())
+                parts << fields[position].trimmed();
         }
-        draft.lines << line;
+        draft.lines << parts.join(u' ');
     }
     for (std::size_t k = 0; k < mapping.misc.size(); ++k) {
         const int position = mapping.misc[k];

@@ -100,7 +100,7 @@ TEST(ImportMapping, emptySourceFieldsAreNumberedAndEntriesAreBuiltByTheMapping)
     const std::optional<AddressRecord> entry =
         buildEntry({"  Mary ", "Smith", "1212 Elm St", "Springfield,", "IL 62704", QString(41, u'5')}, mapping);
     ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->fields[0], QStringLiteral("Mary  Smith"));
+    EXPECT_EQ(entry->fields[0], QStringLiteral("Mary Smith")) << "each field trimmed before the join";
     EXPECT_EQ(entry->fields[2], QStringLiteral("Springfield, IL 62704")) << "a field the record lacks adds nothing";
     EXPECT_EQ(entry->fields[5], QString(40, u'5'));
     EXPECT_TRUE(entry->fields[9].isEmpty());
@@ -128,6 +128,18 @@ TEST(ImportMapping, aWholeFileIsReadInPiecesWithOrWithoutItsHeader)
         EXPECT_EQ(count.entries, skip ? 97 : 98) << "three lines have no Line 1";
         EXPECT_EQ(added.first().fields[0], skip ? QStringLiteral("Member 0") : QStringLiteral("Name"));
     }
+}
+
+// Fixed-length columns are trimmed before the fields of a line are joined:
+// "Mary      " and "Smith     " make "Mary Smith", as the preview shows them.
+TEST(ImportMapping, fieldsAreTrimmedBeforeTheyAreJoined)
+{
+    ImportMapping mapping;
+    mapping.lines[0] = {0, 1, 2};
+    mapping.lines[1] = {3};
+    const EntryDraft draft = draftEntry({"Mary      ", "          ", "Smith     ", " 1212 Elm St  "}, mapping);
+    EXPECT_EQ(draft.lines.value(0), QStringLiteral("Mary Smith"));
+    EXPECT_EQ(draft.lines.value(1), QStringLiteral("1212 Elm St"));
 }
 
 TEST(ImportMapping, oddFilesGiveWhatTheyHoldAndNeverHang)
