@@ -38,7 +38,7 @@ TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
     dialogs.answerWith({DialogAnswer::Cancel});
     form.SelectFileClick();
     EXPECT_EQ(dialogs.filesAsked.last().title, QStringLiteral("Select an export file name. "));
-    EXPECT_EQ(dialogs.filesAsked.last().fileName, QStringLiteral("CLUB.Txt"));
+    EXPECT_EQ(dialogs.filesAsked.last().fileName, QStringLiteral("CLUB.csv")) << "comma-separated is proposed as .csv";
     EXPECT_EQ(dialogs.requests.last().text,
               QStringLiteral("Export current address file to \n") + target + QStringLiteral("\n in comma deliminated format?"));
     EXPECT_FALSE(QFile::exists(target)) << "Cancel writes nothing";
@@ -47,11 +47,17 @@ TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
     dialogs.files << target;
     dialogs.answerWith({DialogAnswer::Yes});
     form.SelectFileClick();
+    EXPECT_EQ(dialogs.filesAsked.last().fileName, QStringLiteral("CLUB.tsv"));
+    EXPECT_EQ(dialogs.filesAsked.last().defaultSuffix, QStringLiteral("tsv"));
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Lines saved/2 Lines saved to ") + target);
     EXPECT_EQ(dir.read(QStringLiteral("club.txt")).count('\n'), 3);
     EXPECT_TRUE(dir.read(QStringLiteral("club.txt")).startsWith("Line 1\tLine 2"));
 
     form.setVCard();
+    dialogs.answerWith({DialogAnswer::Cancel});
+    form.SelectFileClick();
+    EXPECT_EQ(dialogs.filesAsked.last().fileName, QStringLiteral("CLUB.vcf"));
+    EXPECT_TRUE(dialogs.filesAsked.last().filter.startsWith(QStringLiteral("vCard files")));
     ASSERT_TRUE(form.exportTo(dir.path(QStringLiteral("club.vcf"))));
     EXPECT_EQ(dir.read(QStringLiteral("club.vcf")).count("BEGIN:VCARD"), 2);
 

@@ -93,9 +93,16 @@ void TExportForm::setEncoding(ExportEncoding encoding)
 void TExportForm::SelectFileClick()
 {
     const QFileInfo book(m_book.fileName);
-    FileChoice choice{QStringLiteral("Select an export file name. "),
-                      QStringLiteral("Text files (*.TXT *.txt);;All files (*)"), book.absolutePath(),
-                      book.completeBaseName() + QStringLiteral(".Txt"), QStringLiteral("TXT"), true};
+    // The name the chosen kind of file goes by, so a spreadsheet or an
+    // address program opens it by its name.
+    const bool vcard = m_vcard->isChecked();
+    const bool comma = m_comma->isChecked();
+    const QString suffix = vcard ? QStringLiteral("vcf") : comma ? QStringLiteral("csv") : QStringLiteral("tsv");
+    const QString filter = vcard   ? QStringLiteral("vCard files (*.vcf *.VCF);;All files (*)")
+                           : comma ? QStringLiteral("Comma-separated files (*.csv *.CSV);;Text files (*.txt *.TXT);;All files (*)")
+                                   : QStringLiteral("Tab-separated files (*.tsv *.TSV);;Text files (*.txt *.TXT);;All files (*)");
+    FileChoice choice{QStringLiteral("Select an export file name. "), filter, book.absolutePath(),
+                      book.completeBaseName() + u'.' + suffix, suffix, true};
     // The export's own question says when a file is replaced, so the file
     // dialog does not ask a second time.
     choice.confirmOverwrite = false;
