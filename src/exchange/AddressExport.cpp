@@ -22,9 +22,15 @@ QString exportLine(const QStringList &fields, ExportType type, int *fieldsChange
             const bool breaks = field.contains(u'\t') || field.contains(u'\n') || field.contains(u'\r');
             if (breaks && fieldsChanged)
                 ++*fieldsChanged;
-            flat << (breaks ? QString(field).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
-                                  .replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ')
-                            : field);
+            QString text = breaks ? QString(field).replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+                                        .replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ')
+                                  : field;
+            // A field that starts with a quote would be taken for a quoted
+            // field by a spreadsheet (and by the import), which drops the
+            // quotes: it is written quoted, so it comes back as it was.
+            if (text.startsWith(u'"'))
+                text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            flat << text;
         }
         return flat.join(u'\t');
     }

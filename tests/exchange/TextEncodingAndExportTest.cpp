@@ -107,3 +107,15 @@ TEST(AddressExport, tabsAndLineBreaksInsideFieldsBecomeBlanksInTheTabFileAndAreC
     // Quoted, the comma file keeps them: they read back inside their field.
     EXPECT_EQ(exportBook(book, ExportType::Comma, ExportEncoding::Windows1252).fieldsChanged, 0);
 }
+
+// A field that starts with a quote keeps its quotes through the tab file
+// and back: it is written quoted, as a spreadsheet (and the import) would
+// otherwise take the quote for the start of a quoted field.
+TEST(AddressExport, aFieldStartingWithAQuoteComesBackFromTheTabFileAsItWas)
+{
+    const QStringList fields = {QStringLiteral("\"The Barn\" Cottage"), QStringLiteral("Say \"hi\""),
+                                QStringLiteral("\""), QStringLiteral("plain")};
+    const QString line = exportLine(fields, ExportType::Tab, nullptr);
+    EXPECT_EQ(line, QStringLiteral("\"\"\"The Barn\"\" Cottage\"\tSay \"hi\"\t\"\"\"\"\tplain"));
+    EXPECT_EQ(splitDelimited(line, u'\t', QChar(u'"')), fields);
+}
