@@ -180,9 +180,20 @@ ImportFormat proposeFormat(QStringView head)
             most = fields;
         }
     }
+    const QStringList records = readRecords(head, format, kPreviewLines);
+    // One comma a line in columns that line up ("SMITH, MARY     12 ELM ST")
+    // is a fixed-length file whose names are written last name first, not
+    // two comma-separated fields.
+    if (most == 2 && format.separator == u',') {
+        if (const QList<int> breaks = detectColumnBreaks(records); breaks.size() >= 2) {
+            format.separator = QChar();
+            format.columnBreaks = breaks;
+            detectSeparator(format, records);
+            return format;
+        }
+    }
     if (most > 1)
         return format;
-    const QStringList records = readRecords(head, format, kPreviewLines);
     format.columnBreaks = detectColumnBreaks(records);
     detectSeparator(format, records);
     return format;

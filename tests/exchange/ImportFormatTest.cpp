@@ -374,3 +374,22 @@ TEST(ImportMapping, aByteOrderMarkNeverReachesTheFirstField)
         EXPECT_EQ(added[0].fields[0], QStringLiteral("Mary")) << encodingName(c.encoding).toStdString();
     }
 }
+
+// A fixed-length list whose names are written "LAST, FIRST" has one comma a
+// line: its columns line up, so it is taken for fixed-length, while a file
+// of two comma-separated fields stays comma-separated.
+TEST(ImportFormat, oneCommaALineInAlignedColumnsIsAFixedLengthFile)
+{
+    const QString fixed = QStringLiteral("SMITH, MARY         1212 ELM ST         SPRINGFIELD IL\r\n"
+                                         "BROWN, BOB          9 PARK AVE          AUSTIN TX\r\n"
+                                         "LEE, ANN            5 OAK ROAD          SALEM OR\r\n");
+    const ImportFormat format = proposeFormat(fixed);
+    EXPECT_EQ(format.type, ImportFileType::Fixed);
+    EXPECT_GE(format.columnBreaks.size(), 2);
+    const QStringList fields = splitFixed(readLines(fixed, format.lineEnd).value(0), format.columnBreaks);
+    EXPECT_EQ(fields.value(0).trimmed(), QStringLiteral("SMITH, MARY"));
+
+    const QString csv = QStringLiteral("Mary Smith,1212 Elm St\r\nBob Brown,9 Park Avenue North\r\nAnn Lee,5 Oak Rd\r\n");
+    EXPECT_EQ(proposeFormat(csv).type, ImportFileType::Delimited);
+    EXPECT_EQ(proposeFormat(csv).separator, u',');
+}
