@@ -183,8 +183,9 @@ ImportFormat proposeFormat(QStringView head)
     const QStringList records = readRecords(head, format, kPreviewLines);
     // One comma a line in columns that line up ("SMITH, MARY     12 ELM ST")
     // is a fixed-length file whose names are written last name first, not
-    // two comma-separated fields.
-    if (most == 2 && format.separator == u',') {
+    // two comma-separated fields. Columns line up only among several lines.
+    const qsizetype filled = std::count_if(records.begin(), records.end(), [](const QString &r) { return !r.trimmed().isEmpty(); });
+    if (most == 2 && format.separator == u',' && filled >= 3) {
         if (const QList<int> breaks = detectColumnBreaks(records); breaks.size() >= 2) {
             format.separator = QChar();
             format.columnBreaks = breaks;
