@@ -5,16 +5,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 namespace envelopia {
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Writes every byte straight to the file. The toolkit reports a write that
 // stopped part-way (the disk filled in the middle of it) as a short count
@@ -52,7 +46,7 @@ AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)
     // (delayed allocation, network shares): that is the last moment to say
     // the file is not there and keep the old one.
     if (!file.flush() || ::fsync(file.handle()) != 0) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString() : systemReason(errno);
+        reason = file.error() != QFileDevice::NoError ? file.errorString() : systemErrorText(errno);
         file.cancelWriting();
         return {AtomicWrite::NotWritten, reason};
     }

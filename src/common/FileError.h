@@ -2,6 +2,7 @@
 // A failed file operation. The text is what the user is shown, so it names
 // the file (for example "Error Opening /path/NOTELIST.TXT").
 #include <QString>
+#include <cstring>
 #include <stdexcept>
 
 namespace envelopia {
@@ -21,5 +22,12 @@ class FileError : public MessageError {
 public:
     using MessageError::MessageError;
 };
+
+// The system's own words for an error number (errno): "No space left on
+// device", "Permission denied".
+inline QString systemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 } // namespace envelopia

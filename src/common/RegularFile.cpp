@@ -1,20 +1,16 @@
 #include "common/RegularFile.h"
 
+#include "common/FileError.h"
+
 #include <QFile>
 #include <QLocale>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace envelopia {
 namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString sizeText(qint64 bytes)
 {
@@ -32,7 +28,7 @@ FileOpening openRegularFile(QFile &file, qint64 largest)
         const int error = errno;
         if (error == ENOENT)
             return {FileOpening::Missing, QStringLiteral("%1 does not exist").arg(path)};
-        return {FileOpening::Unreadable, QStringLiteral("%1 cannot be read: %2").arg(path, systemReason(error))};
+        return {FileOpening::Unreadable, QStringLiteral("%1 cannot be read: %2").arg(path, systemErrorText(error))};
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
@@ -71,12 +67,6 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 largest, F
     if (!opening)
         return std::nullopt;
     return bytes;
-}
-
-bool isSpecialFile(const QString &path)
-{
-    struct stat status {};
-    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 } // namespace envelopia

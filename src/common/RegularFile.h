@@ -34,8 +34,4 @@ FileOpening openRegularFile(QFile &file, qint64 largest);
 // given, says why there is nothing.
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 largest, FileOpening *failure = nullptr);
 
-// True when `path` names something that is there but no regular file (a
-// folder, a pipe, a device, a socket).
-bool isSpecialFile(const QString &path);
-
 } // namespace envelopia

@@ -1,5 +1,6 @@
 #include "platform/QtPrintCanvas.h"
 
+#include "common/FileError.h"
 #include "common/FontSpec.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -353,11 +353,11 @@ QString PdfPrintCanvas::unwrittenReason()
         return m_file->errorString();
     struct stat info {};
     if (::fstat(m_file->handle(), &info) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemErrorText(errno);
     if (info.st_size != m_file->pos())
         return QStringLiteral("only %1 of %2 bytes reached the disk").arg(info.st_size).arg(m_file->pos());
     if (::fsync(m_file->handle()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
+        return systemErrorText(errno);
     return QString();
 }
 
