@@ -28,9 +28,10 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
         return result;
     }
     // Only a regular file: a pipe would block, and a link to a device
-    // (/dev/zero) would grow without end.
-    QFile file(path);
-    if (const FileOpening opening = openRegularFile(file, kMaxLetterFile); !opening) {
+    // (/dev/zero) would grow without end. The buffer is sized by the file.
+    FileOpening opening;
+    const auto read = readRegularFile(path, kMaxLetterFile, &opening);
+    if (!read) {
         if (opening.outcome == FileOpening::TooLarge)
             result.error = QStringLiteral("%1 is too large to open as a letter").arg(path);
         else if (opening.outcome == FileOpening::NotRegular)
@@ -39,11 +40,7 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
             result.error = QStringLiteral("Error Opening ") + opening.error;
         return result;
     }
-    const QByteArray data = file.read(kMaxLetterFile + 1);
-    if (data.size() > kMaxLetterFile) {
-        result.error = QStringLiteral("%1 is too large to open as a letter").arg(path);
-        return result;
-    }
+    const QByteArray &data = *read;
     if (looksLikeRtf(data)) {
         // Measured first, pictures not decoded: a picture too large to keep
         // refuses the file, and the letter open stays as it was.
