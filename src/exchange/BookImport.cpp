@@ -24,27 +24,31 @@ bool startsAsVCard(QByteArrayView head)
     return text.trimmed().left(11).toUpper() == "BEGIN:VCARD";
 }
 
-bool isVCardFile(const QString &path)
-{
-    if (QFileInfo(path).suffix().compare(QLatin1String("vcf"), Qt::CaseInsensitive) == 0)
-        return true;
-    // Told by the content whatever the name: a card file saved as .txt.
-    QFile file(path);
-    return openRegularFile(file, kLargestImport) && startsAsVCard(file.read(4096));
-}
+namespace {
 
-bool isLdifFile(const QString &path)
+// Files whose records name their own fields. Told by the name, else by the
+// first bytes: a card file or an LDIF saved as .txt.
+enum class OwnFields { None, VCard, Ldif };
+
+constexpr qsizetype kKindHead = 4096;
+
+OwnFields ownFieldsKind(const QString &path, QByteArrayView head)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("ldif") || suffix == QLatin1String("ldi"))
-        return true;
-    QFile file(path);
-    return openRegularFile(file, kLargestImport) && startsAsLdif(file.read(4096));
+    if (suffix == QLatin1String("ldif") || suffix == QLatin1String("ldi") || startsAsLdif(head))
+        return OwnFields::Ldif;
+    if (suffix == QLatin1String("vcf") || startsAsVCard(head))
+        return OwnFields::VCard;
+    return OwnFields::None;
 }
+
+} // namespace
 
 bool bringsOwnFields(const QString &path)
 {
-    return isVCardFile(path) || isLdifFile(path);
+    QFile file(path);
+    const QByteArray head = openRegularFile(file, kLargestImport) ? file.read(kKindHead) : QByteArray();
+    return ownFieldsKind(path, head) != OwnFields::None;
 }
 
 ImportReading readImportFile(const ImportSource &source)
@@ -57,13 +61,14 @@ ImportReading readImportFile(const ImportSource &source)
     }
     reading.opened = true;
     const auto keep = [&](const AddressRecord &entry) { reading.entries << entry; };
-    if (isLdifFile(source.path)) {
+    const OwnFields kind = ownFieldsKind(source.path, file.peek(kKindHead));
+    if (kind == OwnFields::Ldif) {
         const LdifReading people = readLdif(file.readAll());
         for (const AddressRecord &entry : people.entries)
             keep(entry);
         reading.recordsRead = people.records;
         reading.report = people.report;
-    } else if (isVCardFile(source.path)) {
+    } else if (kind == OwnFields::VCard) {
         const VCardReading cards = readVCards(file.readAll());
         for (const AddressRecord &entry : cards.entries)
             keep(entry);

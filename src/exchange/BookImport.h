@@ -29,13 +29,11 @@ struct ImportReading {
     QString error;
 };
 
-// A ".vcf" file, or one whose text starts with BEGIN:VCARD whatever its
-// name: cards bring their own mapping.
-bool isVCardFile(const QString &path);
+// True when the text starts with BEGIN:VCARD (after a byte-order mark and
+// blank lines, UTF-16 too).
 bool startsAsVCard(QByteArrayView head);
-// An ".ldif" file, or one whose text starts as LDIF does whatever its name.
-bool isLdifFile(const QString &path);
-// vCard or LDIF: each record names its own fields, no mapping is asked.
+// vCard or LDIF, told by the name (.vcf, .ldif, .ldi) or else by the text:
+// each record names its own fields, no mapping is asked.
 bool bringsOwnFields(const QString &path);
 // The entries of the file: by the format and mapping, or as vCards (each
 // whole card counted as a record read).
