@@ -56,13 +56,13 @@ void ReturnAddressList::load(Dialogs &dialogs)
         dialogs.show({QStringLiteral("File error"), m_problem, DialogIcon::Warning, DialogButtons::Ok});
         return;
     }
+    const bool damaged = opening && looksDamaged(file);
+    file.close();
     bool startAgain = !opening;
-    if (!startAgain && looksDamaged(file)) {
-        file.close();
+    if (damaged) {
         m_damagedKept = !setAsideDamagedFile(dialogs);
         startAgain = !m_damagedKept;
     }
-    file.close();
     if (startAgain)
         reportFileErrors(dialogs, [&] { writeAddressFile(m_list.fileName, {sampleReturnAddress()}, {}); });
     AddressCaptions unused;

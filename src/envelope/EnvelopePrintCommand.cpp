@@ -41,6 +41,16 @@ bool printerSettingsFileReady(const QString &dataFolder, int slot, int feed, Dia
 
 namespace {
 
+// What every envelope of a batch shares; each address is put in per envelope.
+EnvelopeContent batchContent(const EnvelopePrintRequest &common)
+{
+    EnvelopeContent content;
+    content.returnLines = common.returnLines;
+    content.centred = common.centred;
+    content.note = common.note;
+    return content;
+}
+
 // The slot's record placed for the feed, or nothing when a printer
 // settings file is missing (the warning is then shown).
 std::optional<TEnvelopeSettings> placedRecord(const EnvelopePrintServices &s, int feed)
@@ -131,10 +141,7 @@ std::optional<EnvelopeBatchPreview> previewEnvelopeBatch(const EnvelopePrintServ
     const std::optional<TEnvelopeSettings> record = placedRecord(s, feed);
     if (!record)
         return std::nullopt;
-    EnvelopeContent content;
-    content.returnLines = common.returnLines;
-    content.centred = common.centred;
-    content.note = common.note;
+    EnvelopeContent content = batchContent(common);
     if (record->UseLogo && s.logo)
         content.logo = s.logo();
     return EnvelopeBatchPreview(*record, content, envelopePrintOptions(s.settings, feed, s.envelopes.currentSlot()),
@@ -224,11 +231,7 @@ int printEnvelopeBatch(const EnvelopePrintServices &s, const QList<QStringList> 
             return 0;
     }
     BusyCursor busy;
-    EnvelopeContent content;
-    content.returnLines = common.returnLines;
-    content.centred = common.centred;
-    content.note = common.note;
-    return printAll(s, *record, content, addresses, feed, showAddress, pump);
+    return printAll(s, *record, batchContent(common), addresses, feed, showAddress, pump);
 }
 
 } // namespace envelopia

@@ -8,6 +8,7 @@
 #include "core/AppContext.h"
 #include "envelope/EnvelopeTypes.h"
 #include "platform/Dialogs.h"
+#include "platform/PrintCanvas.h"
 #include "common/FileError.h"
 #include "platform/ProfileFile.h"
 
@@ -64,7 +65,7 @@ QString typeKey(int type)
 
 bool knownPaper(int code)
 {
-    return code == 1 || code == 5 || code == 9;
+    return code == kLetterPaperCode || code == kLegalPaperCode || code == kA4PaperCode;
 }
 
 } // namespace

@@ -146,13 +146,11 @@ void LabelJob::drawReturnAddress(double left, double right, double top)
         const int width = returnLineWidth(i);
         if (print.toInches(width) + left + m_r.ReturnLeft + kOverflowAllowance > right)
             m_returnOverflow = true;
-        if (print.toInches(width) > room) {
-            // Printed anyway after the warning: cut at the label's edge.
-            placeLine(cutToWidth(m_canvas, line, print.toDevice(room)), m_content.returnAlignment, left, right,
-                      m_r.ReturnLeft, m_r.ReturnRight, y);
-        } else {
-            placeLine(line, m_content.returnAlignment, left, right, m_r.ReturnLeft, m_r.ReturnRight, y, width);
-        }
+        // Printed anyway after the warning, a line wider than the label is
+        // cut at its edge (and measured again where it is placed).
+        const bool cut = print.toInches(width) > room;
+        placeLine(cut ? cutToWidth(m_canvas, line, print.toDevice(room)) : line, m_content.returnAlignment, left,
+                  right, m_r.ReturnLeft, m_r.ReturnRight, y, cut ? std::nullopt : std::optional<int>(width));
         if (!line.isEmpty())
             y += pitch;
     }
@@ -274,16 +272,13 @@ void LabelJob::drawDeliveryAddress(double left, double right, double top, const 
     double y = top + m_r.AddressTop;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString &line = lines[i];
+        QString shown = line;
         if (!widths.passes(i, clearOfTheEdge)) {
             m_overflowLine = line;
-            if (!widths.passes(i, insideTheLabel)) {
-                placeLine(cutToWidth(m_canvas, line, print.toDevice(room)), alignment, left, right, m_r.AddressLeft,
-                          m_r.AddressRight, y);
-                y += pitch;
-                continue;
-            }
+            if (!widths.passes(i, insideTheLabel))
+                shown = cutToWidth(m_canvas, line, print.toDevice(room));
         }
-        placeLine(line, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
+        placeLine(shown, alignment, left, right, m_r.AddressLeft, m_r.AddressRight, y);
         if (!line.isEmpty())
             y += pitch;
     }

@@ -43,7 +43,9 @@ bool positive(double value)
 
 QString paperNameOf(int code)
 {
-    return code == 9 ? QStringLiteral("A4") : code == 5 ? QStringLiteral("Legal") : QStringLiteral("Letter");
+    return code == kA4PaperCode      ? QStringLiteral("A4")
+           : code == kLegalPaperCode ? QStringLiteral("Legal")
+                                     : QStringLiteral("Letter");
 }
 
 int paperCodeOf(const QString &paper)

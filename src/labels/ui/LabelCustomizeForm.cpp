@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "envelope/EnvelopeTypes.h"
 #include "labels/LabelData.h"
+#include "platform/PrintCanvas.h"
 #include "labels/LabelSheetSize.h"
 #include "labels/LabelTypes.h"
 #include "labels/SheetCatalogue.h"
@@ -142,10 +143,10 @@ void TLabelCustomizeForm::SaveClick()
     // it is refused, never stored on a Yes.
     const PaperInches paper = labelPaper(m_paper, m_type == kLandscapeLabelType);
     if (const QString problem = sheetFitProblem(m_type, read, paper); !problem.isEmpty()) {
-        const bool tooBig = sheetTooBig(sheetExtent(read.Columns, read.Rows, read), m_paper == 9);
-        const QString sheetName = m_paper == 9   ? QStringLiteral("an A4")
-                                  : m_paper == 5 ? QStringLiteral("a legal size")
-                                                 : QStringLiteral("a letter size");
+        const bool tooBig = sheetTooBig(sheetExtent(read.Columns, read.Rows, read), m_paper == kA4PaperCode);
+        const QString sheetName = m_paper == kA4PaperCode      ? QStringLiteral("an A4")
+                                  : m_paper == kLegalPaperCode ? QStringLiteral("a legal size")
+                                                               : QStringLiteral("a letter size");
         m_context.dialogs.show(
             {tooBig ? QStringLiteral("Too big") : QStringLiteral("Error"),
              (tooBig ? QStringLiteral("The size of the defined labels appear to be to big to fit ") + sheetName +

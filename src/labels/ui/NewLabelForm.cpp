@@ -426,13 +426,9 @@ void TNewLabelForm::refreshFace()
         return;
     // The label as the print engine draws it, at the view's own pixels.
     const double dotsPerInch = m_view->pixelsPerInch() * m_view->scale() * m_view->devicePixelRatioF();
-    LabelSheetContent content;
-    try {
-        content = sheetContent();
-    } catch (const PrintError &) {
-        content.logo = m_logoPicture; // the logo that failed shows as the built-in one
-    }
-    QImage face = renderLabelFace(m_working, content, printOptions(), boxLines(), m_addressAlignment, dotsPerInch);
+    // A logo that failed to load shows as the built-in one, as it was loaded.
+    QImage face =
+        renderLabelFace(m_working, shownContent(), printOptions(), boxLines(), m_addressAlignment, dotsPerInch);
     face.setDevicePixelRatio(m_view->devicePixelRatioF());
     m_view->setFace(face);
 }

@@ -126,7 +126,11 @@ private:
     QStringList boxLines() const;
     void commitMove();
     void finishMove();
+    // What the sheet prints besides the addresses; throws PrintError when
+    // the type's logo could not be read.
     LabelSheetContent sheetContent() const;
+    // The same, a logo that could not be read shown as the built-in one.
+    LabelSheetContent shownContent() const;
     LabelPrintOptions printOptions() const;
     // With the Intelligent Mail barcode: says what its settings lack before
     // a job, and keeps the next serial number after it.

@@ -32,6 +32,11 @@ LabelSheetContent TNewLabelForm::sheetContent() const
 {
     if (m_working.UseLogo && !m_logoProblem.isEmpty())
         throw PrintError(m_logoProblem);
+    return shownContent();
+}
+
+LabelSheetContent TNewLabelForm::shownContent() const
+{
     LabelSheetContent content;
     const QString returnText = m_view->returnBox()->toPlainText();
     content.returnLines = returnText.isEmpty() ? QStringList() : returnText.split(u'\n');
