@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 
 #include "exchange/Ldif.h"
+#include "exchange/TextEncodingDetection.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -12,16 +13,8 @@ namespace envelopia {
 
 bool startsAsVCard(QByteArrayView head)
 {
-    // After a byte-order mark and blank lines; UTF-16 shows as every other
-    // byte zero.
-    QByteArray text = head.toByteArray();
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
-        text.remove(0, 2);
-    if (text.count('\0') > text.size() / 4)
-        text.replace('\0', QByteArray());
-    return text.trimmed().left(11).toUpper() == "BEGIN:VCARD";
+    // Decoded as an import reads it: after a byte-order mark, UTF-16 too.
+    return decodeText(head, detectTextEncoding(head)).trimmed().left(11).toUpper() == QLatin1String("BEGIN:VCARD");
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "exchange/Ldif.h"
 
 #include "exchange/ImportMapping.h"
+#include "exchange/TextEncodingDetection.h"
 
 #include <QHash>
-#include <QStringDecoder>
 
 namespace envelopia {
 namespace {
@@ -18,11 +18,11 @@ struct LdifRecord {
     QString first(const char *name) const { return values.value(QByteArray(name)).value(0).trimmed(); }
 };
 
+// LDIF is UTF-8; a program that wrote its own code page is read as Windows
+// text, as every other import is.
 QString decoded(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
-    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+    return decodeText(bytes, detectTextEncoding(bytes));
 }
 
 // "attr;option: value", "attr:: base64", "attr:< url" (no address holds one).

@@ -244,9 +244,7 @@ struct CardBuilder {
         if (charset.isEmpty() && isQuotedPrintable(p)) {
             // Encoded bytes without a charset: UTF-8 when they are valid
             // UTF-8, else the Windows text older phones write.
-            QStringDecoder utf8(QStringDecoder::Utf8);
-            const QString text = utf8(raw);
-            return utf8.hasError() ? fromCp1252(raw) : text;
+            return decodeText(raw, detectTextEncoding(raw));
         }
         if (charset.isEmpty())
             charset = defaultCharset;

@@ -24,15 +24,14 @@ QImage LabelListPreview::sheet(int index, int dpi) const
         return {};
     ImagePrintCanvas canvas(QPageSize(QPageSize::Letter), dpi, kPictureLayoutDpi);
     OverflowShownUnasked warning;
+    // Every sheet starts from the job's first Intelligent Mail serial: the
+    // numbers a print takes are only counted when it prints.
     LabelPrintOptions options = m_options;
     options.warnForTextOverflow = false;
     LabelJob job(canvas, warning, m_record, m_content, options);
     const SheetPlan plan =
         listSheetPlan(job.labelsPerSheet(), m_addresses.size(), m_startSlot, index, m_alignment);
     job.PrintLabelPage(plan, m_addresses, true, true);
-    // (An Intelligent Mail serial shows as the sheet's first label would
-    // take it were the job printed from the first sheet: the numbers a
-    // print takes are only counted when it prints.)
     return canvas.pages().value(0);
 }
 
