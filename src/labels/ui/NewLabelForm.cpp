@@ -333,8 +333,13 @@ std::size_t TNewLabelForm::bookFingerprint() const
 {
     const TSortList &book = m_services.book.list();
     std::size_t seed = qHash(book.fileName);
-    for (qsizetype i = 0; i < book.count(); ++i)
-        seed = qHashMulti(seed, book.text(i), book.record(i).addressText());
+    // The stored lines themselves, no list built per entry: this runs at
+    // every activation of the window.
+    for (qsizetype i = 0; i < book.count(); ++i) {
+        const AddressRecord &entry = book.record(i);
+        seed = qHashMulti(seed, book.text(i), entry.fields[0], entry.fields[1], entry.fields[2], entry.fields[3],
+                          entry.fields[4]);
+    }
     return seed;
 }
 
