@@ -59,7 +59,7 @@ int import(const uint8_t *data, size_t size)
     const QByteArray exported = exportBook(listOf(entries), ExportType::Comma, ExportEncoding::Utf8).bytes;
     const std::optional<KnownExport> ours = recogniseExport(
         {"Line 1", "Line 2", "Line 3", "Line 4", "Line 5", "Misc 1", "Misc 2", "Misc 3", "Misc 4", "Misc 5"},
-        QLocale::AnyTerritory);
+        QStringLiteral("US"));
     const QList<AddressRecord> back = importAll(exported, ImportFormat(), ours->mapping, true, &error);
     if (!error.isEmpty() || back != entries)
         std::abort();

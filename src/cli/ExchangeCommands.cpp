@@ -9,6 +9,7 @@
 #include "common/FileError.h"
 #include "common/RegularFile.h"
 #include "core/ConfigFile.h"
+#include "core/SenderCountry.h"
 #include "exchange/BookImport.h"
 #include "exchange/ExportTarget.h"
 #include "exchange/KnownExports.h"
@@ -242,8 +243,11 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
             return 1;
         }
     }
+    AppConfig config = AppConfig::defaults(folders.dataFolder);
+    ConfigFile(folders.configPath).read(config);
     ImportSource source;
     source.path = request.file;
+    source.sender = senderCountry(config);
     source.mapping = request.mapping;
     source.skipHeader = request.skipHeader;
     if (!bringsOwnFields(request.file)) {
@@ -260,7 +264,7 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         }
         if (!request.mapped && source.format.type == ImportFileType::Delimited) {
             const QStringList header = parseLine(source.format, readRecords(headText, source.format, 1).value(0));
-            if (const auto known = recogniseExport(header, QLocale::system().territory())) {
+            if (const auto known = recogniseExport(header, source.sender)) {
                 source.mapping = known->mapping;
                 source.skipHeader = true;
                 err << "envelopia: the header is that of " << known->description
@@ -327,7 +331,7 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         return 1;
     }
     const ExportText text =
-        request.vcard ? ExportText{writeVCards(list), 0} : exportBook(list, request.type, request.encoding);
+        request.vcard ? ExportText{writeVCards(list, senderCountry(config)), 0} : exportBook(list, request.type, request.encoding);
     const AtomicWrite written = writeFileAtomically(request.file, text.bytes);
     if (!written) {
         err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;

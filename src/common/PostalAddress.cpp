@@ -111,7 +111,7 @@ QString rendered(const FormatLine &line, PostalAddress &a)
 
 // The parts the destination writes in capitals, in capitals; the parts its
 // format has no place for, where the post still needs them.
-PostalAddress prepared(PostalAddress a, const CountryFormat &country, const QList<FormatLine> &format)
+PostalAddress prepared(PostalAddress a, const CountryFormat &country, const QList<FormatLine> &format, bool abroad)
 {
     for (QString &s : a.streets)
         s = s.trimmed();
@@ -130,7 +130,9 @@ PostalAddress prepared(PostalAddress a, const CountryFormat &country, const QLis
         a.locality = QStringList{a.locality, std::exchange(a.postcode, QString())}.join(u' ').trimmed();
     if (!a.sortingCode.isEmpty() && !hasField(format, u'X'))
         a.locality = QStringList{a.locality, std::exchange(a.sortingCode, QString())}.join(u' ').trimmed();
-    for (const QChar f : country.capitals) {
+    // Mail from abroad writes the parts the destination's post reads by
+    // machine in capitals; at home they stay as the user wrote them.
+    for (const QChar f : abroad ? country.capitals : QString()) {
         if (f == u'A')
             for (QString &s : a.streets)
                 s = s.toUpper();
@@ -253,6 +255,10 @@ std::optional<LineMatch> matchLine(const FormatLine &line, const QString &text, 
         // blanks for punctuation.
         QRegularExpressionMatch m;
         for (const bool lenient : {false, true}) {
+            // Only a postcode makes a line sure enough to read blanks as
+            // the marks the format writes.
+            if (lenient && !present.contains(u'Z'))
+                break;
             m = QRegularExpression(patternOf(line, present, country, lenient), QRegularExpression::CaseInsensitiveOption)
                     .match(text.trimmed());
             if (m.hasMatch())
@@ -305,7 +311,7 @@ ComposedAddress composeAddress(const PostalAddress &address, const QString &send
             if (line.size() >= 2 && line[0].text == country.postcodePrefix && line[1].field == u'Z')
                 line.removeFirst();
     }
-    PostalAddress a = prepared(address, country, format);
+    PostalAddress a = prepared(address, country, format, destination != sender);
 
     ComposedAddress composed;
     QString countryLine;

@@ -3,9 +3,10 @@
 // writes them, as seen from the sender's country, and lines split back into
 // parts. The addressee's name comes first and the organisation next, as
 // the book keeps them; the parts below follow the destination's format
-// (its Latin one when the address is written in Latin letters), with the
-// parts the country writes in capitals in capitals. A domestic address has
-// no country line; a foreign one ends in the country's name in capitals.
+// (its Latin one when the address is written in Latin letters). A domestic
+// address keeps the case it was written in and has no country line; a
+// foreign one has the parts its country's post writes in capitals in
+// capitals and ends in the country's name in capitals.
 #include <QString>
 #include <QStringList>
 

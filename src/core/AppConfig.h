@@ -51,6 +51,9 @@ struct AppConfig {
     // The user was told once that books holding other scripts are saved in
     // a form older versions show wrongly.
     bool unicodeNoticeShown = false;
+    // The user's own country as an ISO code ("DE"); empty: from the system's
+    // locale and the mode (see SenderCountry).
+    QString senderCountry;
 
     bool flag(ConfigFlag f) const { return flags[static_cast<int>(f)]; }
     void setFlag(ConfigFlag f, bool on) { flags[static_cast<int>(f)] = on; }

@@ -83,6 +83,7 @@ void ConfigFile::read(AppConfig &c) const
         flag(k.flag);
     c.shiftEnvelope = byte(kPreferences, "Shift Envelope", c.shiftEnvelope);
     c.unicodeNoticeShown = readProfileBool(p, kPreferences, QStringLiteral("Unicode Notice Shown"), c.unicodeNoticeShown);
+    c.senderCountry = text(kPreferences, "Country", c.senderCountry).trimmed().toUpper();
     for (int slot = 1; slot <= 4; ++slot) {
         for (bool metric : {false, true}) {
             QString &caption = c.captions[slot - 1][metric];
@@ -117,6 +118,11 @@ void ConfigFile::writeImbSettings(const ImbSettings &imb) const
 void ConfigFile::writeUnicodeNoticeShown() const
 {
     write(kPreferences, QStringLiteral("Unicode Notice Shown"), QStringLiteral("1"));
+}
+
+void ConfigFile::writeSenderCountry(const QString &code) const
+{
+    write(kPreferences, QStringLiteral("Country"), code);
 }
 
 void ConfigFile::writeNextSerial(quint64 serial) const

@@ -38,6 +38,7 @@ public:
     void writeBarcodeKind(BarcodeKind kind) const;
     void writeImbSettings(const ImbSettings &imb) const;
     void writeUnicodeNoticeShown() const;
+    void writeSenderCountry(const QString &code) const;
     // Written after every print job that used the Intelligent Mail barcode.
     void writeNextSerial(quint64 serial) const;
 

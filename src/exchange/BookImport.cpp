@@ -44,7 +44,8 @@ bool bringsOwnFields(const QString &path)
     return ownFieldsKind(path, head) != OwnFields::None;
 }
 
-ImportReading readImportFile(const ImportSource &source)
+ImportReading readImportFile(const ImportSource &source, const std::function<void(const AddressRecord &)> &add,
+                             const std::function<bool(qint64 done, qint64 total)> &keepGoing)
 {
     ImportReading reading;
     QFile file(source.path);
@@ -53,18 +54,28 @@ ImportReading readImportFile(const ImportSource &source)
         return reading;
     }
     reading.opened = true;
-    const auto keep = [&](const AddressRecord &entry) { reading.entries << entry; };
+    const qint64 total = file.size();
+    // A cancel closes the file: every reader ends where its next read finds
+    // nothing, and what it still hands on is not taken.
+    const auto keep = [&](const AddressRecord &entry) {
+        if (reading.cancelled)
+            return;
+        if (keepGoing && !keepGoing(file.pos(), total)) {
+            reading.cancelled = true;
+            file.close();
+            return;
+        }
+        add(entry);
+    };
     const OwnFields kind = ownFieldsKind(source.path, file.peek(kKindHead));
     if (kind == OwnFields::Ldif) {
-        const LdifReading people = readLdif(file.readAll());
+        const LdifReading people = readLdif(file.readAll(), source.sender);
         for (const AddressRecord &entry : people.entries)
             keep(entry);
         reading.recordsRead = people.records;
         reading.report = people.report;
     } else if (kind == OwnFields::VCard) {
-        const VCardReading cards = readVCards(file.readAll());
-        for (const AddressRecord &entry : cards.entries)
-            keep(entry);
+        const VCardReading cards = readVCards(file, source.sender, keep);
         reading.recordsRead = cards.cards;
         reading.report = cards.report;
         reading.error = cards.error;
@@ -75,8 +86,15 @@ ImportReading readImportFile(const ImportSource &source)
         reading.report = count.report;
         reading.error = count.error;
     }
-    if (!reading.error.isEmpty())
-        reading.entries.clear();
+    return reading;
+}
+
+ImportReading readImportFile(const ImportSource &source)
+{
+    QList<AddressRecord> entries;
+    ImportReading reading = readImportFile(source, [&](const AddressRecord &entry) { entries << entry; });
+    if (reading.error.isEmpty())
+        reading.entries = std::move(entries);
     return reading;
 }
 

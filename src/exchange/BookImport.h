@@ -15,6 +15,9 @@ struct ImportSource {
     ImportFormat format;
     ImportMapping mapping;
     bool skipHeader = false;
+    // The user's country code: cards and LDIF records are composed as seen
+    // from there.
+    QString sender;
 };
 
 struct ImportReading {
@@ -27,6 +30,7 @@ struct ImportReading {
     // Why the file was not read (not a text file, a record too long);
     // empty when it was.
     QString error;
+    bool cancelled = false;
 };
 
 // True when the text starts with BEGIN:VCARD (after a byte-order mark and
@@ -36,7 +40,13 @@ bool startsAsVCard(QByteArrayView head);
 // each record names its own fields, no mapping is asked.
 bool bringsOwnFields(const QString &path);
 // The entries of the file: by the format and mapping, or as vCards (each
-// whole card counted as a record read).
+// whole card counted as a record read), each handed to `add` as it is read;
+// `entries` is left empty. `keepGoing` is asked between records: false
+// stops the reading (`cancelled` then set).
+ImportReading readImportFile(const ImportSource &source, const std::function<void(const AddressRecord &)> &add,
+                             const std::function<bool(qint64 done, qint64 total)> &keepGoing = {});
+// The same with the entries kept in `entries` (none when the file could not
+// be read).
 ImportReading readImportFile(const ImportSource &source);
 // The message an import ends with: the entries made and where, then what
 // was changed or left out, one sentence a line.

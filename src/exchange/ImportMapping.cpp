@@ -163,6 +163,10 @@ std::optional<AddressRecord> fitEntry(const EntryDraft &draft, qint64 line, Impo
             report->note(ImportChange::LinesLeftOut, line, lines[kAddressLines], int(lines.size()) - kAddressLines);
         lines.resize(kAddressLines);
     }
+    if (report && draft.streetsJoined)
+        report->note(ImportChange::StreetsJoined, line, lines.value(0));
+    if (report && draft.organisationLeftOut)
+        report->note(ImportChange::OrganisationLeftOut, line, lines.value(0));
     AddressRecord entry;
     // A line cut at 40 characters does not end in the blank the cut left.
     for (qsizetype n = 0; n < lines.size(); ++n)

@@ -25,6 +25,10 @@ bool hasEmptySourceField(const QStringList &names);
 struct EntryDraft {
     QStringList lines;
     std::array<QString, 5> misc;
+    // The address was made to fit five lines: its street lines joined, its
+    // organisation left out.
+    bool streetsJoined = false;
+    bool organisationLeftOut = false;
 };
 
 struct ImportMapping {

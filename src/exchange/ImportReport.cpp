@@ -82,6 +82,14 @@ QStringList ImportReport::sentences() const
                     + QStringLiteral(" of cards with several left out; the preferred one, else the first, was taken (")
                     + first + u')';
             break;
+        case ImportChange::StreetsJoined:
+            out << counted(n.count, "address", "addresses")
+                    + QStringLiteral(" had their street lines joined into one to fit five lines (") + first + u')';
+            break;
+        case ImportChange::OrganisationLeftOut:
+            out << counted(n.count, "organisation", "organisations")
+                    + QStringLiteral(" left out so the address and its country fit five lines (") + first + u')';
+            break;
         case ImportChange::CardNested:
             out << counted(n.count, "card", "cards")
                     + QStringLiteral(" inside another card left out (the first starts on line %1)").arg(n.line);

@@ -17,6 +17,8 @@ enum class ImportChange {
     CardNested,        // a vCard inside another card
     FieldsLeftOut,     // fields past the last one a mapping can reach
     AddressesLeftOut,  // a card's addresses besides the one taken
+    StreetsJoined,     // street lines joined into one to fit five lines
+    OrganisationLeftOut, // an organisation left out to fit five lines
 };
 
 class ImportReport {

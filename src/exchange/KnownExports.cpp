@@ -1,48 +1,11 @@
 #include "exchange/KnownExports.h"
 
+#include "common/PostalAddress.h"
+
 #include <QHash>
 
 namespace envelopia {
 namespace {
-
-QLocale::Territory effective(QLocale::Territory own)
-{
-    // Without a country of its own (the C locale) the program keeps to the
-    // United States, whose post it prints bar codes for.
-    return own == QLocale::AnyTerritory ? QLocale::UnitedStates : own;
-}
-
-// Country names and codes as exports write them, in English, in the
-// country's own languages, and the usual short forms.
-const QHash<QString, QLocale::Territory> &countryNames()
-{
-    static const QHash<QString, QLocale::Territory> names = [] {
-        QHash<QString, QLocale::Territory> all;
-        for (int t = 1; t <= int(QLocale::LastTerritory); ++t) {
-            const auto territory = QLocale::Territory(t);
-            all.insert(QLocale::territoryToString(territory).toCaseFolded(), territory);
-            all.insert(QLocale::territoryToCode(territory).toCaseFolded(), territory);
-        }
-        for (const QLocale &locale :
-             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory))
-            all.insert(locale.nativeTerritoryName().toCaseFolded(), locale.territory());
-        for (const char *us : {"usa", "u.s.a.", "u.s.", "united states of america", "america"})
-            all.insert(QString::fromLatin1(us), QLocale::UnitedStates);
-        for (const char *uk : {"uk", "u.k.", "great britain", "england", "scotland", "wales", "northern ireland"})
-            all.insert(QString::fromLatin1(uk), QLocale::UnitedKingdom);
-        all.remove(QString());
-        return all;
-    }();
-    return names;
-}
-
-bool isUsStyle(const QString &country, QLocale::Territory own)
-{
-    const QLocale::Territory where =
-        country.trimmed().isEmpty() ? effective(own)
-                                    : countryNames().value(country.trimmed().toCaseFolded(), QLocale::AnyTerritory);
-    return where == QLocale::UnitedStates || where == QLocale::Canada;
-}
 
 QString joined(const QStringList &parts)
 {
@@ -153,21 +116,28 @@ bool isEmpty(const Address &a)
 }
 
 EntryDraft compose(const QString &name, const QString &company, const Address &address,
-                   const std::array<QString, 5> &misc, QLocale::Territory own)
+                   const std::array<QString, 5> &misc, const QString &sender)
 {
     EntryDraft draft;
-    // Without a name the company heads the entry, once.
-    draft.lines << (name.isEmpty() ? company : name);
-    if (!name.isEmpty() && !company.isEmpty())
-        draft.lines << company;
     if (isEmpty(address) || (joined(address.streets).isEmpty() && address.city.isEmpty())) {
+        // Without a name the company heads the entry, once.
+        draft.lines << (name.isEmpty() ? company : name);
+        if (!name.isEmpty() && !company.isEmpty())
+            draft.lines << company;
         draft.lines << address.formatted;
     } else {
-        for (const QString &street : address.streets)
-            draft.lines << street;
-        draft.lines << placeLine(address.city, address.region, address.postalCode, address.country, own);
-        if (!isOwnCountry(address.country, own))
-            draft.lines << address.country;
+        PostalAddress postal;
+        postal.name = name;
+        postal.organisation = company;
+        postal.streets = address.streets;
+        postal.locality = address.city;
+        postal.region = address.region;
+        postal.postcode = address.postalCode;
+        postal.country = address.country;
+        const ComposedAddress composed = composeAddress(postal, sender);
+        draft.lines = composed.lines;
+        draft.streetsJoined = composed.streetsJoined;
+        draft.organisationLeftOut = composed.organisationLeftOut;
     }
     draft.lines.removeAll(QString());
     draft.misc = misc;
@@ -206,7 +176,7 @@ std::optional<KnownExport> ownExport(const QStringList &header)
     return known;
 }
 
-std::optional<KnownExport> webMailExport(const QStringList &header, QLocale::Territory own)
+std::optional<KnownExport> webMailExport(const QStringList &header, const QString &sender)
 {
     const Columns columns(header);
     if (!columns.has(QStringLiteral("Address 1 - Street")) && !columns.has(QStringLiteral("E-mail 1 - Value"))
@@ -227,7 +197,7 @@ std::optional<KnownExport> webMailExport(const QStringList &header, QLocale::Ter
                                 {"Phone 3 - Value"}, {"Notes"}},
                                columns);
     known.mapping = known.shown;
-    known.mapping.compose = [columns, nameParts, company, address, own](const QStringList &fields) {
+    known.mapping.compose = [columns, nameParts, company, address, sender](const QStringList &fields) {
         QString name = valueAt(fields, columns.position(QStringLiteral("Name")));
         if (name.isEmpty()) {
             QStringList parts;
@@ -254,12 +224,12 @@ std::optional<KnownExport> webMailExport(const QStringList &header, QLocale::Ter
         }
         misc[2] = valueAt(fields, columns.position(QStringLiteral("E-mail 1 - Value")));
         misc[4] = fields.value(columns.position(QStringLiteral("Notes")));
-        return compose(name, valueAt(fields, columns.first(company)), a, misc, own);
+        return compose(name, valueAt(fields, columns.first(company)), a, misc, sender);
     };
     return known;
 }
 
-std::optional<KnownExport> shapedExport(const Shape &shape, const QStringList &header, QLocale::Territory own)
+std::optional<KnownExport> shapedExport(const Shape &shape, const QStringList &header, const QString &sender)
 {
     const Columns columns(header);
     const bool named = (!shape.fullName.isEmpty() && columns.has(shape.fullName))
@@ -277,7 +247,7 @@ std::optional<KnownExport> shapedExport(const Shape &shape, const QStringList &h
                                 {shape.company}, first.mid(0, streets), first.mid(streets, 3), {first.last()}},
                                {shape.phone, shape.fax, shape.email, shape.otherPhone, shape.note}, columns);
     known.mapping = known.shown;
-    known.mapping.compose = [columns, shape, own](const QStringList &fields) {
+    known.mapping.compose = [columns, shape, sender](const QStringList &fields) {
         QString name = shape.fullName.isEmpty() ? QString() : valueAt(fields, columns.position(shape.fullName));
         if (name.isEmpty()) {
             QStringList parts;
@@ -306,41 +276,22 @@ std::optional<KnownExport> shapedExport(const Shape &shape, const QStringList &h
         misc[2] = firstOf(shape.email);
         misc[3] = firstOf(shape.otherPhone, misc[0]);
         misc[4] = fields.value(columns.first(shape.note));
-        return compose(name, valueAt(fields, columns.position(shape.company)), address, misc, own);
+        return compose(name, valueAt(fields, columns.position(shape.company)), address, misc, sender);
     };
     return known;
 }
 
 } // namespace
 
-QString placeLine(const QString &city, const QString &region, const QString &postalCode, const QString &country,
-                  QLocale::Territory own)
-{
-    if (isUsStyle(country, own)) {
-        QString cityRegion = city.trimmed();
-        if (!region.trimmed().isEmpty())
-            cityRegion += (cityRegion.isEmpty() ? QString() : QStringLiteral(", ")) + region.trimmed();
-        return joined({cityRegion, postalCode});
-    }
-    return joined({postalCode, city, region});
-}
-
-bool isOwnCountry(const QString &country, QLocale::Territory own)
-{
-    if (country.trimmed().isEmpty())
-        return true;
-    return countryNames().value(country.trimmed().toCaseFolded(), QLocale::AnyTerritory) == effective(own);
-}
-
-std::optional<KnownExport> recogniseExport(const QStringList &header, QLocale::Territory own)
+std::optional<KnownExport> recogniseExport(const QStringList &header, const QString &sender)
 {
     if (auto known = ownExport(header))
         return known;
-    if (auto known = webMailExport(header, own))
+    if (auto known = webMailExport(header, sender))
         return known;
-    if (auto known = shapedExport(kDesktopClient, header, own))
+    if (auto known = shapedExport(kDesktopClient, header, sender))
         return known;
-    return shapedExport(kAddressBookProgram, header, own);
+    return shapedExport(kAddressBookProgram, header, sender);
 }
 
 } // namespace envelopia

@@ -7,7 +7,6 @@
 // of the book's default captions (phone, fax, e-mail, other phone, note).
 #include "exchange/ImportMapping.h"
 
-#include <QLocale>
 
 namespace envelopia {
 
@@ -18,19 +17,13 @@ struct KnownExport {
     ImportMapping shown;
     // What the import does while the lists are as shown: the same fields,
     // composed per record (home address when the business one is empty,
-    // "City, ST ZIP" or "ZIP City", the country only when foreign).
+    // the lines in the order of the address's country, the country only
+    // when foreign).
     ImportMapping mapping;
 };
 
-// The export whose header this is, if any. `own` is the user's country.
-std::optional<KnownExport> recogniseExport(const QStringList &header, QLocale::Territory own);
-
-// "Austin, TX 78701" in the United States and Canada, "10115 Berlin"
-// elsewhere; a record without a country is in the user's own.
-QString placeLine(const QString &city, const QString &region, const QString &postalCode, const QString &country,
-                  QLocale::Territory own);
-// Whether a country as written in an export ("USA", "Deutschland", "DE")
-// is the user's own; an empty one is.
-bool isOwnCountry(const QString &country, QLocale::Territory own);
+// The export whose header this is, if any. `sender` is the user's country
+// code: the addresses are composed as seen from there.
+std::optional<KnownExport> recogniseExport(const QStringList &header, const QString &sender);
 
 } // namespace envelopia

@@ -1,9 +1,11 @@
 #include "exchange/Ldif.h"
 
+#include "common/PostalAddress.h"
 #include "exchange/ImportMapping.h"
 #include "exchange/TextEncodingDetection.h"
 
 #include <QHash>
+#include <optional>
 
 namespace envelopia {
 namespace {
@@ -55,45 +57,53 @@ QStringList postalLines(const QString &value)
     return lines;
 }
 
-// The street lines and the place line of one of the record's addresses.
-QStringList addressOf(const LdifRecord &r, const char *street, const char *street2, const char *locality,
-                      const char *region, const char *postcode, const char *country)
+// One of the record's addresses in its parts; none when it has neither
+// street nor locality.
+std::optional<PostalAddress> addressOf(const LdifRecord &r, const char *street, const char *street2,
+                                       const char *locality, const char *region, const char *postcode,
+                                       const char *country)
 {
-    QStringList lines;
+    PostalAddress a;
     for (const char *name : {street, street2})
-        lines << postalLines(r.first(name));
-    // "Austin, TX 78701"; without a region "Köln 50667", as cards give it.
-    QString place = r.first(locality);
-    if (!r.first(region).isEmpty())
-        place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + r.first(region);
-    if (!r.first(postcode).isEmpty())
-        place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + r.first(postcode);
-    if (!place.isEmpty())
-        lines << place;
-    if (!r.first(country).isEmpty())
-        lines << r.first(country);
-    return lines;
+        a.streets << postalLines(r.first(name));
+    a.locality = r.first(locality);
+    a.region = r.first(region);
+    a.postcode = r.first(postcode);
+    a.country = r.first(country);
+    if (a.streets.isEmpty() && a.locality.isEmpty() && a.postcode.isEmpty())
+        return std::nullopt;
+    return a;
 }
 
-EntryDraft draftOf(const LdifRecord &r)
+EntryDraft draftOf(const LdifRecord &r, const QString &sender)
 {
     EntryDraft d;
     QString name = r.first("cn");
     if (name.isEmpty())
         name = (r.first("givenname") + u' ' + r.first("sn")).trimmed();
-    const QString organisation = r.first("o");
-    d.lines << (name.isEmpty() ? organisation : name);
-    if (!organisation.isEmpty() && organisation != d.lines.first())
-        d.lines << organisation;
-    QStringList address = addressOf(r, "street", "mozillaworkstreet2", "l", "st", "postalcode", "c");
-    if (address.isEmpty())
+    QString organisation = r.first("o");
+    if (name.isEmpty() || name == organisation)
+        name = std::exchange(organisation, QString());
+    std::optional<PostalAddress> address = addressOf(r, "street", "mozillaworkstreet2", "l", "st", "postalcode", "c");
+    if (!address)
         address = addressOf(r, "mozillahomestreet", "mozillahomestreet2", "mozillahomelocalityname",
                             "mozillahomestate", "mozillahomepostalcode", "mozillahomecountryname");
-    if (address.isEmpty())
-        address = postalLines(r.first("postaladdress"));
-    if (address.isEmpty())
-        address = postalLines(r.first("homepostaladdress"));
-    d.lines << address;
+    if (address) {
+        address->name = name;
+        address->organisation = organisation;
+        const ComposedAddress composed = composeAddress(*address, sender);
+        d.lines = composed.lines;
+        d.streetsJoined = composed.streetsJoined;
+        d.organisationLeftOut = composed.organisationLeftOut;
+    } else {
+        // A postal address written whole keeps its own lines.
+        d.lines << name;
+        if (!organisation.isEmpty())
+            d.lines << organisation;
+        d.lines << postalLines(r.first("postaladdress"));
+        if (d.lines.size() <= 2)
+            d.lines << postalLines(r.first("homepostaladdress"));
+    }
     d.misc[Phone] = r.first("telephonenumber").isEmpty() ? r.first("homephone") : r.first("telephonenumber");
     d.misc[Fax] = r.first("facsimiletelephonenumber");
     d.misc[Email] = r.first("mail");
@@ -104,7 +114,7 @@ EntryDraft draftOf(const LdifRecord &r)
 
 } // namespace
 
-LdifReading readLdif(const QByteArray &bytes)
+LdifReading readLdif(const QByteArray &bytes, const QString &sender)
 {
     LdifReading reading;
     QByteArray data = bytes;
@@ -125,7 +135,7 @@ LdifReading readLdif(const QByteArray &bytes)
         // The "version: 1" line and records without a person are no entry.
         if (!record->values.isEmpty() && !(record->values.size() == 1 && record->values.contains("version"))) {
             ++reading.records;
-            if (const auto entry = fitEntry(draftOf(*record), record->line, &reading.report))
+            if (const auto entry = fitEntry(draftOf(*record, sender), record->line, &reading.report))
                 reading.entries << *entry;
         }
         record.reset();

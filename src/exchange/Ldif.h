@@ -20,7 +20,9 @@ struct LdifReading {
     ImportReport report; // what was cut or left out
 };
 
-LdifReading readLdif(const QByteArray &bytes);
+// The address is composed in its country's order as seen from `sender`,
+// the user's country code.
+LdifReading readLdif(const QByteArray &bytes, const QString &sender = QStringLiteral("US"));
 // True when the text starts as LDIF does ("version:" or "dn:", after notes
 // and blank lines).
 bool startsAsLdif(QByteArrayView head);

@@ -6,8 +6,13 @@
 #include "exchange/RecordSplitter.h"
 #include "exchange/TextEncodingDetection.h"
 
-#include <algorithm>
+#include "common/PostalAddress.h"
+
+#include <QBuffer>
 #include <QStringDecoder>
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 namespace envelopia {
 namespace {
@@ -58,45 +63,53 @@ bool namesQuotedPrintable(const QByteArray &line)
 
 // Physical lines joined: a line starting with a blank or tab continues the
 // previous one; a quoted-printable line ending in "=" continues too. Each
-// logical line is looked at once for its encoding, so joining stays linear.
-QList<LogicalLine> unfoldedLines(const QByteArray &bytes, qint64 &tooLongAt)
-{
-    QList<LogicalLine> lines;
-    qint64 number = 0;
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', at);
-        if (end < 0)
-            end = bytes.size();
-        QByteArrayView line(bytes.constData() + at, end - at);
-        at = end + 1;
-        ++number;
+// logical line is handed on as soon as the next one starts, so a file of
+// any size is read with one card in memory.
+class Unfolder {
+public:
+    explicit Unfolder(std::function<void(const LogicalLine &)> take) : m_take(std::move(take)) {}
+
+    // False when a logical line grew past any address file's lines.
+    bool add(QByteArrayView line)
+    {
+        ++m_number;
+        if (line.endsWith('\n'))
+            line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
         // A quoted-printable soft break goes first: the next line may start
         // with a blank that belongs to the text.
-        if (!lines.isEmpty() && lines.last().quotedPrintable && lines.last().text.endsWith('=')) {
-            lines.last().text.chop(1);
-            lines.last().text += line;
-        } else if (!lines.isEmpty() && (line.startsWith(' ') || line.startsWith('\t'))) {
-            if (!lines.last().media)
-                lines.last().text += line.sliced(1);
+        if (m_pending && m_pending->quotedPrintable && m_pending->text.endsWith('=')) {
+            m_pending->text.chop(1);
+            m_pending->text += line;
+        } else if (m_pending && (line.startsWith(' ') || line.startsWith('\t'))) {
+            if (!m_pending->media)
+                m_pending->text += line.sliced(1);
         } else {
-            LogicalLine logical{QByteArray(), number, false};
+            flush();
+            LogicalLine logical{QByteArray(), m_number, false};
             logical.media = namesMedia(line);
             // A media property's value is left out: its name is enough.
             logical.text = logical.media ? line.first(std::min<qsizetype>(line.size(), line.indexOf(':') + 1)).toByteArray()
                                          : line.toByteArray();
             logical.quotedPrintable = namesQuotedPrintable(logical.text);
-            lines << logical;
+            m_pending = std::move(logical);
         }
-        if (lines.last().text.size() > kMaxRecordLength) {
-            tooLongAt = lines.last().line;
-            return {};
-        }
+        return m_pending->text.size() <= kMaxRecordLength;
     }
-    return lines;
-}
+    void flush()
+    {
+        if (m_pending)
+            m_take(*m_pending);
+        m_pending.reset();
+    }
+    qint64 pendingLine() const { return m_pending ? m_pending->line : m_number; }
+
+private:
+    std::function<void(const LogicalLine &)> m_take;
+    std::optional<LogicalLine> m_pending;
+    qint64 m_number = 0;
+};
 
 QList<QByteArray> splitOutsideQuotes(QByteArrayView text, char separator)
 {
@@ -229,7 +242,8 @@ struct CardBuilder {
     QString name;
     QString structuredName;
     QString organisation;
-    QStringList addressLines;
+    PostalAddress address;
+    bool hasAddress = false;
     bool addressPreferred = false;
     int addressesLeftOut = 0; // further ADRs of the card
     QStringList labelLines;
@@ -248,8 +262,13 @@ struct CardBuilder {
         }
         if (charset.isEmpty())
             charset = defaultCharset;
-        if (charset == "UTF-8")
-            return QString::fromUtf8(raw);
+        if (charset == "UTF-8") {
+            // Bytes that are no UTF-8 in a file that looked like it are the
+            // Windows text of an older program.
+            QStringDecoder utf8(QStringDecoder::Utf8);
+            const QString decoded = utf8(raw);
+            return utf8.hasError() ? fromCp1252(raw) : decoded;
+        }
         if (charset == "WINDOWS-1252" || charset == "CP1252")
             return fromCp1252(raw);
         QStringDecoder decoder(charset.constData());
@@ -276,31 +295,26 @@ struct CardBuilder {
             // (TYPE=pref, or PREF=1 of version 4), else the first, is taken,
             // and the others are counted for the report.
             const bool preferred = hasType(p, "PREF") || isPreferred(p);
-            if (!addressLines.isEmpty() && (addressPreferred || !preferred)) {
+            if (hasAddress && (addressPreferred || !preferred)) {
                 ++addressesLeftOut;
                 return;
             }
-            if (!addressLines.isEmpty())
+            if (hasAddress)
                 ++addressesLeftOut;
-            addressLines.clear();
+            address = PostalAddress();
             addressPreferred = preferred;
+            hasAddress = true;
             // PO box;extended;street;locality;region;postal code;country
             const QStringList a = components(value);
             for (const QString &part : {a.value(0), a.value(1), a.value(2)}) {
                 for (const QString &line : part.split(u'\n'))
                     if (!line.trimmed().isEmpty())
-                        addressLines << line.trimmed();
+                        address.streets << line.trimmed();
             }
-            // "Austin, TX 78701"; without a region "Köln 50667".
-            QString place = a.value(3).trimmed();
-            if (!a.value(4).trimmed().isEmpty())
-                place += (place.isEmpty() ? QString() : QStringLiteral(", ")) + a.value(4).trimmed();
-            if (!a.value(5).trimmed().isEmpty())
-                place += (place.isEmpty() ? QString() : QStringLiteral(" ")) + a.value(5).trimmed();
-            if (!place.isEmpty())
-                addressLines << place;
-            if (!a.value(6).trimmed().isEmpty())
-                addressLines << a.value(6).trimmed();
+            address.locality = a.value(3).trimmed();
+            address.region = a.value(4).trimmed();
+            address.postcode = a.value(5).trimmed();
+            address.country = a.value(6).trimmed();
         } else if (p.name == QLatin1String("LABEL") && labelLines.isEmpty()) {
             for (const QString &line : text(value).split(u'\n'))
                 if (!line.trimmed().isEmpty())
@@ -324,14 +338,26 @@ struct CardBuilder {
         }
     }
 
-    EntryDraft draft() const
+    EntryDraft draft(const QString &sender) const
     {
         EntryDraft d;
         const QString first = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
-        d.lines << first;
-        if (!organisation.isEmpty() && organisation != first)
-            d.lines << organisation;
-        d.lines << (addressLines.isEmpty() ? labelLines : addressLines);
+        const QString company = organisation != first ? organisation : QString();
+        const bool placed = !address.streets.isEmpty() || !address.locality.isEmpty() || !address.postcode.isEmpty();
+        if (placed) {
+            PostalAddress postal = address;
+            postal.name = first;
+            postal.organisation = company;
+            const ComposedAddress composed = composeAddress(postal, sender);
+            d.lines = composed.lines;
+            d.streetsJoined = composed.streetsJoined;
+            d.organisationLeftOut = composed.organisationLeftOut;
+        } else {
+            d.lines << first;
+            if (!company.isEmpty())
+                d.lines << company;
+            d.lines << labelLines;
+        }
         d.misc = misc;
         return d;
     }
@@ -377,39 +403,25 @@ void appendFolded(QByteArray &out, const QString &line)
 
 } // namespace
 
-VCardReading readVCards(const QByteArray &bytes)
+VCardReading readVCards(QIODevice &source, const QString &sender, const std::function<void(const AddressRecord &)> &add)
 {
     VCardReading reading;
     // A byte-order mark is never part of the first line; UTF-16 is read as
     // its UTF-8 equal, and text that is not UTF-8 as Windows-1252.
-    const TextEncoding encoding = detectTextEncoding(bytes);
-    QByteArray data = bytes;
-    QByteArray defaultCharset = "UTF-8";
-    if (encoding == TextEncoding::Utf8Bom)
-        data = bytes.mid(3);
-    else if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE)
-        data = decodeText(bytes, encoding).toUtf8();
-    else if (encoding == TextEncoding::Windows1252)
-        defaultCharset = "WINDOWS-1252";
-
-    qint64 tooLongAt = 0;
-    const QList<LogicalLine> lines = unfoldedLines(data, tooLongAt);
-    if (tooLongAt) {
-        reading.error = QStringLiteral("the line %1 is longer than 1 MB; no address file holds such lines").arg(tooLongAt);
-        return reading;
-    }
+    const TextEncoding encoding = detectTextEncoding(source);
+    QByteArray defaultCharset = encoding == TextEncoding::Windows1252 ? "WINDOWS-1252" : "UTF-8";
     std::optional<CardBuilder> card;
     qint64 cardLine = 0;
     int skipping = 0; // depth inside a card nested in another
-    for (const LogicalLine &line : lines) {
+    const auto take = [&](const LogicalLine &line) {
         const std::optional<Property> property = parseProperty(line.text);
         if (!property)
-            continue;
+            return;
         const bool begin = isCardMark(*property, QLatin1String("BEGIN"));
         const bool end = isCardMark(*property, QLatin1String("END"));
         if (skipping > 0) {
             skipping += begin ? 1 : end ? -1 : 0;
-            continue;
+            return;
         }
         if (begin && card) {
             // A card inside a card (an agent's card of version 2.1) is not an
@@ -423,38 +435,100 @@ VCardReading readVCards(const QByteArray &bytes)
             ++reading.cards;
             if (card->addressesLeftOut > 0)
                 reading.report.note(ImportChange::AddressesLeftOut, cardLine, card->name, card->addressesLeftOut);
-            if (const auto entry = fitEntry(card->draft(), cardLine, &reading.report))
-                reading.entries << *entry;
+            if (const auto entry = fitEntry(card->draft(sender), cardLine, &reading.report))
+                add(*entry);
             card.reset();
         } else if (card) {
             card->take(*property, defaultCharset);
         }
+    };
+    Unfolder unfolder(take);
+    const auto tooLong = [&] {
+        reading.error = QStringLiteral("the line %1 is longer than 1 MB; no address file holds such lines")
+                            .arg(unfolder.pendingLine());
+    };
+    if (encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE) {
+        // UTF-16 cards are rare and small: read whole, as UTF-8.
+        const QByteArray utf8 = decodeText(source.readAll(), encoding).toUtf8();
+        for (QByteArrayView rest(utf8); !rest.isEmpty();) {
+            const qsizetype end = rest.indexOf('\n');
+            const QByteArrayView line = end < 0 ? rest : rest.first(end + 1);
+            rest = rest.sliced(line.size());
+            if (!unfolder.add(line))
+                return tooLong(), reading;
+        }
+    } else {
+        if (encoding == TextEncoding::Utf8Bom)
+            source.read(3);
+        // Lines are read in pieces, so a megabyte photo on one line is
+        // passed over without ever being held whole.
+        QByteArray line;
+        char piece[64 * 1024];
+        while (!source.atEnd()) {
+            const qint64 got = source.readLine(piece, sizeof piece);
+            if (got <= 0)
+                break;
+            line.append(piece, got);
+            if (!line.endsWith('\n') && !source.atEnd()) {
+                if (namesMedia(line) && line.size() > 1024)
+                    line.truncate(line.indexOf(':') + 1); // the value is never read
+                if (line.size() > kMaxRecordLength)
+                    return unfolder.add(line), tooLong(), reading;
+                continue;
+            }
+            if (!unfolder.add(line))
+                return tooLong(), reading;
+            line.clear();
+        }
+        if (!line.isEmpty() && !unfolder.add(line))
+            return tooLong(), reading;
     }
+    unfolder.flush();
     // Half a card is not imported as if it were whole.
     if (card)
         reading.report.note(ImportChange::CardUnfinished, cardLine);
     return reading;
 }
 
-QByteArray writeVCards(const TSortList &book)
+VCardReading readVCards(const QByteArray &bytes, const QString &sender)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QList<AddressRecord> entries;
+    VCardReading reading = readVCards(buffer, sender, [&](const AddressRecord &entry) { entries << entry; });
+    if (reading.error.isEmpty())
+        reading.entries = std::move(entries);
+    return reading;
+}
+
+QByteArray writeVCards(const TSortList &book, const QString &sender)
 {
     QByteArray out;
     for (qsizetype i = 0; i < book.count(); ++i) {
         const auto &f = book.record(i).fields;
-        QStringList street;
-        for (int n = 1; n < 5; ++n) {
-            if (!f[std::size_t(n)].isEmpty())
-                street << f[std::size_t(n)];
-        }
+        QStringList lines;
+        for (int n = 0; n < 5; ++n)
+            lines << f[std::size_t(n)];
+        // The lines read back into their parts by the address's country;
+        // the label keeps them as they are printed.
+        const PostalAddress address = splitAddress(lines, sender);
+        QStringList label = lines.mid(1);
+        label.removeAll(QString());
         // The last word of the first line is taken for the family name.
         QStringList words = f[0].split(u' ', Qt::SkipEmptyParts);
         const QString family = words.isEmpty() ? QString() : words.takeLast();
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
         appendFolded(out, QStringLiteral("FN:") + escaped(f[0]));
         appendFolded(out, QStringLiteral("N:") + escaped(family) + u';' + escaped(words.join(u' ')) + QStringLiteral(";;;"));
-        if (!street.isEmpty()) {
-            appendFolded(out, QStringLiteral("ADR:;;") + escaped(street.join(u'\n')) + QStringLiteral(";;;;"));
-            appendFolded(out, QStringLiteral("LABEL:") + escaped(street.join(u'\n')));
+        if (!label.isEmpty()) {
+            const QStringList parts = {QString(), QString(), address.streets.join(u'\n'), address.locality,
+                                       address.region, address.postcode, address.country};
+            QString adr = QStringLiteral("ADR:");
+            for (qsizetype k = 0; k < parts.size(); ++k)
+                adr += (k ? QStringLiteral(";") : QString()) + escaped(parts[k]);
+            appendFolded(out, adr);
+            appendFolded(out, QStringLiteral("LABEL:") + escaped(label.join(u'\n')));
         }
         const std::pair<int, const char *> misc[] = {{Phone, "TEL;TYPE=VOICE:"}, {Fax, "TEL;TYPE=FAX:"},
                                                      {Email, "EMAIL:"}, {OtherPhone, "TEL;TYPE=CELL:"}, {Comments, "NOTE:"}};

@@ -14,6 +14,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 namespace envelopia {
 
@@ -26,12 +29,21 @@ struct VCardReading {
     QString error;       // why nothing was read; empty when the file was
 };
 
-// Reads every whole card of the file's bytes (UTF-8 unless a byte-order mark
-// says UTF-16 or a 2.1 property names its CHARSET); a card without a name
-// gives no entry, a card cut off or inside another is left out and reported.
-VCardReading readVCards(const QByteArray &bytes);
+// Reads every whole card of the source from its start to its end, line by
+// line (UTF-8 unless a byte-order mark says UTF-16, the text is not UTF-8 or
+// a 2.1 property names its CHARSET), and hands each entry to `add` as its
+// card ends; the address is composed in its country's order as seen from
+// `sender`, the user's country code. A card without a name gives no entry,
+// a card cut off or inside another is left out and reported. `entries` is
+// left empty.
+VCardReading readVCards(QIODevice &source, const QString &sender, const std::function<void(const AddressRecord &)> &add);
+// The same over bytes in memory, the entries kept in `entries` (none when
+// the file could not be read).
+VCardReading readVCards(const QByteArray &bytes, const QString &sender = QStringLiteral("US"));
 // Every entry of the list as a vCard 3.0, lines ended by CR LF and folded at
-// 75 octets, UTF-8.
-QByteArray writeVCards(const TSortList &book);
+// 75 octets, UTF-8. The address lines go into the address's parts (street,
+// locality, region, postcode, country) read by its country's format as seen
+// from `sender`, and whole into the label.
+QByteArray writeVCards(const TSortList &book, const QString &sender = QStringLiteral("US"));
 
 } // namespace envelopia

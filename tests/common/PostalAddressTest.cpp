@@ -25,25 +25,26 @@ struct CountryCase {
 };
 
 // The lines on the envelope for an address in each country, from a sender
-// at home and one abroad (the United States, or Germany for an address in
-// the United States).
+// at home (as written) and one abroad (the United States, or Germany for an
+// address in the United States: the parts the destination's post reads in
+// capitals in capitals, the country's postal name last).
 const CountryCase kCountries[] = {
     {"US", utf8({"1600 Pennsylvania Ave NW"}), "", "Washington", "DC", "20500",
-     utf8({"1600 Pennsylvania Ave NW", "WASHINGTON, DC 20500"}),
+     utf8({"1600 Pennsylvania Ave NW", "Washington, DC 20500"}),
      utf8({"1600 Pennsylvania Ave NW", "WASHINGTON, DC 20500", "UNITED STATES"})},
-    {"CA", utf8({"24 Sussex Drive"}), "", "Ottawa", "ON", "K1M 1M4", utf8({"24 SUSSEX DRIVE", "OTTAWA ON K1M 1M4"}),
+    {"CA", utf8({"24 Sussex Drive"}), "", "Ottawa", "ON", "K1M 1M4", utf8({"24 Sussex Drive", "Ottawa ON K1M 1M4"}),
      utf8({"24 SUSSEX DRIVE", "OTTAWA ON K1M 1M4", "CANADA"})},
     {"MX", utf8({"Av. Juárez 10"}), "Centro", "Ciudad de México", "CDMX", "06000",
-     utf8({"Av. Juárez 10", "Centro", "06000 CIUDAD DE MÉXICO, CDMX"}),
+     utf8({"Av. Juárez 10", "Centro", "06000 Ciudad de México, CDMX"}),
      utf8({"Av. Juárez 10", "Centro", "06000 CIUDAD DE MÉXICO, CDMX", "MEXICO"})},
     {"BR", utf8({"Av. Paulista, 1578"}), "Bela Vista", "São Paulo", "SP", "01310-200",
-     utf8({"Av. Paulista, 1578", "Bela Vista", "SÃO PAULO-SP", "01310-200"}),
+     utf8({"Av. Paulista, 1578", "Bela Vista", "São Paulo-SP", "01310-200"}),
      utf8({"Av. Paulista, 1578", "Bela Vista", "SÃO PAULO-SP", "01310-200", "BRAZIL"})},
-    {"GB", utf8({"10 Downing Street"}), "", "London", "", "SW1A 2AA", utf8({"10 Downing Street", "LONDON", "SW1A 2AA"}),
+    {"GB", utf8({"10 Downing Street"}), "", "London", "", "SW1A 2AA", utf8({"10 Downing Street", "London", "SW1A 2AA"}),
      utf8({"10 Downing Street", "LONDON", "SW1A 2AA", "UNITED KINGDOM"})},
     {"IE", utf8({"1 Main Street"}), "", "Dublin", "", "D02 X285", utf8({"1 Main Street", "Dublin", "D02 X285"}),
      utf8({"1 Main Street", "Dublin", "D02 X285", "IRELAND"})},
-    {"FR", utf8({"8 rue de Rivoli"}), "", "Paris", "", "75001", utf8({"8 rue de Rivoli", "75001 PARIS"}),
+    {"FR", utf8({"8 rue de Rivoli"}), "", "Paris", "", "75001", utf8({"8 rue de Rivoli", "75001 Paris"}),
      utf8({"8 rue de Rivoli", "75001 PARIS", "FRANCE"})},
     {"DE", utf8({"Marienplatz 8"}), "", "München", "Bayern", "80331", utf8({"Marienplatz 8", "80331 München"}),
      utf8({"Marienplatz 8", "80331 München", "GERMANY"}), false},
@@ -51,9 +52,9 @@ const CountryCase kCountries[] = {
      utf8({"Stephansplatz 1", "1010 Wien", "AUSTRIA"})},
     {"CH", utf8({"Bahnhofstrasse 1"}), "", "Zürich", "", "8001", utf8({"Bahnhofstrasse 1", "8001 Zürich"}),
      utf8({"Bahnhofstrasse 1", "CH-8001 Zürich", "SWITZERLAND"})},
-    {"IT", utf8({"Via del Corso 1"}), "", "Roma", "RM", "00186", utf8({"Via del Corso 1", "00186 ROMA RM"}),
+    {"IT", utf8({"Via del Corso 1"}), "", "Roma", "RM", "00186", utf8({"Via del Corso 1", "00186 Roma RM"}),
      utf8({"Via del Corso 1", "00186 ROMA RM", "ITALY"})},
-    {"ES", utf8({"Calle Mayor 1"}), "", "Madrid", "", "28013", utf8({"Calle Mayor 1", "28013 MADRID"}),
+    {"ES", utf8({"Calle Mayor 1"}), "", "Madrid", "", "28013", utf8({"Calle Mayor 1", "28013 Madrid"}),
      utf8({"Calle Mayor 1", "28013 MADRID", "SPAIN"})},
     {"PT", utf8({"Rua Augusta 1"}), "", "Lisboa", "", "1100-048", utf8({"Rua Augusta 1", "1100-048 Lisboa"}),
      utf8({"Rua Augusta 1", "1100-048 Lisboa", "PORTUGAL"})},
@@ -75,21 +76,21 @@ const CountryCase kCountries[] = {
      utf8({"Mannerheimintie 1", "FI-00100 Helsinki", "FINLAND"})},
     {"GR", utf8({"Ερμού 1"}), "", "Αθήνα", "", "105 63", utf8({"Ερμού 1", "105 63 Αθήνα"}),
      utf8({"Ερμού 1", "105 63 Αθήνα", "GREECE"})},
-    {"RU", utf8({"ул. Тверская, д. 1"}), "", "Москва", "", "125009", utf8({"УЛ. ТВЕРСКАЯ, Д. 1", "МОСКВА", "125009"}),
+    {"RU", utf8({"ул. Тверская, д. 1"}), "", "Москва", "", "125009", utf8({"ул. Тверская, д. 1", "Москва", "125009"}),
      utf8({"УЛ. ТВЕРСКАЯ, Д. 1", "МОСКВА", "125009", "RUSSIAN FEDERATION"})},
     // Written in the country's own script, from the large to the small;
     // in Latin letters, in the Latin order.
     {"JP", utf8({"千代田区千代田1-1"}), "", "", "東京都", "100-0001", utf8({"〒100-0001", "東京都", "千代田区千代田1-1"}),
      utf8({"〒100-0001", "東京都", "千代田区千代田1-1", "JAPAN"})},
     {"JP", utf8({"1-1 Chiyoda, Chiyoda-ku"}), "", "", "Tokyo", "100-0001",
-     utf8({"1-1 Chiyoda, Chiyoda-ku, TOKYO", "100-0001"}), utf8({"1-1 Chiyoda, Chiyoda-ku, TOKYO", "100-0001", "JAPAN"})},
+     utf8({"1-1 Chiyoda, Chiyoda-ku, Tokyo", "100-0001"}), utf8({"1-1 Chiyoda, Chiyoda-ku, TOKYO", "100-0001", "JAPAN"})},
     {"CN", utf8({"东长安街1号"}), "", "东城区", "北京市", "100006", utf8({"100006", "北京市东城区", "东长安街1号"}),
      utf8({"100006", "北京市东城区", "东长安街1号", "CHINA"}), false},
     {"KR", utf8({"세종대로 209"}), "", "종로구", "서울특별시", "03154", utf8({"서울특별시 종로구", "세종대로 209", "03154"}),
      utf8({"서울특별시 종로구", "세종대로 209", "03154", "SOUTH KOREA"})},
     {"IN", utf8({"Rajpath"}), "", "New Delhi", "Delhi", "110001", utf8({"Rajpath", "New Delhi 110001", "Delhi"}),
      utf8({"Rajpath", "New Delhi 110001", "Delhi", "INDIA"})},
-    {"AU", utf8({"1 Macquarie St"}), "", "Sydney", "NSW", "2000", utf8({"1 Macquarie St", "SYDNEY NSW 2000"}),
+    {"AU", utf8({"1 Macquarie St"}), "", "Sydney", "NSW", "2000", utf8({"1 Macquarie St", "Sydney NSW 2000"}),
      utf8({"1 Macquarie St", "SYDNEY NSW 2000", "AUSTRALIA"})},
     {"NZ", utf8({"1 Queen Street"}), "", "Auckland", "", "1010", utf8({"1 Queen Street", "Auckland 1010"}),
      utf8({"1 Queen Street", "Auckland 1010", "NEW ZEALAND"})},

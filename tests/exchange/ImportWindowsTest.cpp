@@ -41,6 +41,7 @@ protected:
         ImportSource source;
         source.path = path;
         source.encoding = TextEncoding::Utf8;
+        source.sender = QStringLiteral("US");
         return source;
     }
     QList<AddressRecord> entriesOf(const QString &path) const
@@ -303,7 +304,7 @@ TEST_F(ImportWindows, aContactExportIsPreviewedRecordByRecordAndMappedByItsHeade
     source.format = format.format();
     source.encoding = format.encoding();
     TNoDBFform window(context);
-    TImportForm form(context, window, source, format.sourceFields(), nullptr, QLocale::UnitedStates);
+    TImportForm form(context, window, source, format.sourceFields(), nullptr);
     form.show();
     ASSERT_TRUE(form.recognised());
     EXPECT_EQ(form.lineList(0)->names(), QStringList{"Name"});
@@ -329,10 +330,10 @@ TEST_F(ImportWindows, aContactExportIsPreviewedRecordByRecordAndMappedByItsHeade
     const QList<AddressRecord> entries = entriesOf(created);
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(QStringList(entries[0].fields.begin(), entries[0].fields.begin() + 5),
-              (QStringList{"Eva Braun", "Hauptstraße 5", "Wohnung 3", "10115 Berlin", "Germany"}));
+              (QStringList{"Eva Braun", "Hauptstraße 5", "Wohnung 3", "10115 Berlin", "GERMANY"}));
 
     // A list changed by the user: the import follows the lists as they are.
-    TImportForm changed(context, window, source, format.sourceFields(), nullptr, QLocale::UnitedStates);
+    TImportForm changed(context, window, source, format.sourceFields(), nullptr);
     changed.lineList(4)->clear();
     EXPECT_FALSE(changed.mapping().compose);
     EXPECT_TRUE(changed.mapping().lines[4].isEmpty());

@@ -54,8 +54,8 @@ TEST(Ldif, twoContactsGiveTwoEntriesWithTheirAddresses)
     EXPECT_EQ(jurgen.fields[0], QStringLiteral("Jürgen Müller")) << "a base64 name";
     EXPECT_EQ(jurgen.fields[1], QStringLiteral("Stadtwerke"));
     EXPECT_EQ(jurgen.fields[2], QStringLiteral("Marienplatz 8")) << "a folded line joined";
-    EXPECT_EQ(jurgen.fields[3], QStringLiteral("München 80331"));
-    EXPECT_EQ(jurgen.fields[4], QStringLiteral("Germany"));
+    EXPECT_EQ(jurgen.fields[3], QStringLiteral("80331 München")) << "in the German order";
+    EXPECT_EQ(jurgen.fields[4], QStringLiteral("GERMANY"));
     EXPECT_EQ(jurgen.fields[5], QStringLiteral("+49 89 1234"));
     EXPECT_EQ(jurgen.fields[7], QStringLiteral("jm@example.de"));
     const AddressRecord &ann = reading.entries[1];
@@ -85,5 +85,5 @@ TEST(Ldif, anLdifFileImportsWhateverItsName)
     const auto entries = readAddressRecords(out.readAll());
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 2);
-    EXPECT_EQ(entries->at(0).fields[3], QStringLiteral("München 80331"));
+    EXPECT_EQ(entries->at(0).fields[3], QStringLiteral("80331 München"));
 }

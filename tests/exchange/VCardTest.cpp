@@ -41,13 +41,14 @@ TEST(VCard, theThreeVersionsGiveTheSameKindOfEntry)
     EXPECT_TRUE(reading.report.isEmpty());
     ASSERT_EQ(reading.entries.size(), 3);
     EXPECT_EQ(fieldsOf(reading.entries[0]),
-              (QStringList{"Zoë Ström", "Grüner Weg 1", "Hinterhaus", "Köln 50667", "Germany", "+49 221 1234",
+              (QStringList{"Zoë Ström", "Grüner Weg 1", "Hinterhaus", "50667 Köln", "GERMANY", "+49 221 1234",
                            "+49 221 9999", "zoe@example.org", "", ""}));
     EXPECT_EQ(fieldsOf(reading.entries[1]),
               (QStringList{"Bob Brown", "Brown, Sons & Co.", "9 Park Avenue, Suite 5", "Austin, TX 78701", "",
                            "555-0101", "", "", "555-0102", "Calls after five"}));
     EXPECT_EQ(reading.entries[2].fields[0], QStringLiteral("Dr. Ann Lee")) << "from N when there is no FN";
-    EXPECT_EQ(reading.entries[2].fields[3], QStringLiteral("USA"));
+    EXPECT_EQ(reading.entries[2].addressText(), (QStringList{"Dr. Ann Lee", "7 Oak Rd", "Portland, ME 04101"}))
+        << "the user's own country is not written";
     EXPECT_EQ(reading.entries[2].fields[5], QStringLiteral("+1-555-0103")) << "the tel: of a URI value goes";
 }
 
@@ -115,12 +116,15 @@ TEST(VCard, realFilesMarksQuotedParametersAndCardsInsideCards)
     EXPECT_EQ(nested.report.count(ImportChange::CardNested), 1);
     EXPECT_EQ(nested.report.firstLine(ImportChange::CardNested), 5);
 
-    // More than five address lines: the rest reported, not dropped in silence.
-    const VCardReading tall = readVCards("BEGIN:VCARD\r\nFN:Ann\r\nORG:Co\r\nADR:;Floor 3;1 Elm\\nBlock B;Town;;123;Chile\r\n"
+    // More than five address lines: the street lines are joined, the
+    // country kept, and that is reported.
+    const VCardReading tall = readVCards("BEGIN:VCARD\r\nFN:Ann\r\nORG:Co\r\nADR:;Floor 3;1 Elm\\nBlock B;Town;;1234567;Chile\r\n"
                                          "END:VCARD\r\n");
     ASSERT_EQ(tall.entries.size(), 1);
-    EXPECT_EQ(tall.entries[0].fields[4], QStringLiteral("Block B"));
-    EXPECT_EQ(tall.report.count(ImportChange::LinesLeftOut), 2);
+    EXPECT_EQ(tall.entries[0].addressText(),
+              (QStringList{"Ann", "Co", "Floor 3, 1 Elm, Block B", "1234567 Town", "CHILE"}));
+    EXPECT_EQ(tall.report.count(ImportChange::StreetsJoined), 1);
+    EXPECT_EQ(tall.report.count(ImportChange::LinesLeftOut), 0);
 }
 
 TEST(VCard, quotedPrintableJoinsStayLinearAndLinesAreFoldedAt75Octets)

@@ -2,6 +2,7 @@
 
 #include "addressbook/ui/NoDBFform.h"
 #include "core/AppContext.h"
+#include "core/SenderCountry.h"
 #include "exchange/ui/ExportForm.h"
 #include "exchange/ui/GetImportFieldsForm.h"
 #include "exchange/ui/ImportForm.h"
@@ -30,6 +31,7 @@ void AddressExchange::ImportClick()
         return;
     ImportSource source;
     source.path = format.path();
+    source.sender = senderCountry(m_context.settings);
     source.encoding = format.encoding();
     source.format = format.format();
     TImportForm mapping(m_context, m_book, source, format.sourceFields(), &m_book);
@@ -41,7 +43,7 @@ void AddressExchange::ImportClick()
 
 void AddressExchange::ExportClick()
 {
-    TExportForm form(m_book.list(), m_context.dialogs, m_context.help, &m_book);
+    TExportForm form(m_book.list(), m_context.dialogs, m_context.help, senderCountry(m_context.settings), &m_book);
     form.exec();
 }
 

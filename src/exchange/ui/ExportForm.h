@@ -16,7 +16,10 @@ class TSortList;
 class TExportForm : public GradientDialog {
     Q_OBJECT
 public:
-    TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, QWidget *parent = nullptr);
+    // `sender` is the user's country code: a vCard's addresses are read by
+    // their country's format as seen from there.
+    TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, const QString &sender,
+                QWidget *parent = nullptr);
 
     void setType(ExportType type);
     // vCard 3.0 files instead of text.
@@ -30,6 +33,7 @@ public:
 private:
     const TSortList &m_book;
     Dialogs &m_dialogs;
+    QString m_sender;
     QRadioButton *m_comma;
     QRadioButton *m_tab;
     QRadioButton *m_vcard;

@@ -31,10 +31,10 @@
 namespace envelopia {
 
 TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
-                         QWidget *parent, QLocale::Territory own)
+                         QWidget *parent)
     : GradientDialog(parent), m_context(context), m_book(book), m_import(std::move(source)),
       m_sourceNames(sourceFieldNames(sourceFields)),
-      m_known(bringsOwnFields(m_import.path) ? std::nullopt : recogniseExport(sourceFields, own))
+      m_known(bringsOwnFields(m_import.path) ? std::nullopt : recogniseExport(sourceFields, m_import.sender))
 {
     setObjectName(QStringLiteral("ImportForm"));
     setWindowTitle(QStringLiteral("Import Address Data"));

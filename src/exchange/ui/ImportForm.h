@@ -26,9 +26,9 @@ class TImportForm : public GradientDialog {
 public:
     // `sourceFields`: the first line's fields as the format step read them.
     // A header recognised as a known contacts export fills the lists for it;
-    // `own` is the user's country.
+    // the addresses are composed as seen from the user's country.
     TImportForm(AppContext &context, TNoDBFform &book, ImportSource source, const QStringList &sourceFields,
-                QWidget *parent = nullptr, QLocale::Territory own = QLocale::system().territory());
+                QWidget *parent = nullptr);
 
     // The first activation's questions; false when the user cancelled.
     bool chooseTarget(ImportTarget target);

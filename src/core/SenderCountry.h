@@ -1,0 +1,15 @@
+#pragma once
+// The country the user sends from, which decides whether an address is
+// domestic (no country line) or foreign: the one chosen in the preferences,
+// else the system locale's, else the United States in the inch mode, whose
+// post the program prints bar codes for; empty when none can be told.
+#include "core/AppConfig.h"
+
+#include <QLocale>
+#include <QString>
+
+namespace envelopia {
+
+QString senderCountry(const AppConfig &config, const QLocale &system = QLocale::system());
+
+} // namespace envelopia
