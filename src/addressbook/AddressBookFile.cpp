@@ -41,17 +41,20 @@ QList<AddressRecord> entriesOf(const TSortList &list)
 QByteArray bookBytes(const QList<AddressRecord> &entries, const QStringList &captions, const QString &timeOfDay,
                      TextForm form)
 {
-    QByteArray bytes(AddressRecord::ByteSize * (entries.size() + 1), '\0');
-    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
-    writeFixedText(bytes, 0, AddressRecord::FieldCapacity, QString::fromLatin1(kAddressBookSignature));
-    writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay);
-    if (form == TextForm::Utf8)
-        writeFixedText(bytes, kMarkerSlot * slot, AddressRecord::FieldCapacity, QString::fromLatin1(kUnicodeMarker));
+    const qsizetype size = AddressRecord::byteSize(form);
+    QByteArray bytes(size * (entries.size() + 1), '\0');
+    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity, form);
+    const bool wide = form == TextForm::WideUtf8;
+    writeFixedText(bytes, 0, AddressRecord::FieldCapacity,
+                   QString::fromLatin1(wide ? kWideSignature : kAddressBookSignature), form);
+    writeFixedText(bytes, slot, AddressRecord::FieldCapacity, timeOfDay, form);
+    if (form != TextForm::Cp1252)
+        writeFixedText(bytes, kMarkerSlot * slot, AddressRecord::FieldCapacity, QString::fromLatin1(kUnicodeMarker), form);
     for (qsizetype i = 0; i < qMin<qsizetype>(captions.size(), AddressCaptions::Count); ++i)
         writeFixedText(bytes, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity,
                        captions[i].left(AddressCaptions::Capacity), form);
     for (qsizetype i = 0; i < entries.size(); ++i)
-        entries[i].write(bytes, (i + 1) * AddressRecord::ByteSize, form);
+        entries[i].write(bytes, (i + 1) * size, form);
     return bytes;
 }
 
@@ -95,8 +98,10 @@ QStringList AddressCaptions::list() const
 
 bool headerHasSignature(QByteArrayView header)
 {
-    return header.size() >= AddressRecord::ByteSize
-        && AddressRecord::read(header).fields[0] == QLatin1String(kAddressBookSignature);
+    if (header.size() < AddressRecord::ByteSize)
+        return false;
+    const QString signature = AddressRecord::read(header).fields[0];
+    return signature == QLatin1String(kAddressBookSignature) || signature == QLatin1String(kWideSignature);
 }
 
 bool startsWithAddressBookSignature(QByteArrayView firstBytes)
@@ -118,6 +123,13 @@ bool fileHasAddressBookSignature(const QString &path)
 bool AddressBookReader::readHeader()
 {
     m_header = m_device.read(AddressRecord::ByteSize);
+    // The signature's slot starts every form alike; its version tells the
+    // wide records, whose header is as long as they are.
+    if (readFixedText(m_header, 0, AddressRecord::FieldCapacity) == QLatin1String(kWideSignature)) {
+        m_header += m_device.read(AddressRecord::WideByteSize - AddressRecord::ByteSize);
+        m_form = TextForm::WideUtf8;
+        return m_header.size() == AddressRecord::WideByteSize;
+    }
     const bool unicode = readFixedText(m_header, kMarkerSlot * fixedTextSize(AddressRecord::FieldCapacity),
                                        AddressRecord::FieldCapacity) == QLatin1String(kUnicodeMarker);
     m_form = unicode ? TextForm::Utf8 : TextForm::Cp1252;
@@ -127,7 +139,7 @@ bool AddressBookReader::readHeader()
 AddressCaptions AddressBookReader::captions() const
 {
     AddressCaptions captions;
-    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity);
+    const qsizetype slot = fixedTextSize(AddressRecord::FieldCapacity, m_form);
     for (int i = 0; i < AddressCaptions::Count; ++i)
         captions.texts[std::size_t(i)] =
             readFixedText(m_header, (kCaptionSlot + i) * slot, AddressRecord::FieldCapacity, m_form)
@@ -139,20 +151,21 @@ bool AddressBookReader::next(AddressRecord &entry)
 {
     // Records come a thousand at a time: one read call and one buffer for
     // many entries instead of one each.
-    if (m_chunk.size() - m_at < AddressRecord::ByteSize) {
-        m_chunk = m_chunk.mid(m_at) + m_device.read(kRecordsARead * AddressRecord::ByteSize);
+    const qsizetype size = AddressRecord::byteSize(m_form);
+    if (m_chunk.size() - m_at < size) {
+        m_chunk = m_chunk.mid(m_at) + m_device.read(kRecordsARead * size);
         m_at = 0;
-        if (m_chunk.size() < AddressRecord::ByteSize)
+        if (m_chunk.size() < size)
             return false;
     }
     entry = AddressRecord::read(m_chunk, m_at, m_form);
-    m_at += AddressRecord::ByteSize;
+    m_at += size;
     return true;
 }
 
 std::pair<AddressRecord, TextForm> readAddressHeader(QByteArrayView bytes)
 {
-    QByteArray copy = bytes.first(std::min<qsizetype>(bytes.size(), AddressRecord::ByteSize)).toByteArray();
+    QByteArray copy = bytes.first(std::min<qsizetype>(bytes.size(), AddressRecord::WideByteSize)).toByteArray();
     QBuffer device(&copy);
     device.open(QIODevice::ReadOnly);
     AddressBookReader reader(device);
@@ -178,7 +191,7 @@ TextForm addressFileForm(const QList<AddressRecord> &entries, const QStringList 
 {
     const bool cp1252 = std::all_of(captions.begin(), captions.end(), [](const QString &c) { return fitsCp1252(c); })
                      && std::all_of(entries.begin(), entries.end(), [](const AddressRecord &e) { return e.fitsCp1252(); });
-    return cp1252 ? TextForm::Cp1252 : TextForm::Utf8;
+    return cp1252 ? TextForm::Cp1252 : TextForm::WideUtf8;
 }
 
 QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringList &captions,

@@ -8,8 +8,11 @@
 //
 // A book whose texts all fit Windows-1252 is written in that form, byte for
 // byte as always. A book holding other text is written in the Unicode form:
-// the same layout with every slot in UTF-8 and kUnicodeMarker in the
-// header's slot 2, which older files leave empty.
+// the same ten slots a record, each holding 40 characters of any script in
+// UTF-8 (120 bytes of room: 1210-byte records), the signature's version
+// kWideSignature and kUnicodeMarker in the header's slot 2. The earlier
+// Unicode form (410-byte records whose slots held 40 bytes of UTF-8, told by
+// the marker alone) is still read.
 #include "addressbook/AddressRecord.h"
 
 #include <QStringList>
@@ -25,6 +28,7 @@ class Dialogs;
 class TSortList;
 
 inline constexpr char kAddressBookSignature[] = "Envelopia 1.02";
+inline constexpr char kWideSignature[] = "Envelopia 1.03";
 inline constexpr char kUnicodeMarker[] = "UTF-8";
 
 // The five optional-field captions; they belong to the book read last.

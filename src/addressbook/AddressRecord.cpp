@@ -10,14 +10,14 @@ AddressRecord AddressRecord::read(QByteArrayView data, qsizetype offset, TextFor
 {
     AddressRecord record;
     for (int i = 0; i < FieldCount; ++i)
-        record.fields[i] = readFixedText(data, offset + i * fixedTextSize(FieldCapacity), FieldCapacity, form);
+        record.fields[i] = readFixedText(data, offset + i * fixedTextSize(FieldCapacity, form), FieldCapacity, form);
     return record;
 }
 
 void AddressRecord::write(QByteArray &data, qsizetype offset, TextForm form) const
 {
     for (int i = 0; i < FieldCount; ++i)
-        writeFixedText(data, offset + i * fixedTextSize(FieldCapacity), FieldCapacity, fields[i], form);
+        writeFixedText(data, offset + i * fixedTextSize(FieldCapacity, form), FieldCapacity, fields[i], form);
 }
 
 bool AddressRecord::fitsCp1252() const

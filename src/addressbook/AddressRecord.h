@@ -1,6 +1,8 @@
 #pragma once
-// One address book entry: a record of 410 bytes, ten text slots of 40
-// bytes each (the file around it is AddressBookFile.h).
+// One address book entry: a record of ten text slots of 40 characters, 410
+// bytes in the Windows-1252 form (and the earlier Unicode one, whose slots
+// held 40 bytes), 1210 in the Unicode form (the file around it is
+// AddressBookFile.h).
 #include "common/FixedText.h"
 
 #include <QByteArray>
@@ -14,6 +16,8 @@ namespace envelopia {
 
 struct AddressRecord {
     static constexpr qsizetype ByteSize = 410;
+    static constexpr qsizetype WideByteSize = 1210;
+    static constexpr qsizetype byteSize(TextForm form) { return form == TextForm::WideUtf8 ? WideByteSize : ByteSize; }
     static constexpr int FieldCount = 10;
     static constexpr int FieldCapacity = 40;
 
@@ -23,9 +27,12 @@ struct AddressRecord {
     void write(QByteArray &data, qsizetype offset, TextForm form = TextForm::Cp1252) const;
     // True when a file of Windows-1252 slots holds every field.
     bool fitsCp1252() const;
-    // `text` as a field keeps it: 40 Western letters, fewer of other
-    // scripts, cut between whole characters.
-    static QString fitted(const QString &text) { return text.left(slotCharacters(text, FieldCapacity)); }
+    // `text` as a field keeps it: 40 characters of any script, cut between
+    // whole characters.
+    static QString fitted(const QString &text)
+    {
+        return text.left(slotCharacters(text, FieldCapacity, TextForm::WideUtf8));
+    }
 
     // Line 1 to Line 5 in order, empty lines left out.
     QStringList addressText() const;

@@ -37,8 +37,8 @@ namespace {
 bool looksDamaged(QFile &file)
 {
     const qint64 size = file.size();
-    const QByteArray header = file.read(AddressRecord::ByteSize);
-    return !headerHasSignature(header) || size % AddressRecord::ByteSize != 0;
+    AddressBookReader reader(file);
+    return !reader.readHeader() || size % AddressRecord::byteSize(reader.form()) != 0;
 }
 
 } // namespace

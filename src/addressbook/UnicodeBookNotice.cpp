@@ -22,18 +22,18 @@ QString unicodeBookNotice()
 
 TextForm bookForm(const TSortList &list, const AddressCaptions &captions)
 {
-    if (!list.isReturnFile() && addressFileForm({}, captions.list()) == TextForm::Utf8)
-        return TextForm::Utf8;
+    if (!list.isReturnFile() && addressFileForm({}, captions.list()) == TextForm::WideUtf8)
+        return TextForm::WideUtf8;
     for (qsizetype i = 0; i < list.count(); ++i) {
         if (!list.record(i).fitsCp1252())
-            return TextForm::Utf8;
+            return TextForm::WideUtf8;
     }
     return TextForm::Cp1252;
 }
 
 void tellOnceAboutUnicodeBooks(AppContext &context, TextForm form)
 {
-    if (form != TextForm::Utf8 || context.settings.unicodeNoticeShown)
+    if (form != TextForm::WideUtf8 || context.settings.unicodeNoticeShown)
         return;
     context.settings.unicodeNoticeShown = true;
     context.dialogs.show({unicodeBookNoticeHeading(), unicodeBookNotice(), DialogIcon::Information, DialogButtons::Ok});

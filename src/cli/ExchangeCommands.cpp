@@ -310,7 +310,7 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
         err << "envelopia: " << error.message() << Qt::endl;
         return 1;
     }
-    if (before == TextForm::Cp1252 && after == TextForm::Utf8)
+    if (before == TextForm::Cp1252 && after == TextForm::WideUtf8)
         err << "envelopia: " << request.book << " holds letters beyond Western European text and is saved in the "
             << "Unicode form; older versions of Envelopia show such text wrongly" << Qt::endl;
     return 0;

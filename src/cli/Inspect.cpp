@@ -74,7 +74,7 @@ std::optional<QJsonArray> addressBook(const QByteArray &bytes)
     QJsonObject head{{QStringLiteral("Signature"), header.fields[0]},
                      {QStringLiteral("SavedAt"), header.fields[1]},
                      {QStringLiteral("Captions"), captions}};
-    if (form == TextForm::Utf8)
+    if (form == TextForm::Utf8 || form == TextForm::WideUtf8)
         head[QStringLiteral("Text")] = QLatin1String(kUnicodeMarker);
     QJsonArray out{head};
     for (const AddressRecord &r : *records) {

@@ -12,7 +12,7 @@ QString readFixedText(QByteArrayView record, qsizetype offset, int capacity, Tex
 {
     if (offset < 0 || offset >= record.size())
         return {};
-    qsizetype length = std::min<qsizetype>(readUInt8(record, offset), capacity);
+    qsizetype length = std::min<qsizetype>(readUInt8(record, offset), fixedTextSize(capacity, form) - 1);
     length = std::min(length, record.size() - offset - 1);
     QByteArrayView bytes = record.sliced(offset + 1, length);
     if (form == TextForm::MarkedSlot) {
@@ -22,6 +22,9 @@ QString readFixedText(QByteArrayView record, qsizetype offset, int capacity, Tex
         capacity -= int(kUtf8SlotMarkSize);
     } else if (form == TextForm::Cp1252) {
         return fromCp1252(bytes);
+    } else if (form == TextForm::WideUtf8) {
+        const QString text = QString::fromUtf8(bytes);
+        return text.left(charactersThatFit(text, capacity, form));
     }
     // Damaged bytes become replacement characters, which take more room: the
     // text is kept to what its slot can hold again.
@@ -43,7 +46,8 @@ QByteArray slotBytes(const QString &text, int capacity, TextForm form)
 {
     switch (form) {
     case TextForm::Cp1252: return toCp1252(text).left(capacity);
-    case TextForm::Utf8: return QStringView(text).left(charactersThatFit(text, capacity, form)).toUtf8();
+    case TextForm::Utf8:
+    case TextForm::WideUtf8: return QStringView(text).left(charactersThatFit(text, capacity, form)).toUtf8();
     case TextForm::MarkedSlot:
         if (!needsMarkedUtf8(text))
             return toCp1252(text).left(capacity);
@@ -60,7 +64,7 @@ QByteArray slotBytes(const QString &text, int capacity, TextForm form)
 void writeFixedText(QByteArray &record, qsizetype offset, int capacity, const QString &text, TextForm form)
 {
     const QByteArray bytes = slotBytes(text, capacity, form);
-    const qsizetype end = offset + fixedTextSize(capacity);
+    const qsizetype end = offset + fixedTextSize(capacity, form);
     if (record.size() < end)
         record.append(end - record.size(), '\0');
     writeUInt8(record, offset, quint8(bytes.size()));
@@ -70,7 +74,7 @@ void writeFixedText(QByteArray &record, qsizetype offset, int capacity, const QS
 
 qsizetype encodedSize(QStringView text, TextForm form)
 {
-    if (form == TextForm::Cp1252)
+    if (form == TextForm::Cp1252 || form == TextForm::WideUtf8)
         return text.size();
     if (form == TextForm::MarkedSlot)
         return needsMarkedUtf8(text) ? kUtf8SlotMarkSize + encodedSize(text, TextForm::Utf8) : text.size();
@@ -87,7 +91,7 @@ QString fittedToSlot(const QString &text, int capacity, TextForm form)
 
 qsizetype slotCharacters(QStringView text, int capacity, TextForm form)
 {
-    if (form == TextForm::MarkedSlot)
+    if (form == TextForm::MarkedSlot || form == TextForm::WideUtf8)
         return charactersThatFit(text, capacity, form);
     return charactersThatFit(text, capacity, fitsCp1252(text) ? TextForm::Cp1252 : TextForm::Utf8);
 }

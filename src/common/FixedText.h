@@ -12,7 +12,10 @@
 
 namespace envelopia {
 
-enum class TextForm { Cp1252, Utf8, MarkedSlot };
+// WideUtf8 is the Unicode form of books written now: a slot holds
+// `capacity` characters of any script, in three bytes a character of room.
+// Utf8 is the earlier one, whose capacity counted bytes; it is only read.
+enum class TextForm { Cp1252, Utf8, MarkedSlot, WideUtf8 };
 
 // The byte-order mark that starts a slot of UTF-8 in the marked-slot form.
 inline constexpr char kUtf8SlotMark[] = "\xEF\xBB\xBF";
@@ -20,6 +23,10 @@ inline constexpr qsizetype kUtf8SlotMarkSize = 3;
 
 // Bytes a slot of this capacity takes in a record.
 constexpr qsizetype fixedTextSize(int capacity) { return qsizetype(capacity) + 1; }
+constexpr qsizetype fixedTextSize(int capacity, TextForm form)
+{
+    return form == TextForm::WideUtf8 ? 3 * qsizetype(capacity) + 1 : fixedTextSize(capacity);
+}
 
 // A length byte above the capacity is read as the capacity; bytes missing at
 // the end of a short buffer are not read.

@@ -224,11 +224,16 @@ ImportCount importEntries(QIODevice &source, TextEncoding encoding, const Import
         const QStringList fields = parseLine(format, text, maxFields, &cut);
         if (cut)
             count.report.note(ImportChange::FieldsLeftOut, read.line);
+        if (mapping.headerFields > 0 && fields.size() != mapping.headerFields)
+            count.report.note(ImportChange::FieldCountDiffers, read.line, QString::number(fields.size()));
         if (const auto entry = fitEntry(draftEntry(fields, mapping), read.line, &count.report)) {
             add(*entry);
             ++count.entries;
         }
     };
+    if (!mapping.unmappedColumns.isEmpty())
+        count.report.note(ImportChange::ColumnsUnmapped, 1, mapping.unmappedColumns.join(QStringLiteral(", ")),
+                          int(mapping.unmappedColumns.size()));
     RecordSplitter splitter(format);
     const std::optional<QStringConverter::Encoding> converter = converterFor(encoding);
     QStringDecoder decoder(converter.value_or(QStringConverter::Utf8), QStringConverter::Flag::Default);

@@ -41,6 +41,10 @@ struct ImportMapping {
     // When set, composes the entry instead of the lists above (a known
     // export whose address parts need more than joining with blanks).
     std::function<EntryDraft(const QStringList &fields)> compose;
+    // A file whose header names its columns: the fields each record should
+    // have (0: not checked), and the header's columns nothing takes.
+    int headerFields = 0;
+    QStringList unmappedColumns;
 
     bool hasLine1() const { return compose || !lines[0].isEmpty(); }
 };

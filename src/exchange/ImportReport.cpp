@@ -90,6 +90,14 @@ QStringList ImportReport::sentences() const
             out << counted(n.count, "organisation", "organisations")
                     + QStringLiteral(" left out so the address and its country fit five lines (") + first + u')';
             break;
+        case ImportChange::ColumnsUnmapped:
+            out << counted(n.count, "column", "columns") + QStringLiteral(" of the header not imported: ") + n.example;
+            break;
+        case ImportChange::FieldCountDiffers:
+            out << counted(n.count, "record has", "records have")
+                    + QStringLiteral(" more or fewer fields than the header (") + where
+                    + QStringLiteral(", with %1 fields)").arg(n.example);
+            break;
         case ImportChange::CardNested:
             out << counted(n.count, "card", "cards")
                     + QStringLiteral(" inside another card left out (the first starts on line %1)").arg(n.line);

@@ -19,6 +19,8 @@ enum class ImportChange {
     AddressesLeftOut,  // a card's addresses besides the one taken
     StreetsJoined,     // street lines joined into one to fit five lines
     OrganisationLeftOut, // an organisation left out to fit five lines
+    ColumnsUnmapped,   // header columns no part of an entry takes
+    FieldCountDiffers, // records with more or fewer fields than the header
 };
 
 class ImportReport {

@@ -1,6 +1,7 @@
 #include "exchange/KnownExports.h"
 
 #include "common/PostalAddress.h"
+#include "exchange/HeaderWords.h"
 
 #include <QHash>
 
@@ -281,6 +282,138 @@ std::optional<KnownExport> shapedExport(const Shape &shape, const QStringList &h
     return known;
 }
 
+// A header told by its words, in any of the languages contact programs
+// write theirs in (a desktop mail client's export from a German or French
+// installation, a spreadsheet's "Name, Street, City, ZIP").
+std::optional<KnownExport> wordExport(const QStringList &header, const QString &sender)
+{
+    QList<ColumnMeaning> meanings;
+    for (const QString &name : header)
+        meanings << meaningOfHeader(name);
+    const auto has = [&](ColumnRole role) {
+        return std::any_of(meanings.begin(), meanings.end(), [role](const ColumnMeaning &m) { return m.role == role; });
+    };
+    // "Nom" beside "Prénom" is the family name, "Nome" beside "Cognome"
+    // the given one.
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        const QString folded = header[i].trimmed().toCaseFolded();
+        if (meanings[i].role == ColumnRole::FullName && folded == QLatin1String("nom") && has(ColumnRole::GivenName))
+            meanings[i].role = ColumnRole::FamilyName;
+        else if (meanings[i].role == ColumnRole::FullName && folded == QLatin1String("nome") && has(ColumnRole::FamilyName))
+            meanings[i].role = ColumnRole::GivenName;
+    }
+    const bool named = has(ColumnRole::FullName) || has(ColumnRole::GivenName) || has(ColumnRole::FamilyName);
+    const bool addressed = has(ColumnRole::Street) || has(ColumnRole::Locality) || has(ColumnRole::Postcode);
+    if (!named || !addressed)
+        return std::nullopt;
+
+    const auto columnsOf = [&](ColumnRole role, std::initializer_list<AddressKind> kinds) {
+        QList<int> found;
+        for (const AddressKind kind : kinds)
+            for (qsizetype i = 0; i < meanings.size(); ++i)
+                if (meanings[i].role == role && meanings[i].kind == kind)
+                    found << int(i);
+        return found;
+    };
+    const auto allKinds = {AddressKind::Business, AddressKind::Unnamed, AddressKind::Home, AddressKind::Other};
+    const QList<int> fullName = columnsOf(ColumnRole::FullName, allKinds);
+    QList<int> nameParts;
+    for (const ColumnRole role : {ColumnRole::Title, ColumnRole::GivenName, ColumnRole::MiddleName, ColumnRole::FamilyName})
+        nameParts << columnsOf(role, allKinds);
+    const QList<int> company = columnsOf(ColumnRole::Company, allKinds);
+    // Each of the contact's addresses: its street columns, then locality,
+    // region, postcode and country.
+    struct Columns5 {
+        QList<int> streets;
+        int locality = -1, region = -1, postcode = -1, country = -1;
+    };
+    QList<Columns5> addresses;
+    for (const AddressKind kind : {AddressKind::Business, AddressKind::Home, AddressKind::Other, AddressKind::Unnamed}) {
+        Columns5 a;
+        a.streets = columnsOf(ColumnRole::Street, {kind});
+        a.locality = columnsOf(ColumnRole::Locality, {kind}).value(0, -1);
+        a.region = columnsOf(ColumnRole::Region, {kind}).value(0, -1);
+        a.postcode = columnsOf(ColumnRole::Postcode, {kind}).value(0, -1);
+        a.country = columnsOf(ColumnRole::Country, {kind}).value(0, -1);
+        if (!a.streets.isEmpty() || a.locality >= 0 || a.postcode >= 0)
+            addresses << a;
+    }
+    const QList<int> phone = columnsOf(ColumnRole::Phone, allKinds);
+    const QList<int> homePhone = columnsOf(ColumnRole::Phone, {AddressKind::Home});
+    const QList<int> fax = columnsOf(ColumnRole::Fax, allKinds);
+    const QList<int> email = columnsOf(ColumnRole::Email, allKinds);
+    const QList<int> mobile = columnsOf(ColumnRole::Mobile, allKinds);
+    const QList<int> notes = columnsOf(ColumnRole::Notes, allKinds);
+
+    KnownExport known;
+    const bool kinds = std::any_of(meanings.begin(), meanings.end(), [](const ColumnMeaning &m) {
+        return m.kind == AddressKind::Business || m.kind == AddressKind::Home;
+    });
+    known.description = kinds ? QStringLiteral("a contacts export whose header names business and home addresses")
+                              : QStringLiteral("a list whose header names its columns");
+    const Columns5 &first = addresses.first();
+    const auto some = [](std::initializer_list<int> positions) {
+        QList<int> out;
+        for (const int p : positions)
+            if (p >= 0 && out.size() < ImportMapping::FieldsPerLine)
+                out << p;
+        return out;
+    };
+    known.shown.lines[0] = (fullName.isEmpty() ? nameParts : fullName.mid(0, 1)).mid(0, ImportMapping::FieldsPerLine);
+    known.shown.lines[1] = company.mid(0, 1);
+    known.shown.lines[2] = first.streets.mid(0, ImportMapping::FieldsPerLine);
+    known.shown.lines[3] = some({first.locality, first.region, first.postcode});
+    known.shown.lines[4] = some({first.country});
+    const std::array<QList<int>, 5> misc = {phone, fax, email, mobile, notes};
+    for (std::size_t k = 0; k < misc.size(); ++k)
+        known.shown.misc[k] = misc[k].value(0, -1);
+    known.mapping = known.shown;
+    known.mapping.headerFields = int(header.size());
+    QList<int> used = fullName + nameParts + company + phone + fax + email + mobile + notes;
+    for (const Columns5 &a : addresses)
+        used << a.streets << a.locality << a.region << a.postcode << a.country;
+    for (qsizetype i = 0; i < header.size(); ++i)
+        if (!used.contains(int(i)) && !header[i].trimmed().isEmpty())
+            known.mapping.unmappedColumns << header[i].trimmed();
+    known.mapping.compose = [=](const QStringList &fields) {
+        const auto at = [&](int position) { return valueAt(fields, position); };
+        const auto firstOf = [&](const QList<int> &positions, const QString &besides = {}) {
+            for (const int p : positions)
+                if (!at(p).isEmpty() && at(p) != besides)
+                    return at(p);
+            return QString();
+        };
+        QString name = firstOf(fullName);
+        if (name.isEmpty()) {
+            QStringList parts;
+            for (const int p : nameParts)
+                parts << at(p);
+            name = joined(parts);
+        }
+        // The business address, else the home one, else any other.
+        Address address;
+        for (const Columns5 &a : addresses) {
+            address = Address();
+            for (const int p : a.streets)
+                address.streets << at(p);
+            address.city = at(a.locality);
+            address.region = at(a.region);
+            address.postalCode = at(a.postcode);
+            address.country = at(a.country);
+            if (!isEmpty(address))
+                break;
+        }
+        std::array<QString, 5> values;
+        values[0] = firstOf(phone);
+        values[1] = firstOf(fax);
+        values[2] = firstOf(email);
+        values[3] = firstOf(mobile).isEmpty() ? firstOf(homePhone, values[0]) : firstOf(mobile);
+        values[4] = notes.isEmpty() ? QString() : fields.value(notes.first());
+        return compose(name, firstOf(company), address, values, sender);
+    };
+    return known;
+}
+
 } // namespace
 
 std::optional<KnownExport> recogniseExport(const QStringList &header, const QString &sender)
@@ -291,7 +424,9 @@ std::optional<KnownExport> recogniseExport(const QStringList &header, const QStr
         return known;
     if (auto known = shapedExport(kDesktopClient, header, sender))
         return known;
-    return shapedExport(kAddressBookProgram, header, sender);
+    if (auto known = shapedExport(kAddressBookProgram, header, sender))
+        return known;
+    return wordExport(header, sender);
 }
 
 } // namespace envelopia

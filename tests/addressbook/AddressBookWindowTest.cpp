@@ -189,12 +189,12 @@ TEST_F(AddressBookWindow, textInAnyScriptIsKeptInEveryBoxThatFillsTheBook)
     EXPECT_EQ(bob.fields[5], QStringLiteral("Tel 東京"));
     EXPECT_EQ(dialogs.requests.last().heading, unicodeBookNoticeHeading()) << "told once about the book's form";
 
-    // A field's 40 bytes hold 20 Greek letters: the box takes no more and says why.
+    // A field holds 40 letters of any script: the box takes no more and says why.
     QLineEdit *phone = w->optionalField(1);
     phone->clear();
-    typeText(phone, QString(25, QChar(0x03A9)));
-    EXPECT_EQ(phone->text(), QString(20, QChar(0x03A9)));
-    EXPECT_EQ(lastEightBitRefusal(phone), slotFullMessage(40));
+    typeText(phone, QString(45, QChar(0x03A9)));
+    EXPECT_EQ(phone->text(), QString(40, QChar(0x03A9)));
+    EXPECT_EQ(lastEightBitRefusal(phone), slotFullMessage(40, TextForm::WideUtf8));
 
     TNewAddressForm added(w->list(), AddressCaptions::defaults(), dialogs, [] {});
     AddressCaptions texts = AddressCaptions::defaults();

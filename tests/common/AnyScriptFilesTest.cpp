@@ -87,13 +87,13 @@ TEST(AnyScriptBooks, otherScriptsAreKeptInTheUnicodeFormAndReadBackWhole)
     entries << entry({"Mary Smith", "1212 Elm St"});
     const QStringList captions = {"Телефон:", "Fax:", "E-mail:", "Άλλο:", "Poznámky"};
     const QByteArray bytes = addressFileBytes(entries, captions, QStringLiteral("10:00:00"));
-    ASSERT_EQ(bytes.size(), 410 * 6) << "the same layout";
-    EXPECT_EQ(bytes.mid(82, 6), QByteArray("\x05UTF-8")) << "marked in the header's unused slot 2";
-    EXPECT_EQ(bytes.left(15), QByteArray("\x0E" "Envelopia 1.02")) << "older versions still know it for a book";
+    ASSERT_EQ(bytes.size(), 1210 * 6) << "ten slots of 120 bytes a record";
+    EXPECT_EQ(bytes.mid(242, 6), QByteArray("\x05UTF-8")) << "marked in the header's slot 2";
+    EXPECT_EQ(bytes.left(15), QByteArray("\x0E" "Envelopia 1.03")) << "the signature's version tells the wide records";
     const QByteArray name = QStringLiteral("Łukasz Żółkiewski").toUtf8();
-    EXPECT_EQ(bytes.mid(410, 1 + name.size()), char(name.size()) + name) << "a length byte and UTF-8";
+    EXPECT_EQ(bytes.mid(1210, 1 + name.size()), char(name.size()) + name) << "a length byte and UTF-8";
     const Header header = headerOf(bytes);
-    EXPECT_EQ(header.form, TextForm::Utf8);
+    EXPECT_EQ(header.form, TextForm::WideUtf8);
     EXPECT_EQ(header.captions.list(), captions);
     EXPECT_EQ(readAddressRecords(bytes), entries);
 
@@ -256,4 +256,52 @@ TEST_F(UnicodeNotice, theReturnAddressFileKeepsOtherScriptsAndTellsOnceToo)
     ReturnAddressList again(list.fileName());
     again.load(dialogs);
     EXPECT_EQ(again.lines(again.count() - 1).mid(0, 3), lines.mid(0, 3));
+}
+
+TEST(AnyScriptBooks, aBookThatTurnsUnicodeKeepsEveryLetterThatFittedBefore)
+{
+    // 40 characters of German street, which the Windows form holds whole.
+    const QString street = QStringLiteral("Große Bäckerstraße 123, Gebäude Süd 4.OG");
+    ASSERT_EQ(street.size(), 40);
+    const QString greek = QStringLiteral("Αλεξάνδρα Παπαδοπούλου-Κωνσταντινίδου ΑΕ"); // 40 letters, 2 bytes each
+    ASSERT_EQ(greek.size(), 40);
+    TempFolder folder;
+    const QString path = folder.path(QStringLiteral("MIXED.ADD"));
+    AddressRecord jorg = entry({"Jörg Weiß", "", "80331 München"});
+    jorg.fields[1] = street;
+    const QList<AddressRecord> german = {jorg};
+    EXPECT_EQ(writeAddressFile(path, german, AddressCaptions::defaults().list()), TextForm::Cp1252);
+
+    // One Greek card appended: the book turns Unicode and nothing is cut.
+    QList<AddressRecord> both = german;
+    AddressRecord alexandra = entry({"", "Οδός Ερμού 1", "105 63 Αθήνα"});
+    alexandra.fields[0] = greek;
+    both << alexandra;
+    EXPECT_EQ(writeAddressFile(path, both, AddressCaptions::defaults().list()), TextForm::WideUtf8);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto read = readAddressRecords(file.readAll());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 2);
+    EXPECT_EQ(read->at(0).fields[1], street);
+    EXPECT_EQ(read->at(1).fields[0], greek);
+    // A slot of any script holds 40 characters, never a 41st.
+    EXPECT_EQ(AddressRecord::fitted(greek + u'Ω'), greek);
+    EXPECT_EQ(AddressRecord::fitted(QString(41, QChar(0x4E2D))), QString(40, QChar(0x4E2D)));
+}
+
+TEST(AnyScriptBooks, theEarlierUnicodeFormOfFortyBytesIsStillRead)
+{
+    // Written the way books were before: 410-byte records, the slots' 40
+    // bytes in UTF-8, the marker alone telling the form.
+    QByteArray bytes(410 * 2, '\0');
+    writeFixedText(bytes, 0, 40, QString::fromLatin1(kAddressBookSignature));
+    writeFixedText(bytes, 41, 40, QStringLiteral("10:00:00"));
+    writeFixedText(bytes, 82, 40, QString::fromLatin1(kUnicodeMarker));
+    entry({"Αλέξανδρος", "Οδός Ερμού 1"}).write(bytes, 410, TextForm::Utf8);
+    EXPECT_EQ(headerOf(bytes).form, TextForm::Utf8);
+    const auto read = readAddressRecords(bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1);
+    EXPECT_EQ(read->at(0).addressText(), (QStringList{"Αλέξανδρος", "Οδός Ερμού 1"}));
 }

@@ -11,6 +11,7 @@
 #include "exchange/ui/SourceViewForm.h"
 #include "support/AddressFixtures.h"
 #include "support/ContextFixture.h"
+#include "support/FileBytes.h"
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
 
@@ -186,6 +187,43 @@ TEST_F(ImportWindows, appendingKeepsABackupAndCountsTheEntriesMade)
     EXPECT_EQ(entriesOf(book).size(), 2 + 97);
     EXPECT_EQ(entriesOf(folders.dataFile(QStringLiteral("CLUB.BAK"))).size(), 2);
     EXPECT_EQ(window.rowCount(), 99);
+}
+
+TEST_F(ImportWindows, aLongImportReadsInTheBackgroundAndACancelLeavesTheBookAsItWas)
+{
+    QByteArray cards;
+    for (int i = 0; i < 20000; ++i)
+        cards += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Member " + QByteArray::number(i)
+                 + "\r\nADR:;;1 Elm St;Austin;TX;78701;\r\nEND:VCARD\r\n";
+    const QString vcf = dir.write(QStringLiteral("members.vcf"), cards);
+    const QByteArray before = test::fileBytes(book);
+    TNoDBFform window(context);
+    TImportForm form(context, window, csvSource(vcf), {});
+    ASSERT_TRUE(form.chooseTarget(ImportTarget::Append));
+    // Cancel as soon as the reading reports that it has started: the window's
+    // own loop runs meanwhile, so the signal arrives while the file is read.
+    int reports = 0;
+    QObject::connect(form.reader(), &BackgroundImport::progressed, [&] {
+        if (reports++ == 0)
+            form.reader()->cancel();
+    });
+    dialogs.answerWith({DialogAnswer::Ok});
+    EXPECT_FALSE(form.BeginImportClick());
+    EXPECT_GE(reports, 1);
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("Import cancelled/The import was cancelled; nothing was imported."));
+    EXPECT_EQ(test::fileBytes(book), before) << "the book untouched";
+    EXPECT_EQ(window.rowCount(), 2);
+
+    // Not cancelled, the same file comes in whole.
+    reports = 1;
+    dialogs.answerWith({DialogAnswer::Ok});
+    ASSERT_TRUE(form.BeginImportClick());
+    const QList<AddressRecord> entries = entriesOf(book);
+    EXPECT_EQ(entries.size(), 2 + 20000);
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [](const AddressRecord &e) {
+        return e.addressText() == QStringList{"Member 19999", "1 Elm St", "Austin, TX 78701"};
+    }));
 }
 
 TEST_F(ImportWindows, namesInOtherScriptsAreImportedWhole)

@@ -1,5 +1,6 @@
 // Contact exports of the programs users have, imported with no options: the
 // header recognised, the address composed, the country kept when foreign.
+#include "exchange/HeaderWords.h"
 #include "exchange/KnownExports.h"
 #include "exchange/RecordSplitter.h"
 #include "support/QtValuePrinting.h"
@@ -106,7 +107,97 @@ TEST(KnownExports, theWindowStartsFromPlainListsAndOtherHeadersAreNotGuessed)
     EXPECT_EQ(shown->shown.misc[0], 9);
     EXPECT_EQ(shown->shown.misc[1], -1) << "no fax column";
 
-    for (const QStringList &plain : {QStringList{"Name", "Street", "City"}, QStringList{"Line 1", "Line 2"},
+    for (const QStringList &plain : {QStringList{"Name", "Phone"}, QStringList{"Line 1", "Line 2"},
                                      QStringList{"First Name", "Last Name"}, QStringList{}})
         EXPECT_FALSE(recogniseExport(plain, QStringLiteral("US"))) << plain.join(u',').toStdString();
+}
+
+TEST(KnownExports, theDesktopClientInOtherLanguagesAndSpreadsheetsAreToldByTheirHeaderWords)
+{
+    struct Case { const char *file; QString sender; QList<QStringList> entries; QStringList reported; };
+    const Case cases[] = {
+        // A German installation's export, Windows text, read on a German
+        // desktop and on an American one.
+        {"desktop-client-contacts-de.csv", "DE",
+         {{"Dr. Hans Müller", "Müller AG", "Marienplatz 8", "80331 München", "", "+49 89 1234", "+49 89 1235",
+           "hans@mueller.example", "+49 171 5555", ""},
+          {"Erika Schmidt", "Hauptstraße 5", "Hinterhaus", "10115 Berlin", "", "+49 30 7654321", "", "", "",
+           "Vom Sommerfest.\r\nBitte per E-Mail."},
+          {"Pierre Dubois", "Dubois SARL", "8 rue de Rivoli", "75001 PARIS", "FRANCE", "+33 1 2345 6789", "",
+           "pierre@dubois.example", "", ""},
+          {"Jörg Weiß", "Leopoldstraße 12", "80802 München", "", "", "089 445566", "", "", "", ""}},
+         {}},
+        {"desktop-client-contacts-de.csv", "US",
+         {{"Dr. Hans Müller", "Müller AG", "Marienplatz 8", "80331 München", "GERMANY", "+49 89 1234", "+49 89 1235",
+           "hans@mueller.example", "+49 171 5555", ""},
+          {"Erika Schmidt", "Hauptstraße 5", "Hinterhaus", "10115 Berlin", "GERMANY", "+49 30 7654321", "", "", "",
+           "Vom Sommerfest.\r\nBitte per E-Mail."},
+          {"Pierre Dubois", "Dubois SARL", "8 rue de Rivoli", "75001 PARIS", "FRANCE", "+33 1 2345 6789", "",
+           "pierre@dubois.example", "", ""},
+          {"Jörg Weiß", "Leopoldstraße 12", "München 80802", "", "", "089 445566", "", "", "", ""}},
+         {}},
+        {"desktop-client-contacts-fr.csv", "FR",
+         {{"Camille Martin", "Martin & Fils", "12 avenue des Champs-Élysées", "75008 Paris", "", "01 23 45 67 89", "",
+           "camille@martin.example", "", ""},
+          {"Lukas Huber", "Bahnhofstrasse 1", "CH-8001 Zürich", "SWITZERLAND", "", "", "", "", "+41 79 123 45 67", ""}},
+         {}},
+        // A spreadsheet's list with a header in Spanish: a column nobody
+        // takes and a short row are reported.
+        {"spreadsheet-es.csv", "ES",
+         {{"Ana García", "García SL", "Calle Mayor 1", "28013 Madrid", "", "+34 91 123 4567", "", "ana@garcia.example",
+           "", ""},
+          {"John Smith", "1 Main St", "AUSTIN, TX 78701", "UNITED STATES", "", "555-0101", "", "", "", ""}},
+         {"1 column of the header not imported: Cumpleaños",
+          "1 record has more or fewer fields than the header (the first on line 3, with 8 fields)"}},
+    };
+    for (const Case &c : cases) {
+        const Imported imported = importKnown(c.file, c.sender);
+        ASSERT_FALSE(imported.description.isEmpty()) << c.file << " not recognised";
+        EXPECT_TRUE(imported.count.error.isEmpty()) << c.file;
+        for (const QString &sentence : c.reported)
+            EXPECT_TRUE(imported.count.report.sentences().contains(sentence))
+                << c.file << ": " << imported.count.report.sentences().join(u'\n').toStdString();
+        ASSERT_EQ(imported.entries.size(), c.entries.size()) << c.file;
+        for (qsizetype i = 0; i < c.entries.size(); ++i)
+            EXPECT_EQ(fieldsOf(imported.entries[i]), c.entries[i]) << c.file << " entry " << i << " from " << c.sender.toStdString();
+    }
+}
+
+TEST(KnownExports, headerWordsNameTheirColumnsInEachLanguage)
+{
+    const struct {
+        const char *header;
+        ColumnRole role;
+        AddressKind kind;
+    } cases[] = {
+        {"Straße geschäftlich 2", ColumnRole::Street, AddressKind::Business},
+        {"Postleitzahl privat", ColumnRole::Postcode, AddressKind::Home},
+        {"Land/Region geschäftlich", ColumnRole::Country, AddressKind::Business},
+        {"Bundesland/Kanton privat", ColumnRole::Region, AddressKind::Home},
+        {"Weiterer Ort", ColumnRole::Locality, AddressKind::Other},
+        {"Weitere Vornamen", ColumnRole::MiddleName, AddressKind::Unnamed},
+        {"E-Mail-Typ", ColumnRole::None, AddressKind::Unnamed},
+        {"Name Assistent", ColumnRole::None, AddressKind::Unnamed},
+        {"Dép/Région (domicile)", ColumnRole::Region, AddressKind::Home},
+        {"Pays/Région (bureau)", ColumnRole::Country, AddressKind::Business},
+        {"Récepteur de radiomessagerie", ColumnRole::None, AddressKind::Unnamed},
+        {"Calle del trabajo", ColumnRole::Street, AddressKind::Business},
+        {"Código postal del domicilio", ColumnRole::Postcode, AddressKind::Home},
+        {"CAP (uff.)", ColumnRole::Postcode, AddressKind::Business},
+        {"Cognome", ColumnRole::FamilyName, AddressKind::Unnamed},
+        {"Werkadres, plaats", ColumnRole::Locality, AddressKind::Business},
+        {"E-mailadres", ColumnRole::Email, AddressKind::Unnamed},
+        {"CEP Residencial", ColumnRole::Postcode, AddressKind::Home},
+        {"Telefon komórkowy", ColumnRole::Mobile, AddressKind::Unnamed},
+        {"Kod pocztowy", ColumnRole::Postcode, AddressKind::Unnamed},
+        {"Gatuadress, hem", ColumnRole::Street, AddressKind::Home},
+        {"E-postadress", ColumnRole::Email, AddressKind::Unnamed},
+        {"ZIP", ColumnRole::Postcode, AddressKind::Unnamed},
+        {"Birthday", ColumnRole::None, AddressKind::Unnamed},
+    };
+    for (const auto &c : cases) {
+        const ColumnMeaning m = meaningOfHeader(QString::fromUtf8(c.header));
+        EXPECT_EQ(int(m.role), int(c.role)) << c.header;
+        EXPECT_EQ(int(m.kind), int(c.kind)) << c.header;
+    }
 }

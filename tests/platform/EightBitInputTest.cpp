@@ -111,14 +111,22 @@ TEST(EightBitInput, tabMovesOnAndAPastedTabBecomesABlank)
 
 TEST(EightBitInput, aSlotBoxTakesAnyScriptUntilItsBytesAreFull)
 {
+    // A book's boxes hold characters of any script, as many as the slot's.
+    QLineEdit wide;
+    keepSlotText(&wide, 10);
+    typeText(&wide, QStringLiteral("Ωωωωωωωωωωω"));
+    EXPECT_EQ(wide.text(), QStringLiteral("Ωωωωωωωωωω"));
+    EXPECT_EQ(lastEightBitRefusal(&wide), slotFullMessage(10, TextForm::WideUtf8));
+
+    // A slot of bytes (the earlier Unicode form) holds fewer of other scripts.
     QLineEdit line;
-    keepSlotText(&line, 10);
+    keepSlotText(&line, 10, TextForm::Utf8);
     typeText(&line, QStringLiteral("Łódź"));
     EXPECT_EQ(line.text(), QStringLiteral("Łódź")) << "any script";
     EXPECT_EQ(lastEightBitRefusal(&line), QString());
     typeText(&line, QStringLiteral("Ωωω"));
     EXPECT_EQ(line.text(), QStringLiteral("ŁódźΩ")) << "seven bytes and a two-byte letter; the next is too many";
-    EXPECT_EQ(lastEightBitRefusal(&line), slotFullMessage(10));
+    EXPECT_EQ(lastEightBitRefusal(&line), slotFullMessage(10, TextForm::Utf8));
 
     // Western text counts one byte a letter; a paste in the middle keeps the
     // text after the caret and cuts what was pasted.

@@ -7,6 +7,7 @@
 #include "addressbook/ui/NoDBFform.h"
 #include "core/AppContext.h"
 #include "core/FileHelpers.h"
+#include "exchange/ui/BackgroundImport.h"
 #include "exchange/ui/ImportFieldLists.h"
 #include "exchange/ui/SourceViewForm.h"
 #include "platform/BusyCursor.h"
@@ -91,8 +92,7 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     sampleLayout->addWidget(m_sampleValues);
     m_sampleBox->hide();
     m_skipHeader = new QCheckBox(QStringLiteral("Skip header line"));
-    m_converting = new QLabel(QStringLiteral("Converting..."));
-    m_converting->hide();
+    m_reader = new BackgroundImport(this);
 
     auto *viewSource = new QPushButton(QStringLiteral("&View Source"));
     connect(viewSource, &QPushButton::clicked, this, &TImportForm::ViewSourceClick);
@@ -115,7 +115,6 @@ TImportForm::TImportForm(AppContext &context, TNoDBFform &book, ImportSource sou
     columns->addLayout(left, 1);
     columns->addLayout(right, 3);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(m_converting);
     buttons->addStretch(1);
     buttons->addWidget(viewSource);
     buttons->addWidget(begin);
@@ -293,9 +292,7 @@ bool TImportForm::readEntries(ImportReading &reading)
     ImportSource source = m_import;
     source.mapping = mapping();
     source.skipHeader = m_skipHeader->isChecked();
-    m_converting->show();
-    reading = readImportFile(source);
-    m_converting->hide();
+    reading = m_reader->read(source);
     if (!reading.opened) {
         m_context.dialogs.inform(QStringLiteral("Can't open"), QStringLiteral("Can't open ") + m_import.path);
         return false;
@@ -303,6 +300,11 @@ bool TImportForm::readEntries(ImportReading &reading)
     if (!reading.error.isEmpty()) {
         m_context.dialogs.inform(QStringLiteral("Can't import"), m_import.path + QStringLiteral(": ") + reading.error +
                                                                      QStringLiteral(".\n\nNothing was imported."));
+        return false;
+    }
+    if (reading.cancelled) {
+        m_context.dialogs.inform(QStringLiteral("Import cancelled"),
+                                 QStringLiteral("The import was cancelled; nothing was imported."));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 // appended to the current one.
 #include "exchange/BookImport.h"
 #include "exchange/KnownExports.h"
+#include "exchange/ui/BackgroundImport.h"
 #include "platform/ui/GradientDialog.h"
 
 #include <array>
@@ -53,6 +54,8 @@ public:
     // export filled them, that export's own composition.
     ImportMapping mapping() const;
     const std::optional<KnownExport> &recognised() const { return m_known; }
+    // The reading of the file, done in the background when the import begins.
+    BackgroundImport *reader() const { return m_reader; }
     bool skipsHeader() const;
 
 private:
@@ -62,8 +65,8 @@ private:
     ImportMapping listedMapping() const;
     bool importIntoNewBook(const QString &name);
     bool appendToCurrentBook();
-    // The file read with the "Converting..." notice shown; false after
-    // the message.
+    // The file read in the background with a progress bar and Cancel;
+    // false after the message (a cancel included).
     bool readEntries(ImportReading &reading);
 
     AppContext &m_context;
@@ -81,7 +84,7 @@ private:
     QWidget *m_sampleBox;
     QStringList m_sampleRecord;
     QCheckBox *m_skipHeader;
-    QLabel *m_converting;
+    BackgroundImport *m_reader;
 };
 
 // The target question ("New Address File?"): new book, append, or cancel.

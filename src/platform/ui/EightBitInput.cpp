@@ -62,8 +62,10 @@ void keepEightBit(QComboBox *box)
     box->setValidator(new EightBitValidator(box->lineEdit()));
 }
 
-QString slotFullMessage(int capacity)
+QString slotFullMessage(int capacity, TextForm form)
 {
+    if (form == TextForm::WideUtf8)
+        return QStringLiteral("This field is full: it holds %1 characters.").arg(capacity);
     return QStringLiteral("This field is full: it holds %1 Western European letters, and fewer of other scripts "
                           "(they take two to four of its %1 bytes each).")
         .arg(capacity);
@@ -92,7 +94,7 @@ QValidator::State SlotTextValidator::validate(QString &input, int &position) con
     }
     input = head + tail;
     position = int(head.size());
-    showBoxTip(m_box, slotFullMessage(m_capacity));
+    showBoxTip(m_box, slotFullMessage(m_capacity, m_form));
     return Acceptable;
 }
 

@@ -42,7 +42,7 @@ private:
 void keepEightBit(QLineEdit *box);
 void keepEightBit(QComboBox *box); // an editable combo box
 
-QString slotFullMessage(int capacity);
+QString slotFullMessage(int capacity, TextForm form);
 // A one-line box for a slot of any script: text beyond the slot is not
 // taken, and the tip under the box says why.
 class SlotTextValidator : public QValidator {
@@ -58,7 +58,7 @@ private:
 };
 // `form`: Utf8 for a slot of a file with a file-wide marker (address
 // books), MarkedSlot for a slot that marks itself (envelope and label data).
-void keepSlotText(QLineEdit *box, int capacity, TextForm form = TextForm::Utf8);
+void keepSlotText(QLineEdit *box, int capacity, TextForm form = TextForm::WideUtf8);
 void keepSlotText(QComboBox *box, int capacity, TextForm form); // an editable combo box
 
 // Multi-line boxes: every way text comes in is filtered. A tab has no place
