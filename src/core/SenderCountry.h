@@ -12,4 +12,10 @@ namespace envelopia {
 
 QString senderCountry(const AppConfig &config, const QLocale &system = QLocale::system());
 
+struct AppContext;
+// Asks for the user's own country (its code or its name in any of the
+// languages the table knows; empty: from the system again) and keeps the
+// answer in the configuration. False when cancelled or not a country.
+bool askSenderCountry(AppContext &context);
+
 } // namespace envelopia

@@ -15,6 +15,7 @@
 #include "contentlists/ui/EditNotesForm.h"
 #include "contentlists/ui/PrefixPopup.h"
 #include "core/AppContext.h"
+#include "core/SenderCountry.h"
 #include "common/AddressText.h"
 #include "envelope/ui/BarcodePreview.h"
 #include "envelope/ui/BarcodeSettingsForm.h"
@@ -160,6 +161,8 @@ void TMainForm::buildFileMenu()
                 QStringLiteral("ShowInfoafterselectingLogo1"), ConfigFlag::ShowLogoInfo);
     addFlagItem(preferences, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo1"),
                 ConfigFlag::ShiftReturnAddressForLogo);
+    addCommand(preferences, QStringLiteral("Your Count&ry..."), QStringLiteral("SenderCountry1"),
+               [this] { askSenderCountry(m_context); });
     addCommand(file, QStringLiteral("&Print Setup"), QStringLiteral("PrintSetup1"), [this] { printerSetup(); });
     addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), [this] {
         if (m_printers->paperSources().isEmpty()) {
