@@ -43,7 +43,7 @@ std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream 
 }
 
 std::variant<TSortList, QString> readCommandBook(const QString &path, const AppConfig &config,
-                                                 const AppFolders &folders)
+                                                 const AppFolders &folders, AddressCaptions *captionsRead)
 {
     if (!QFileInfo(path).isFile())
         return QStringLiteral("there is no address book %1").arg(path);
@@ -53,6 +53,8 @@ std::variant<TSortList, QString> readCommandBook(const QString &path, const AppC
     AddressCaptions captions;
     if (const BookReading reading = ReadFile(list, captions); !reading)
         return reading.error;
+    if (captionsRead)
+        *captionsRead = captions;
     return list;
 }
 

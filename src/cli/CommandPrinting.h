@@ -3,6 +3,7 @@
 // configuration they print with, the printer or PDF file they print on, the
 // overflow warning nobody can answer, and their number options.
 #include "addressbook/SortList.h"
+#include "addressbook/AddressBookFile.h"
 #include "core/AppConfig.h"
 #include "core/AppFolders.h"
 #include "envelope/EnvelopePrinter.h"
@@ -33,7 +34,8 @@ std::optional<AppConfig> commandSettings(const AppFolders &folders, QTextStream 
 // The book at `path` in the order the configuration sorts it, as the
 // address book window shows it; an error text when there is no book to read.
 std::variant<TSortList, QString> readCommandBook(const QString &path, const AppConfig &config,
-                                                 const AppFolders &folders);
+                                                 const AppFolders &folders,
+                                                 AddressCaptions *captions = nullptr);
 
 // A PDF file when one is named, else the named printer, the program's
 // default printer or the system's; nothing, with the reason, when there is

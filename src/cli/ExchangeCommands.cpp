@@ -64,7 +64,7 @@ QString unexpected(const QString &arg)
 QString importUsage()
 {
     return QStringLiteral("usage: envelopia --import FILE --book OUT.ADD [--append] [--skip-header] "
-                          "[--separator , | tab | ; | space] [--encoding utf-8 | utf-16 | windows-1252] "
+                          "[--separator , | tab | ; | space | --columns 10,25,40] [--encoding utf-8 | utf-16 | windows-1252] "
                           "[--map \"1 2;3;4 5 6;;\"] [--misc \"6;7;8;;\"]");
 }
 
@@ -126,6 +126,21 @@ std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList 
             request.append = true;
         } else if (arg == QLatin1String("--skip-header")) {
             request.skipHeader = true;
+        } else if (arg == QLatin1String("--columns")) {
+            const std::optional<QString> value = nextValue(arguments, i);
+            if (!value)
+                return QStringLiteral("--columns needs a value");
+            QList<int> breaks;
+            for (const QString &part : value->split(u',')) {
+                bool ok = false;
+                const int position = part.trimmed().toInt(&ok);
+                if (!ok || position < 1 || (!breaks.isEmpty() && position <= breaks.last()))
+                    return QStringLiteral("--columns takes each column's last position, increasing and counted from "
+                                          "1 (\"10,25,40\"), not \"%1\"")
+                        .arg(*value);
+                breaks << position;
+            }
+            request.columnBreaks = breaks;
         } else if (arg == QLatin1String("--book") || arg == QLatin1String("--separator")
                    || arg == QLatin1String("--map") || arg == QLatin1String("--misc")
                    || arg == QLatin1String("--encoding")) {
@@ -169,6 +184,8 @@ std::variant<ImportCommandLine, QString> parseImportArguments(const QStringList 
     }
     if (request.file.isEmpty())
         return QStringLiteral("--import needs the file to read");
+    if (request.separator && request.columnBreaks)
+        return QStringLiteral("--columns is for fixed-width files and --separator for separated ones: give one");
     if (request.book.isEmpty())
         return QStringLiteral("--import needs --book OUT.ADD");
     return request;
@@ -262,6 +279,10 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
             source.format.type = ImportFileType::Delimited;
             source.format.separator = *request.separator;
         }
+        if (request.columnBreaks) {
+            source.format.type = ImportFileType::Fixed;
+            source.format.columnBreaks = *request.columnBreaks;
+        }
         if (!request.mapped && source.format.type == ImportFileType::Delimited) {
             const QStringList header = parseLine(source.format, readRecords(headText, source.format, 1).value(0));
             if (const auto known = recogniseExport(header, source.sender)) {
@@ -320,7 +341,8 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
 {
     AppConfig config = AppConfig::defaults(folders.dataFolder);
     ConfigFile(folders.configPath).read(config);
-    auto book = readCommandBook(request.book, config, folders);
+    AddressCaptions captions = AddressCaptions::defaults();
+    auto book = readCommandBook(request.book, config, folders, &captions);
     if (const QString *error = std::get_if<QString>(&book)) {
         err << "envelopia: " << *error << Qt::endl;
         return 1;
@@ -331,7 +353,7 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         return 1;
     }
     const ExportText text =
-        request.vcard ? ExportText{writeVCards(list, senderCountry(config)), 0} : exportBook(list, request.type, request.encoding);
+        request.vcard ? ExportText{writeVCards(list, senderCountry(config), captions.list()), 0} : exportBook(list, request.type, request.encoding);
     const AtomicWrite written = writeFileAtomically(request.file, text.bytes);
     if (!written) {
         err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;

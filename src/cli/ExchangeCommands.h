@@ -19,6 +19,9 @@ struct ImportCommandLine {
     bool append = false;
     bool skipHeader = false;
     std::optional<QChar> separator;       // none: detected from the file
+    // --columns: a file of fixed-width columns, each column's last position
+    // (counted from 1); none: detected from the file.
+    std::optional<QList<int>> columnBreaks;
     std::optional<TextEncoding> encoding; // none: detected from the whole file
     // Neither --map nor --misc given: a recognised export's header maps the
     // fields, else fields 1 to 5 go on Lines 1 to 5.

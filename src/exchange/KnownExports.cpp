@@ -120,6 +120,11 @@ EntryDraft compose(const QString &name, const QString &company, const Address &a
                    const std::array<QString, 5> &misc, const QString &sender)
 {
     EntryDraft draft;
+    // Nobody to write to: no first line, which the import reports.
+    if (name.isEmpty() && company.isEmpty()) {
+        draft.lines << QString();
+        return draft;
+    }
     if (isEmpty(address) || (joined(address.streets).isEmpty() && address.city.isEmpty())) {
         // Without a name the company heads the entry, once.
         draft.lines << (name.isEmpty() ? company : name);

@@ -7,6 +7,7 @@
 #include "exchange/TextEncodingDetection.h"
 
 #include "common/PostalAddress.h"
+#include "exchange/HeaderWords.h"
 
 #include <QBuffer>
 #include <QStringDecoder>
@@ -502,7 +503,7 @@ VCardReading readVCards(const QByteArray &bytes, const QString &sender)
     return reading;
 }
 
-QByteArray writeVCards(const TSortList &book, const QString &sender)
+QByteArray writeVCards(const TSortList &book, const QString &sender, const QStringList &captions)
 {
     QByteArray out;
     for (qsizetype i = 0; i < book.count(); ++i) {
@@ -530,12 +531,23 @@ QByteArray writeVCards(const TSortList &book, const QString &sender)
             appendFolded(out, adr);
             appendFolded(out, QStringLiteral("LABEL:") + escaped(label.join(u'\n')));
         }
-        const std::pair<int, const char *> misc[] = {{Phone, "TEL;TYPE=VOICE:"}, {Fax, "TEL;TYPE=FAX:"},
-                                                     {Email, "EMAIL:"}, {OtherPhone, "TEL;TYPE=CELL:"}, {Comments, "NOTE:"}};
-        for (const auto &[field, property] : misc) {
-            if (!f[std::size_t(5 + field)].isEmpty())
-                appendFolded(out, QLatin1String(property) + escaped(f[std::size_t(5 + field)]));
+        QStringList notes;
+        for (int k = 0; k < 5; ++k) {
+            const QString &value = f[std::size_t(5 + k)];
+            if (value.isEmpty())
+                continue;
+            const QString caption = captions.value(k).trimmed();
+            switch (meaningOfHeader(caption).role) {
+            case ColumnRole::Phone: appendFolded(out, QStringLiteral("TEL;TYPE=VOICE:") + escaped(value)); break;
+            case ColumnRole::Fax: appendFolded(out, QStringLiteral("TEL;TYPE=FAX:") + escaped(value)); break;
+            case ColumnRole::Mobile: appendFolded(out, QStringLiteral("TEL;TYPE=CELL:") + escaped(value)); break;
+            case ColumnRole::Email: appendFolded(out, QStringLiteral("EMAIL:") + escaped(value)); break;
+            case ColumnRole::Notes: notes.prepend(value); break;
+            default: notes << (caption.isEmpty() ? value : caption.chopped(caption.endsWith(u':') ? 1 : 0) + QStringLiteral(": ") + value);
+            }
         }
+        if (!notes.isEmpty())
+            appendFolded(out, QStringLiteral("NOTE:") + escaped(notes.join(u'\n')));
         out += "END:VCARD\r\n";
     }
     return out;

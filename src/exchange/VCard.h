@@ -43,7 +43,14 @@ VCardReading readVCards(const QByteArray &bytes, const QString &sender = QString
 // Every entry of the list as a vCard 3.0, lines ended by CR LF and folded at
 // 75 octets, UTF-8. The address lines go into the address's parts (street,
 // locality, region, postcode, country) read by its country's format as seen
-// from `sender`, and whole into the label.
-QByteArray writeVCards(const TSortList &book, const QString &sender = QStringLiteral("US"));
+// from `sender`, and whole into the label. The book's captions of the
+// optional fields say what each holds: a phone, fax or mobile number is
+// written as TEL of that type, an e-mail address as EMAIL, notes as NOTE;
+// a field whose caption names none of these ("Birthday") goes into the
+// NOTE as "caption: text", never into a property it is not.
+QByteArray writeVCards(const TSortList &book, const QString &sender = QStringLiteral("US"),
+                       const QStringList &captions = {QStringLiteral("Phone"), QStringLiteral("Fax"),
+                                                      QStringLiteral("Email"), QStringLiteral("Other Phone"),
+                                                      QStringLiteral("Comments")});
 
 } // namespace envelopia

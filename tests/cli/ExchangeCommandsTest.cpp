@@ -47,13 +47,33 @@ TEST(ExchangeCommands, argumentsAndMapsAreCheckedBeforeAnyWork)
 
     const QList<QStringList> badImports = {{"in.csv"}, {"--book", "b.add"}, {"in.csv", "--book"},
                                            {"in.csv", "--book", "b.add", "--separator", "|"},
-                                           {"in.csv", "--book", "b.add", "--colour"}, {"a", "b", "--book", "c"}};
+                                           {"in.csv", "--book", "b.add", "--colour"}, {"a", "b", "--book", "c"},
+                                           {"in.txt", "--book", "b.add", "--columns", "10,5"},
+                                           {"in.txt", "--book", "b.add", "--columns", "ten"},
+                                           {"in.txt", "--book", "b.add", "--columns", "10,20", "--separator", ","}};
     for (const QStringList &args : badImports)
         EXPECT_TRUE(std::holds_alternative<QString>(parseImportArguments(args))) << qPrintable(args.join(' '));
     const QList<QStringList> badExports = {{"b.add", "--csv"}, {"--to", "x.txt", "--csv"}, {"b.add", "--to", "x"},
                                            {"b.add", "--to", "x", "--csv", "--tab"}, {"b.add", "--to", "x", "--vcf"}, {"b.add", "--to", "x", "--csv", "--vcard"}};
     for (const QStringList &args : badExports)
         EXPECT_TRUE(std::holds_alternative<QString>(parseExportArguments(args))) << qPrintable(args.join(' '));
+}
+
+TEST(ExchangeCommands, columnsGiveTheBreaksOfAFixedWidthFile)
+{
+    TempFolder home;
+    // A mainframe list: name in 1-20, street in 21-40, city in 41-.
+    const QString list = home.write(QStringLiteral("list.txt"),
+                                    "SMITH, MARY         1212 ELM ST         SPRINGFIELD IL 62704\r\n"
+                                    "BROWN, BOB          9 PARK AVE          AUSTIN TX 78701\r\n");
+    const QString book = home.path(QStringLiteral("LIST.ADD"));
+    const test::ProgramRun run =
+        runEnvelopia(home.path(), {"--import", list, "--book", book, "--columns", "20,40,70", "--map", "1;2;3;;"});
+    ASSERT_EQ(run.exitCode, 0) << qPrintable(run.err);
+    const QList<AddressRecord> entries = bookEntries(book);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].addressText(), (QStringList{"SMITH, MARY", "1212 ELM ST", "SPRINGFIELD IL 62704"}));
+    EXPECT_EQ(entries[1].addressText(), (QStringList{"BROWN, BOB", "9 PARK AVE", "AUSTIN TX 78701"}));
 }
 
 TEST(ExchangeCommands, aCsvFileBecomesABookAndTheBookComesBackOut)

@@ -244,8 +244,8 @@ TEST_F(UnicodeNotice, theReturnAddressFileKeepsOtherScriptsAndTellsOnceToo)
 {
     ReturnAddressList &list = ReturnAddressList::shared(context);
     const QStringList lines = ReturnAddressList::fiveLines(QStringLiteral("Γιώργος Παπαδόπουλος\nΟδός Αθηνάς 5\n")
-                                                           + QString(30, QChar(0x0416)));
-    EXPECT_EQ(lines.value(2), QString(20, QChar(0x0416))) << "a line keeps what its 40 bytes hold";
+                                                           + QString(45, QChar(0x0416)));
+    EXPECT_EQ(lines.value(2), QString(40, QChar(0x0416))) << "a line keeps 40 letters of any script";
     list.append(lines);
     ASSERT_TRUE(list.save(dialogs));
     ASSERT_EQ(dialogs.requests.size(), 1);

@@ -30,7 +30,7 @@ protected:
 
 TEST_F(ExportWindow, asksThenWritesEveryEntryAndCountsThem)
 {
-    TExportForm form(book, dialogs, help, QStringLiteral("US"));
+    TExportForm form(book, dialogs, help, QStringLiteral("US"), AddressCaptions::defaults().list());
     form.show();
     keepScreenshot(form.grab().toImage(), "export.png");
     const QString target = dir.path(QStringLiteral("club.txt"));
@@ -73,7 +73,7 @@ TEST_F(ExportWindow, neverWritesOverAnAddressBookAndSaysWhenAFileIsReplaced)
     const QByteArray stored = dir.read(QStringLiteral("CLUB.ADD"));
     const QString other = dir.path(QStringLiteral("OTHER.ADD"));
     QFile::copy(book.fileName, other);
-    TExportForm form(book, dialogs, help, QStringLiteral("US"));
+    TExportForm form(book, dialogs, help, QStringLiteral("US"), AddressCaptions::defaults().list());
     for (const QString &target : {book.fileName, other}) {
         dialogs.files << target;
         form.SelectFileClick();

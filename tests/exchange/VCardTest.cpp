@@ -232,3 +232,24 @@ TEST(VCard, quotedPrintableSoftBreaksAndUnnamedCharsets)
         EXPECT_TRUE(startsAsVCard(head)) << head.toHex().constData();
     EXPECT_FALSE(startsAsVCard("Name,Street,City\r\n"));
 }
+
+TEST(VCard, theBooksCaptionsSayWhichPropertyEachOptionalFieldBecomes)
+{
+    TSortList book(QString{});
+    AddressRecord ann = entry({"Ann Lee", "Marienplatz 8", "80331 München", "GERMANY"});
+    ann.fields[5] = QStringLiteral("555-0101");
+    ann.fields[6] = QStringLiteral("1 May 1980");
+    ann.fields[7] = QStringLiteral("ann@example.org");
+    ann.fields[8] = QStringLiteral("0170 1234");
+    ann.fields[9] = QStringLiteral("Met at the fair");
+    book.append(ann);
+    const QByteArray cards =
+        writeVCards(book, QStringLiteral("US"), {"Telefon:", "Birthday:", "E-Mail:", "Mobile:", "Notes:"});
+    EXPECT_TRUE(cards.contains("\r\nTEL;TYPE=VOICE:555-0101\r\n"));
+    EXPECT_FALSE(cards.contains("TEL;TYPE=VOICE:1 May")) << "a birthday is no telephone";
+    EXPECT_TRUE(cards.contains("\r\nEMAIL:ann@example.org\r\n"));
+    EXPECT_TRUE(cards.contains("\r\nTEL;TYPE=CELL:0170 1234\r\n"));
+    EXPECT_TRUE(cards.contains("\r\nNOTE:Met at the fair\\nBirthday: 1 May 1980\r\n"));
+    // The address in its parts, read by its country's format.
+    EXPECT_TRUE(cards.contains("\r\nADR:;;Marienplatz 8;München;;80331;GERMANY\r\n")) << cards.constData();
+}

@@ -43,7 +43,8 @@ void AddressExchange::ImportClick()
 
 void AddressExchange::ExportClick()
 {
-    TExportForm form(m_book.list(), m_context.dialogs, m_context.help, senderCountry(m_context.settings), &m_book);
+    TExportForm form(m_book.list(), m_context.dialogs, m_context.help, senderCountry(m_context.settings),
+                     m_book.captions().list(), &m_book);
     form.exec();
 }
 

@@ -22,8 +22,8 @@
 namespace envelopia {
 
 TExportForm::TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, const QString &sender,
-                         QWidget *parent)
-    : GradientDialog(parent), m_book(book), m_dialogs(dialogs), m_sender(sender)
+                         const QStringList &captions, QWidget *parent)
+    : GradientDialog(parent), m_book(book), m_dialogs(dialogs), m_sender(sender), m_captions(captions)
 {
     setObjectName(QStringLiteral("ExportForm"));
     setWindowTitle(QStringLiteral("Export to file"));
@@ -135,7 +135,7 @@ bool TExportForm::exportTo(const QString &path)
     QCoreApplication::processEvents();
     const ExportText text =
         m_vcard->isChecked()
-            ? ExportText{writeVCards(m_book, m_sender), 0}
+            ? ExportText{writeVCards(m_book, m_sender, m_captions), 0}
             : exportBook(m_book, m_comma->isChecked() ? ExportType::Comma : ExportType::Tab,
                          m_utf8->isChecked() ? ExportEncoding::Utf8 : ExportEncoding::Windows1252);
     // Whole or not at all: a full disk leaves no half file behind.

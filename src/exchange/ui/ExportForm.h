@@ -18,8 +18,10 @@ class TExportForm : public GradientDialog {
 public:
     // `sender` is the user's country code: a vCard's addresses are read by
     // their country's format as seen from there.
+    // `captions` name the book's optional fields, which say the vCard
+    // property each goes to.
     TExportForm(const TSortList &book, Dialogs &dialogs, HelpService &help, const QString &sender,
-                QWidget *parent = nullptr);
+                const QStringList &captions, QWidget *parent = nullptr);
 
     void setType(ExportType type);
     // vCard 3.0 files instead of text.
@@ -34,6 +36,7 @@ private:
     const TSortList &m_book;
     Dialogs &m_dialogs;
     QString m_sender;
+    QStringList m_captions;
     QRadioButton *m_comma;
     QRadioButton *m_tab;
     QRadioButton *m_vcard;
