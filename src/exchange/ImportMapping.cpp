@@ -143,6 +143,16 @@ EntryDraft draftEntry(const QStringList &fields, const ImportMapping &mapping)
     return draft;
 }
 
+EntryDraft composedDraft(const PostalAddress &address, const QString &sender)
+{
+    const ComposedAddress composed = composeAddress(address, sender);
+    EntryDraft draft;
+    draft.lines = composed.lines;
+    draft.streetsJoined = composed.streetsJoined;
+    draft.organisationLeftOut = composed.organisationLeftOut;
+    return draft;
+}
+
 std::optional<AddressRecord> fitEntry(const EntryDraft &draft, qint64 line, ImportReport *report)
 {
     QStringList lines;

@@ -2,6 +2,7 @@
 // Which fields of an imported record make each address line and optional
 // field, and the entries built from a file's records by that mapping.
 #include "addressbook/AddressRecord.h"
+#include "common/PostalAddress.h"
 #include "exchange/ImportFormat.h"
 #include "exchange/ImportReport.h"
 #include "exchange/TextEncodingDetection.h"
@@ -30,6 +31,11 @@ struct EntryDraft {
     bool streetsJoined = false;
     bool organisationLeftOut = false;
 };
+
+// The draft of an address composed in its country's order as seen from
+// `sender` (what was joined or left out to fit kept for the report); the
+// optional fields left empty.
+EntryDraft composedDraft(const PostalAddress &address, const QString &sender);
 
 struct ImportMapping {
     // At most this many source fields make one address line.

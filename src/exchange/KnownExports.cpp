@@ -140,10 +140,7 @@ EntryDraft compose(const QString &name, const QString &company, const Address &a
         postal.region = address.region;
         postal.postcode = address.postalCode;
         postal.country = address.country;
-        const ComposedAddress composed = composeAddress(postal, sender);
-        draft.lines = composed.lines;
-        draft.streetsJoined = composed.streetsJoined;
-        draft.organisationLeftOut = composed.organisationLeftOut;
+        draft = composedDraft(postal, sender);
     }
     draft.lines.removeAll(QString());
     draft.misc = misc;

@@ -91,10 +91,7 @@ EntryDraft draftOf(const LdifRecord &r, const QString &sender)
     if (address) {
         address->name = name;
         address->organisation = organisation;
-        const ComposedAddress composed = composeAddress(*address, sender);
-        d.lines = composed.lines;
-        d.streetsJoined = composed.streetsJoined;
-        d.organisationLeftOut = composed.organisationLeftOut;
+        d = composedDraft(*address, sender);
     } else {
         // A postal address written whole keeps its own lines.
         d.lines << name;

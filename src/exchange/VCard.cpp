@@ -349,10 +349,7 @@ struct CardBuilder {
             PostalAddress postal = address;
             postal.name = first;
             postal.organisation = company;
-            const ComposedAddress composed = composeAddress(postal, sender);
-            d.lines = composed.lines;
-            d.streetsJoined = composed.streetsJoined;
-            d.organisationLeftOut = composed.organisationLeftOut;
+            d = composedDraft(postal, sender);
         } else {
             d.lines << first;
             if (!company.isEmpty())
