@@ -77,9 +77,10 @@ void BM_VCardFile_ImportIntoNewBook(benchmark::State &state)
         ImportSource source;
         source.path = path;
         source.sender = QStringLiteral("US");
-        const ImportReading reading = readImportFile(source);
-        entries = reading.entries.size();
-        writeAddressFile(dir.filePath(QStringLiteral("NEW.ADD")), reading.entries, AddressCaptions::defaults().list());
+        NewBookWriter book;
+        readImportFile(source, [&](const AddressRecord &entry) { book.add(entry); });
+        entries = book.count();
+        book.write(dir.filePath(QStringLiteral("NEW.ADD")), AddressCaptions::defaults().list());
     }
     state.counters["entries"] = double(entries);
     state.counters["peak_MB"] = peakMegabytes();

@@ -207,6 +207,52 @@ TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entri
     return form;
 }
 
+void NewBookWriter::add(const AddressRecord &entry)
+{
+    for (const QString &field : entry.fields) {
+        // A field keeps at most 40 characters: never more than 120 bytes.
+        const QByteArray utf8 = AddressRecord::fitted(field).toUtf8();
+        m_packed += char(quint8(utf8.size()));
+        m_packed += utf8;
+    }
+    m_cp1252 = m_cp1252 && entry.fitsCp1252();
+    ++m_count;
+}
+
+TextForm NewBookWriter::write(const QString &path, const QStringList &captions) const
+{
+    const bool captionsFit = std::all_of(captions.begin(), captions.end(), [](const QString &c) { return fitsCp1252(c); });
+    const TextForm form = m_cp1252 && captionsFit ? TextForm::Cp1252 : TextForm::WideUtf8;
+    AtomicFileWriter file(path);
+    const auto failed = [&](const AtomicWrite &outcome) {
+        return FileError(QStringLiteral("Cannot write %1: %2").arg(path, outcome.error));
+    };
+    if (const AtomicWrite opened = file.open(); !opened)
+        throw failed(opened);
+    file.write(bookBytes({}, captions, timeOfDay(), form));
+    constexpr qsizetype kRecordsAWrite = 1024;
+    const qsizetype size = AddressRecord::byteSize(form);
+    QByteArray chunk;
+    qsizetype at = 0;
+    for (qsizetype done = 0; done < m_count; ++done) {
+        AddressRecord entry;
+        for (QString &field : entry.fields) {
+            const qsizetype length = quint8(m_packed[at]);
+            field = QString::fromUtf8(m_packed.constData() + at + 1, length);
+            at += 1 + length;
+        }
+        entry.write(chunk, chunk.size(), form);
+        if (chunk.size() >= kRecordsAWrite * size) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    if (const AtomicWrite committed = file.commit(); !committed)
+        throw failed(committed);
+    return form;
+}
+
 BookReading ReadFile(TSortList &list, AddressCaptions &captions, Dialogs *dialogs)
 {
     QFile file(list.fileName);

@@ -88,6 +88,23 @@ QByteArray addressFileBytes(const QList<AddressRecord> &entries, const QStringLi
 // Returns the form written.
 TextForm writeAddressFile(const QString &path, const QList<AddressRecord> &entries, const QStringList &captions);
 
+// A new book made from entries handed one at a time (an import): they are
+// kept packed, a few bytes each, until the last one says which form the book
+// takes, and the file is then written in pieces, so a large import never
+// holds the book's records in memory.
+class NewBookWriter {
+public:
+    void add(const AddressRecord &entry);
+    qsizetype count() const { return m_count; }
+    // Throws FileError, leaving any old file whole; returns the form written.
+    TextForm write(const QString &path, const QStringList &captions) const;
+
+private:
+    QByteArray m_packed; // each field a length byte and its UTF-8
+    qsizetype m_count = 0;
+    bool m_cp1252 = true;
+};
+
 // The book operations on the program-wide list.
 //
 // What came of reading a book: CannotOpen leaves the list as it was (the

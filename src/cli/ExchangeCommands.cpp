@@ -293,14 +293,24 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
             }
         }
     }
-    const ImportReading reading = readImportFile(source);
+    // A new book takes the entries packed as they are read, an existing one
+    // into its list.
+    NewBookWriter newBook;
+    QList<AddressRecord> appended;
+    const ImportReading reading = readImportFile(source, [&](const AddressRecord &entry) {
+        if (exists)
+            appended << entry;
+        else
+            newBook.add(entry);
+    });
+    const qsizetype entries = exists ? appended.size() : newBook.count();
     if (!reading.error.isEmpty()) {
         err << "envelopia: " << request.file << ": " << reading.error << "; nothing was imported" << Qt::endl;
         return 1;
     }
     for (const QString &sentence : reading.report.sentences())
         err << "envelopia: " << sentence << Qt::endl;
-    if (reading.entries.isEmpty()) {
+    if (entries == 0) {
         err << "envelopia: " << request.file << " gave no entry; " << request.book << " was not written" << Qt::endl;
         return 1;
     }
@@ -318,14 +328,14 @@ int runImport(const ImportCommandLine &request, const AppFolders &folders, QText
                 throw FileError(opening.error + QStringLiteral("; nothing was appended"));
             if (const AtomicWrite copied = writeFileAtomically(backup, *bytes); !copied)
                 throw FileError(QStringLiteral("can't create %1: %2; nothing was appended").arg(backup, copied.error));
-            for (const AddressRecord &entry : reading.entries)
+            for (const AddressRecord &entry : std::as_const(appended))
                 book.append(entry);
             if (!SaveFile(book, captions, &after))
                 throw FileError(QStringLiteral("Cannot write %1; nothing was appended").arg(request.book));
-            out << reading.entries.size() << " records appended to: " << request.book << Qt::endl;
+            out << entries << " records appended to: " << request.book << Qt::endl;
         } else {
-            after = writeAddressFile(request.book, reading.entries, captions.list());
-            out << reading.entries.size() << " records Saved to: " << request.book << Qt::endl;
+            after = newBook.write(request.book, captions.list());
+            out << entries << " records Saved to: " << request.book << Qt::endl;
         }
     } catch (const FileError &error) {
         err << "envelopia: " << error.message() << Qt::endl;

@@ -29,30 +29,63 @@ bool writeAll(QSaveFile &file, QByteArrayView bytes, QString &reason)
 
 } // namespace
 
-AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)
+struct AtomicFileWriter::Private {
+    explicit Private(const QString &path) : file(path) {}
+    QSaveFile file;
+    QString reason; // why a piece was not written
+};
+
+AtomicFileWriter::AtomicFileWriter(const QString &path) : d(new Private(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter()
 {
-    QSaveFile file(path);
+    if (d->file.isOpen())
+        d->file.cancelWriting();
+    delete d;
+}
+
+AtomicWrite AtomicFileWriter::open()
+{
     // Unbuffered: a small file would otherwise sit in the device's buffer
     // until commit(), whose flush failure (a full disk) the toolkit does not
     // report, and the empty temporary file would replace the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {AtomicWrite::NotCreated, file.errorString()};
-    QString reason;
-    if (!writeAll(file, bytes, reason)) {
+    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return {AtomicWrite::NotCreated, d->file.errorString()};
+    return {};
+}
+
+bool AtomicFileWriter::write(QByteArrayView bytes)
+{
+    return d->reason.isEmpty() && writeAll(d->file, bytes, d->reason);
+}
+
+AtomicWrite AtomicFileWriter::commit()
+{
+    QSaveFile &file = d->file;
+    if (!d->reason.isEmpty()) {
         file.cancelWriting();
-        return {AtomicWrite::NotWritten, reason};
+        return {AtomicWrite::NotWritten, d->reason};
     }
     // Some file systems take the space only when the data goes to the disk
     // (delayed allocation, network shares): that is the last moment to say
     // the file is not there and keep the old one.
     if (!file.flush() || ::fsync(file.handle()) != 0) {
-        reason = file.error() != QFileDevice::NoError ? file.errorString() : systemErrorText(errno);
+        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : systemErrorText(errno);
         file.cancelWriting();
         return {AtomicWrite::NotWritten, reason};
     }
     if (!file.commit() || file.error() != QFileDevice::NoError)
         return {AtomicWrite::NotWritten, file.errorString()};
     return {};
+}
+
+AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    AtomicFileWriter file(path);
+    if (AtomicWrite opened = file.open(); !opened)
+        return opened;
+    file.write(bytes);
+    return file.commit();
 }
 
 void writeFileOrThrow(const QString &path, QByteArrayView bytes, const QString &what)

@@ -18,6 +18,26 @@ struct AtomicWrite {
 // untouched); NotWritten: writing or the final rename failed.
 AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes);
 
+// The same for a file written piece by piece, so a large file is never held
+// whole: the old file is replaced only by commit(), and a writer destroyed
+// without it leaves the old file as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(const QString &path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter &) = delete;
+    AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
+    // False (NotCreated) when the temporary file cannot be made.
+    AtomicWrite open();
+    // False after the first piece that could not be written.
+    bool write(QByteArrayView bytes);
+    AtomicWrite commit();
+
+private:
+    struct Private;
+    Private *d;
+};
+
 // The same; any failure throws FileError with `what` (default: the path)
 // named: "Cannot write <what>: <reason>".
 void writeFileOrThrow(const QString &path, QByteArrayView bytes, const QString &what = {});

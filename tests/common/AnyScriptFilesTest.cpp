@@ -305,3 +305,36 @@ TEST(AnyScriptBooks, theEarlierUnicodeFormOfFortyBytesIsStillRead)
     ASSERT_EQ(read->size(), 1);
     EXPECT_EQ(read->at(0).addressText(), (QStringList{"Αλέξανδρος", "Οδός Ερμού 1"}));
 }
+
+TEST(AnyScriptBooks, aNewBookWrittenEntryByEntryIsTheBookWrittenWhole)
+{
+    TempFolder folder;
+    const QStringList captions = AddressCaptions::defaults().list();
+    QList<AddressRecord> entries;
+    for (int i = 0; i < 2500; ++i)
+        entries << entry({"Member", "12 Main Street", "Springfield, IL 62701"});
+    entries[7].fields[0] = QStringLiteral("Zoë Ström");
+    // Western text only: the Windows form, the same records as the whole write.
+    NewBookWriter western;
+    for (const AddressRecord &e : entries)
+        western.add(e);
+    const QString streamed = folder.path(QStringLiteral("STREAMED.ADD"));
+    EXPECT_EQ(western.write(streamed, captions), TextForm::Cp1252);
+    const QString whole = folder.path(QStringLiteral("WHOLE.ADD"));
+    writeAddressFile(whole, entries, captions);
+    QFile a(streamed), b(whole);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray streamedBytes = a.readAll(), wholeBytes = b.readAll();
+    ASSERT_EQ(streamedBytes.size(), 410 * 2501);
+    EXPECT_EQ(streamedBytes.mid(410), wholeBytes.mid(410)) << "the records byte for byte (the header holds the time)";
+
+    // One Greek entry late in the import: every entry in the Unicode form.
+    entries[2400].fields[1] = QStringLiteral("Οδός Ερμού 1, Σύνταγμα, Αθήνα 105 63 ΕΛ");
+    NewBookWriter mixed;
+    for (const AddressRecord &e : entries)
+        mixed.add(e);
+    EXPECT_EQ(mixed.write(streamed, captions), TextForm::WideUtf8);
+    QFile c(streamed);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    EXPECT_EQ(readAddressRecords(c.readAll()), entries);
+}

@@ -82,6 +82,12 @@ TEST(FullDisk, everyWriterKeepsTheOldFileAndSaysWhy)
              labels.type(0).ReturnName = second ? QStringLiteral("Office") : QStringLiteral("Home");
              return shown(labels.SaveLabelData(), dialogs);
          }},
+        {"IMPORT.ADD",
+         [](const FullDisk &disk, test::ScriptedDialogs &, bool second) {
+             NewBookWriter book;
+             book.add(test::entry({second ? "Bob Brown" : "Ann Lee", "1 Elm St"}));
+             return thrown([&] { book.write(disk.path(QStringLiteral("IMPORT.ADD")), {}); });
+         }},
         {"RETURN.RTN",
          [](const FullDisk &disk, test::ScriptedDialogs &dialogs, bool second) {
              ReturnAddressList list(disk.path(QStringLiteral("RETURN.RTN")));
