@@ -27,9 +27,10 @@ QByteArray encodedWords(const QString &text)
 {
     if (isPlainAscii(text))
         return text.toLatin1();
-    // "=?UTF-8?B?" + 60 base64 characters + "?=" is 72: 45 bytes a word,
-    // never cutting a character in two.
-    constexpr qsizetype kBytesPerWord = 45;
+    // "=?UTF-8?B?" + 56 base64 characters + "?=" is 68: 42 bytes a word,
+    // never cutting a character in two, so "Subject: " and a word fit a
+    // line of 78.
+    constexpr qsizetype kBytesPerWord = 42;
     QList<QByteArray> words;
     QByteArray chunk;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -91,8 +92,48 @@ QByteArray withCrLf(const QString &text)
 QByteArray attachmentDisposition(const QString &fileName)
 {
     if (isPlainAscii(fileName) && !fileName.contains(u'"') && !fileName.contains(u'\\'))
-        return "Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + "\"";
-    return "Content-Disposition: attachment; filename*=UTF-8''" + fileName.toUtf8().toPercentEncoding();
+        return foldedHeader("Content-Disposition: attachment; filename=\"" + fileName.toLatin1() + "\"");
+    const QByteArray encoded = "UTF-8''" + fileName.toUtf8().toPercentEncoding();
+    constexpr qsizetype kPiece = 60; // " filename*12*=" and the ";" keep a line under 78
+    if (encoded.size() <= kPiece)
+        return "Content-Disposition: attachment; filename*=" + encoded;
+    // Numbered pieces, never cutting a %XX in two (RFC 2231 3 and 4).
+    QByteArray out = "Content-Disposition: attachment";
+    qsizetype at = 0;
+    for (int n = 0; at < encoded.size(); ++n) {
+        qsizetype end = std::min(at + kPiece, encoded.size());
+        if (end < encoded.size()) {
+            if (encoded[end - 1] == '%')
+                end -= 1;
+            else if (end >= 2 && encoded[end - 2] == '%')
+                end -= 2;
+        }
+        out += ";\r\n filename*" + QByteArray::number(n) + "*=" + encoded.mid(at, end - at);
+        at = end;
+    }
+    return out;
+}
+
+QByteArray foldedHeader(const QByteArray &line)
+{
+    constexpr qsizetype kLine = 78;
+    if (line.size() <= kLine)
+        return line;
+    QByteArray out;
+    QByteArray current;
+    bool nameOnly = true; // the field's name stays with the first word of its value
+    for (const QByteArray &word : line.split(' ')) {
+        if (current.isEmpty()) {
+            current = word;
+        } else if (!std::exchange(nameOnly, false) && current.size() + 1 + word.size() > kLine
+                   && 1 + word.size() <= kLine) {
+            out += current + "\r\n";
+            current = ' ' + word;
+        } else {
+            current += ' ' + word;
+        }
+    }
+    return out + current;
 }
 
 QString greetingName()

@@ -23,8 +23,14 @@ QByteArray messageId(const QString &senderAddress, const QString &unique);
 // Every line end CR LF, a lone CR or LF and a Unicode line separator too.
 QByteArray withCrLf(const QString &text);
 // The attachment's Content-Disposition header line: `filename="..."` for
-// an ASCII name, `filename*=UTF-8''...` (percent-encoded) for any other.
+// an ASCII name, `filename*=UTF-8''...` (percent-encoded) for any other,
+// cut into numbered pieces (`filename*0*=`, `filename*1*=` ...) on lines of
+// their own when it is long.
 QByteArray attachmentDisposition(const QString &fileName);
+// A header line folded at the blanks between its words so no line is longer
+// than 78 characters; a continuation line starts with a blank (RFC 5322
+// 2.2.3). A word longer than a line stays whole.
+QByteArray foldedHeader(const QByteArray &line);
 // The name the client greets a server with: the machine's fully qualified
 // name, or an address literal ("[192.0.2.1]") when it has none.
 QString greetingName();

@@ -4,9 +4,47 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <curl/curl.h>
 
 namespace envelopia {
+
+std::optional<Recipient> parseRecipient(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    const QString typed = text.trimmed();
+    if (typed.contains(lineBreak))
+        return std::nullopt;
+    Recipient r;
+    if (typed.endsWith(u'>')) {
+        const qsizetype open = typed.lastIndexOf(u'<');
+        if (open < 0)
+            return std::nullopt;
+        r.address = typed.mid(open + 1, typed.size() - open - 2).trimmed();
+        QString name = typed.left(open).trimmed();
+        if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+            name = name.mid(1, name.size() - 2);
+            name.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        } else if (name.contains(u'"')) {
+            return std::nullopt;
+        }
+        r.name = name;
+    } else {
+        r.address = typed;
+    }
+    const QString &a = r.address;
+    if (a.contains(u' ') || a.contains(u'<') || a.contains(u'>') || a.contains(u'"') || a.count(u'@') != 1
+        || a.startsWith(u'@') || a.endsWith(u'@') || r.name.contains(u'<') || r.name.contains(u'>'))
+        return std::nullopt;
+    return r;
+}
+
+QString asciiDomain(const QString &address)
+{
+    const QString domain = address.section(u'@', 1);
+    const QByteArray ace = QUrl::toAce(domain);
+    return ace.isEmpty() ? domain : QString::fromLatin1(ace);
+}
 
 QString mailProblem(const MailMessage &message)
 {
@@ -14,9 +52,7 @@ QString mailProblem(const MailMessage &message)
     static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
     if (recipient.isEmpty())
         return QStringLiteral("No recipient address");
-    if (recipient.contains(lineBreak) || recipient.contains(u' ') || recipient.contains(u'<')
-        || recipient.contains(u'>') || recipient.count(u'@') != 1 || recipient.startsWith(u'@')
-        || recipient.endsWith(u'@'))
+    if (!parseRecipient(recipient))
         return QStringLiteral("The recipient address \"%1\" is not an e-mail address").arg(recipient.simplified());
     if (message.subject.contains(lineBreak))
         return QStringLiteral("The subject may not hold line breaks");

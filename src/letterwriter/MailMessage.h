@@ -1,6 +1,7 @@
 #pragma once
 // A letter to send by e-mail and the server that takes it. The message
 // keeps the letter as plain text and HTML and names its attachments by path.
+#include <optional>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -43,6 +44,19 @@ struct MailServerSettings {
     int stallSeconds = 30; // a transfer that moves nothing this long is given up
 };
 
+// A recipient as typed: "bob@example.org", "<bob@example.org>",
+// "Jürgen Müller <juergen@example.test>" or "\"Müller, Jürgen\"
+// <juergen@example.test>".
+struct Recipient {
+    QString name;    // the display name, unquoted; empty when none
+    QString address; // one "@", no blanks, angle brackets or line breaks
+};
+// Nothing when the text is no single such recipient.
+std::optional<Recipient> parseRecipient(const QString &text);
+// The domain of an address as the name service looks it up: an
+// internationalised name in its ASCII form ("xn--mller-kva.example").
+QString asciiDomain(const QString &address);
+
 // The relay host of "host" or "host:port".
 QString relayHostName(const QString &host);
 // Whether a host is on the local network: a loopback or private address, or
@@ -57,8 +71,8 @@ inline constexpr char kMailerIdentification[] = "Envelopia Penwright letter writ
 
 // What makes a message unsendable, as the log and status show it; empty
 // when it can go. Recipient and subject may not carry line breaks (they
-// would add headers), the recipient needs one "@" and no spaces or angle
-// brackets; the sender is given; attachments must be readable files whose
+// would add headers), the recipient is one address, with a display name or
+// without; the sender is given; attachments must be readable files whose
 // names hold no line break.
 QString mailProblem(const MailMessage &message);
 

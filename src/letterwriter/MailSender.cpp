@@ -17,6 +17,19 @@ namespace envelopia {
 
 namespace {
 
+// A refusal in the server's own words, and what to do when it asks for a
+// login the settings do not give or refuses the one they give.
+QString serverRefusal(const QString &reply)
+{
+    const QString said = QStringLiteral("\u201C") + reply + QStringLiteral("\u201D");
+    if (reply.startsWith(QLatin1String("530")))
+        return QStringLiteral("the server asks for a login (%1): enter your user name and password under Configure, "
+                              "Authentication").arg(said);
+    if (reply.startsWith(QLatin1String("535")))
+        return QStringLiteral("the server refused the user name or password (%1)").arg(said);
+    return QStringLiteral("the server answered %1").arg(said);
+}
+
 // curl's global set-up, once for the program.
 void initialiseCurl()
 {
@@ -45,7 +58,9 @@ public:
         line = line.trimmed();
         if (m_hiding && (line.startsWith(u'2') || line.startsWith(u'5') || line.startsWith(u'4')))
             m_hiding = false;
-        m_lastReply = line;
+        // The goodbye to QUIT is not what the server said of the message.
+        if (m_lastCommand != QLatin1String("QUIT"))
+            m_lastReply = line;
         return QStringLiteral("< ") + line;
     }
     const QString &lastCommand() const { return m_lastCommand; }
@@ -153,7 +168,7 @@ QList<Connection> connectionsFor(const MailMessage &message, const MailServerSet
         out.append(relay);
         return out;
     }
-    const QString domain = message.recipient.section(u'@', 1);
+    const QString domain = asciiDomain(parseRecipient(message.recipient).value_or(Recipient{}).address);
     const ExchangerLookup lookup = mailExchangers(domain, s.dnsServer);
     if (!lookup.error.isEmpty()) {
         *error = lookup.error;
@@ -225,21 +240,23 @@ void MailSender::run(std::shared_ptr<Job> job)
         }
         const QByteArray from = "<" + m.senderAddress.toUtf8() + ">";
         curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-        const QByteArray to = "<" + m.recipient.toUtf8() + ">";
+        const Recipient recipient = parseRecipient(m.recipient).value_or(Recipient{});
+        const QByteArray to = "<" + recipient.address.section(u'@', 0, 0).toUtf8() + "@"
+                            + asciiDomain(recipient.address).toUtf8() + ">";
         curl_slist *recipients = curl_slist_append(nullptr, to.constData());
         curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
 
         QList<QByteArray> headerLines = {
             "Date: " + mailDate(QDateTime::currentDateTime()),
             "From: " + mailbox(m.senderName, m.senderAddress),
-            "To: <" + m.recipient.toUtf8() + ">",
+            "To: " + mailbox(recipient.name, recipient.address),
             "Subject: " + encodedWords(m.subject),
             "Message-ID: " + messageId(m.senderAddress, QUuid::createUuid().toString(QUuid::WithoutBraces)),
             QByteArray("X-Mailer: ") + kMailerIdentification,
         };
         curl_slist *headers = nullptr;
         for (const QByteArray &line : headerLines)
-            headers = curl_slist_append(headers, line.constData());
+            headers = curl_slist_append(headers, foldedHeader(line).constData());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
 
         // The body: the letter as plain text and as HTML, then the files.
@@ -345,8 +362,9 @@ void MailSender::run(std::shared_ptr<Job> job)
                 errorText = QStringLiteral("the server offers no encryption (STARTTLS); the message was not sent");
             else if (result == CURLE_ABORTED_BY_CALLBACK)
                 errorText = QStringLiteral("sending was cancelled; the message was not sent");
-            else if (!job->transcript.lastReply().isEmpty() && !job->transcript.lastReply().startsWith(u'2'))
-                errorText += QStringLiteral(" (server: ") + job->transcript.lastReply() + u')';
+            else if (const QString reply = job->transcript.lastReply().trimmed();
+                     !reply.isEmpty() && !reply.startsWith(u'2') && !reply.startsWith(u'3'))
+                errorText = serverRefusal(reply);
         }
         curl_mime_free(mime);
         curl_slist_free_all(headers);

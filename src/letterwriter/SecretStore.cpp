@@ -45,4 +45,24 @@ bool KeychainSecretStore::remove(const QString &key)
     return job.error() == QKeychain::NoError || job.error() == QKeychain::EntryNotFound;
 }
 
+std::optional<QString> SessionSecretStore::read(const QString &key)
+{
+    if (const std::optional<QString> stored = m_store->read(key))
+        return stored;
+    const auto kept = m_session.constFind(key);
+    return kept == m_session.constEnd() ? std::nullopt : std::optional<QString>(*kept);
+}
+
+bool SessionSecretStore::write(const QString &key, const QString &secret)
+{
+    m_session.insert(key, secret);
+    return m_store->write(key, secret);
+}
+
+bool SessionSecretStore::remove(const QString &key)
+{
+    m_session.remove(key);
+    return m_store->remove(key);
+}
+
 } // namespace envelopia

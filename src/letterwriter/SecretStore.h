@@ -2,7 +2,9 @@
 // Where the mail password lives: the desktop's secret store (Secret
 // Service, through QtKeychain), never a file. When no store answers, the
 // password is kept for the session only.
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace envelopia {
@@ -25,6 +27,23 @@ public:
     std::optional<QString> read(const QString &key) override;
     bool write(const QString &key, const QString &secret) override;
     bool remove(const QString &key) override;
+};
+
+// Another store with the program's memory behind it: what the store cannot
+// keep (no secret service running) is still there, for as long as the
+// program runs, when the e-mail window opens again.
+class SessionSecretStore : public SecretStore {
+public:
+    explicit SessionSecretStore(std::unique_ptr<SecretStore> store) : m_store(std::move(store)) {}
+    // The store's secret, else the one kept in memory.
+    std::optional<QString> read(const QString &key) override;
+    // Kept in memory always; false when the store itself could not keep it.
+    bool write(const QString &key, const QString &secret) override;
+    bool remove(const QString &key) override;
+
+private:
+    std::unique_ptr<SecretStore> m_store;
+    QHash<QString, QString> m_session;
 };
 
 inline constexpr char kSecretService[] = "Envelopia";

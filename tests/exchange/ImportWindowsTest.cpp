@@ -355,7 +355,8 @@ TEST_F(ImportWindows, aContactExportIsPreviewedRecordByRecordAndMappedByItsHeade
     form.setSampleRecord(format.sampleRecord());
     const QStringList sample = form.sampleRecordText().split(u'\n');
     EXPECT_EQ(sample.value(0), QStringLiteral("Eva Braun"));
-    EXPECT_TRUE(sample.contains(QStringLiteral("Berlin 10115"))) << "an empty region leaves no gap";
+    EXPECT_EQ(sample, (QStringList{"Eva Braun", "Hauptstraße 5", "Wohnung 3", "10115 Berlin", "GERMANY"}))
+        << "the record as the entry it becomes, in its country's order";
     const QList<QListWidgetItem *> city = form.sourceList()->findItems(QStringLiteral("Address 1 - City"), Qt::MatchExactly);
     ASSERT_EQ(city.size(), 1);
     EXPECT_EQ(city[0]->toolTip(), QStringLiteral("Berlin"));

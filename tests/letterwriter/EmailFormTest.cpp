@@ -86,6 +86,8 @@ protected:
     QTextDocument letter{QStringLiteral("Dear Bob,\nthe parcel left on Monday.")};
     QString caFile;
     SecretStore *secrets = nullptr;
+    // Closes the window as the user does; the next open() makes a new one.
+    void closeWindow() { delete m_form.data(); }
 
 private:
     QPointer<EmailForm> m_form;
@@ -125,6 +127,15 @@ TEST_F(EmailWindow, EveryMenuBarEntryOpensAMenuAndF1OpensItsHelp)
     EXPECT_EQ(entriesWithoutMenu(form.menuBar()), QStringList());
     const QStringList letters = menuBarMnemonics(form.menuBar());
     EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    // No button of the window takes a menu's letter: Alt+C opens Configure,
+    // not Clear Message.
+    for (const QAbstractButton *button : form.findChildren<QAbstractButton *>()) {
+        const QString text = QString(button->text()).replace(QLatin1String("&&"), QString());
+        const qsizetype at = text.indexOf(u'&');
+        if (at >= 0 && at + 1 < text.size()) {
+            EXPECT_FALSE(letters.contains(text.mid(at + 1, 1).toUpper())) << qPrintable(text);
+        }
+    }
     ASSERT_NE(form.findChild<QAction *>(QStringLiteral("Authentication1")), nullptr);
     const QList<QAction *> help = actionsOfKey(&form, QKeySequence(Qt::Key_F1));
     ASSERT_EQ(help.size(), 1);
@@ -206,7 +217,7 @@ TEST_F(EmailWindow, ALetterWithAFileGoesThroughTheTestServerAndThePasswordStaysO
     ASSERT_TRUE(server.hasMessage(1));
     EXPECT_EQ(server.message(1).value(QStringLiteral("attachments")).toArray().size(), 1);
     EXPECT_EQ(server.authLog(), QStringLiteral("LOGIN tls=True ok=True\n"));
-    EXPECT_TRUE(form.log().contains(QStringLiteral("No secret store answers: the password is kept for this session only.")));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("No secret store answers: the password is kept until Penwright closes.")));
     EXPECT_FALSE(form.log().contains(QStringLiteral("s3cret")));
     form.resize(620, 560);
     form.show();
@@ -272,7 +283,29 @@ TEST_F(EmailWindow, WithoutASecretStoreAnOldPasswordIsKeptForTheSessionAndLeaves
     data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nPassword=s3cret\r\n");
     EmailForm &form = open();
     EXPECT_FALSE(data.read(QStringLiteral("envelopia.ini")).contains("s3cret"));
-    EXPECT_TRUE(form.log().contains(QStringLiteral("kept for this session only")));
+    EXPECT_TRUE(form.log().contains(QStringLiteral("kept until Penwright closes")));
+}
+
+TEST_F(EmailWindow, APasswordNoStoreKeptIsStillThereWhenTheWindowOpensAgain)
+{
+    // The desktop's store does not answer; the program's memory stands in.
+    class NoStore : public SecretStore {
+    public:
+        std::optional<QString> read(const QString &) override { return std::nullopt; }
+        bool write(const QString &, const QString &) override { return false; }
+        bool remove(const QString &) override { return false; }
+    };
+    SessionSecretStore session(std::make_unique<NoStore>());
+    secrets = &session;
+    data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nPassword=s3cret\r\n");
+    EXPECT_TRUE(open().hasPassword());
+    EXPECT_TRUE(open().log().contains(QStringLiteral("kept until Penwright closes")));
+    closeWindow();
+    ASSERT_FALSE(data.read(QStringLiteral("envelopia.ini")).contains("s3cret"));
+    EXPECT_TRUE(open().hasPassword()) << "the second window has it from the session";
+    EXPECT_EQ(session.read(QString::fromLatin1(kMailPasswordKey)), QStringLiteral("s3cret"));
+    EXPECT_FALSE(session.remove(QString::fromLatin1(kMailPasswordKey)));
+    EXPECT_EQ(session.read(QString::fromLatin1(kMailPasswordKey)), std::nullopt) << "forgotten when removed";
 }
 
 TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)
@@ -283,8 +316,9 @@ TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)
     form.senderAddressBox().setText(QStringLiteral("ann@example.com"));
     ASSERT_TRUE(sendAndWait(form));
     ASSERT_FALSE(dialogs.requests.isEmpty());
-    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("Error : 7 ["))) << qPrintable(dialogs.requests.last().text);
-    EXPECT_TRUE(form.status().endsWith(QStringLiteral("   ...Server is Ready")));
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("The message was not sent: ")))
+        << qPrintable(dialogs.requests.last().text);
+    EXPECT_EQ(form.status(), QStringLiteral("Sending failed   ...Server is Ready")) << "the last send failed";
     EXPECT_TRUE(form.sendButton().isEnabled());
 
     // A recipient that would add headers is refused before anything starts.
@@ -344,7 +378,7 @@ TEST_F(EmailWindow, APasswordIsNeverOfferedToAHostWithoutVerifiedEncryption)
     EmailForm &form = letterTo(QStringLiteral("With a password"));
     ASSERT_TRUE(sendAndWait(form));
     EXPECT_FALSE(server.hasMessage(1)) << "allowed hosts take no passwords over unverified encryption";
-    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("Error")));
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("The message was not sent: ")));
 }
 
 TEST_F(EmailWindow, TwentyFiveRecipientsLeaveTwentyInTheList)

@@ -1,5 +1,6 @@
 // Header fields as strict receivers read them.
 #include "letterwriter/MailHeaders.h"
+#include "letterwriter/MailMessage.h"
 #include "support/TempFolder.h"
 
 #include <QTimeZone>
@@ -53,6 +54,75 @@ TEST(MailHeaders, DatesZonesIdentifiersLineEndsAndFileNames)
               QByteArray("Content-Disposition: attachment; filename*=UTF-8''f%C3%BCr%20M%C3%A4rz.pdf"));
     const QString name = greetingName();
     EXPECT_TRUE(name.contains(u'.') || (name.startsWith(u'[') && name.endsWith(u']'))) << qPrintable(name);
+}
+
+TEST(MailHeaders, RecipientsWithADisplayNameAreOneAddress)
+{
+    const struct {
+        const char *typed;
+        bool valid;
+        const char *name, *address;
+    } cases[] = {
+        {"bob@example.org", true, "", "bob@example.org"},
+        {"<bob@example.org>", true, "", "bob@example.org"},
+        {"Jürgen Müller <juergen@example.test>", true, "Jürgen Müller", "juergen@example.test"},
+        {"\"Müller, Jürgen\" <juergen@example.test>", true, "Müller, Jürgen", "juergen@example.test"},
+        {"\"Say \\\"hi\\\"\" <a@b.example>", true, "Say \"hi\"", "a@b.example"},
+        {"bob@example.org\nBcc: eve@example.org", false, "", ""},
+        {"Bob <bob@example.org", false, "", ""},
+        {"bob smith@example.org", false, "", ""},
+        {"Bob <a@b@c>", false, "", ""},
+        {"Bob \"x <a@b.example>", false, "", ""},
+    };
+    for (const auto &c : cases) {
+        const std::optional<Recipient> r = parseRecipient(QString::fromUtf8(c.typed));
+        ASSERT_EQ(r.has_value(), c.valid) << c.typed;
+        if (!r)
+            continue;
+        EXPECT_EQ(r->name, QString::fromUtf8(c.name)) << c.typed;
+        EXPECT_EQ(r->address, QString::fromUtf8(c.address)) << c.typed;
+    }
+    EXPECT_EQ(asciiDomain(QStringLiteral("hans@müller.example")), QStringLiteral("xn--mller-kva.example"));
+    EXPECT_EQ(asciiDomain(QStringLiteral("ann@example.org")), QStringLiteral("example.org"));
+    EXPECT_EQ(mailbox(QStringLiteral("Müller, Jürgen"), QStringLiteral("juergen@example.test")),
+              QByteArray("=?UTF-8?B?TcO8bGxlciwgSsO8cmdlbg==?= <juergen@example.test>"));
+}
+
+TEST(MailHeaders, LongHeadersAreFoldedAtSeventyEightCharacters)
+{
+    const auto lines = [](const QByteArray &folded) { return folded.split('\n'); };
+    // A long Cyrillic subject: encoded words, one a line.
+    const QString subject = QString::fromUtf8("Очень длинная тема письма о поставке ").repeated(8).left(305);
+    const QByteArray line = foldedHeader("Subject: " + encodedWords(subject));
+    for (const QByteArray &l : lines(line))
+        EXPECT_LE(l.chopped(l.endsWith('\r') ? 1 : 0).size(), 78) << l.constData();
+    EXPECT_TRUE(line.startsWith("Subject: =?UTF-8?B?")) << "the first word beside the field's name";
+    EXPECT_GE(line.count("\r\n "), 8);
+    EXPECT_EQ(foldedHeader("Subject: short"), QByteArray("Subject: short"));
+    EXPECT_EQ(foldedHeader("X-Long: " + QByteArray(90, 'a')), "X-Long: " + QByteArray(90, 'a'))
+        << "a word longer than a line is kept whole";
+
+    // A long file name in other letters: numbered pieces, no %XX cut.
+    const QString file = QString::fromUtf8("Отчёт о поставках за декабрь две тысячи двадцать шестого года.pdf");
+    const QByteArray disposition = attachmentDisposition(file);
+    const QList<QByteArray> parts = lines(disposition);
+    ASSERT_GE(parts.size(), 3);
+    EXPECT_EQ(parts[0], QByteArray("Content-Disposition: attachment;\r"));
+    QByteArray joined;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        QByteArray part = parts[i].trimmed();
+        EXPECT_LE(parts[i].size(), 79) << parts[i].constData();
+        const QByteArray head = " filename*" + QByteArray::number(i - 1) + "*=";
+        ASSERT_TRUE(parts[i].startsWith(head)) << parts[i].constData();
+        part = parts[i].mid(head.size());
+        if (part.endsWith('\r'))
+            part.chop(1);
+        if (part.endsWith(';'))
+            part.chop(1);
+        joined += part;
+    }
+    EXPECT_EQ(QString::fromUtf8(QByteArray::fromPercentEncoding(joined.mid(7))), file);
+    EXPECT_TRUE(joined.startsWith("UTF-8''"));
 }
 
 } // namespace

@@ -179,6 +179,32 @@ TEST(MailSendingWithoutTls, ThePasswordIsNeverSentOverAPlainConnection)
     EXPECT_FALSE(QFile::exists(plain.folder.path(QStringLiteral("auth.log"))));
 }
 
+TEST(MailSendingRefused, TheServersOwnWordsSayWhyAMessageWasNotSent)
+{
+    struct Case {
+        QStringList options;
+        bool logIn;
+        QString said;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--refuse"), QStringLiteral("452 mailbox full, try later")}, true,
+         QStringLiteral("the server answered \u201C452 mailbox full, try later\u201D")},
+        {{QStringLiteral("--require-login")}, false, QStringLiteral("the server asks for a login (\u201C530")},
+    };
+    for (const Case &c : cases) {
+        SmtpServer refusing;
+        QString why;
+        if (!refusing.start(SmtpServer::WithStartTls, &why, false, c.options))
+            GTEST_SKIP() << qPrintable(why);
+        MailSender sender;
+        const Outcome o = sendAndWait(sender, letter(), relay(refusing, c.logIn));
+        ASSERT_EQ(o.codes.size(), 1);
+        EXPECT_GT(o.codes[0], 0);
+        EXPECT_TRUE(o.errors[0].startsWith(c.said)) << qPrintable(o.errors[0]);
+        EXPECT_FALSE(refusing.hasMessage(1));
+    }
+}
+
 TEST(MailSendingDropped, AServerThatDropsTheConnectionMidMessageIsAnError)
 {
     SmtpServer dropping;
@@ -228,6 +254,51 @@ TEST_F(MailSending, AStrictReceiverFindsNoFaultInTheMessage)
               QStringLiteral("Bericht für März.txt"));
 }
 
+TEST_F(MailSending, ARecipientWithADisplayNameIsWrittenInToAndTheAddressAloneIsTheEnvelope)
+{
+    MailMessage m = letter();
+    m.recipient = QString::fromUtf8("\"Müller, Jürgen\" <juergen@example.test>");
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, m, relay(server, true));
+    ASSERT_EQ(o.codes, QList<int>{0});
+    const QJsonObject got = server.message(1);
+    EXPECT_EQ(got.value(QStringLiteral("rcpt_tos")).toArray().first().toString(), QStringLiteral("juergen@example.test"));
+    EXPECT_EQ(got.value(QStringLiteral("headers")).toObject().value(QStringLiteral("To")).toString(),
+              QString::fromUtf8("\"Müller, Jürgen\" <juergen@example.test>"));
+    EXPECT_TRUE(got.value(QStringLiteral("defects")).toArray().isEmpty());
+}
+
+TEST_F(MailSending, ALongCyrillicSubjectAndFileNameTravelOnLinesOfAtMostSeventyEight)
+{
+    TempFolder files;
+    MailMessage m = letter();
+    m.subject = QString::fromUtf8("Очень длинная тема письма о поставке ").repeated(9).left(305);
+    ASSERT_EQ(m.subject.size(), 305);
+    const QString name = QString::fromUtf8("Отчёт о поставках за декабрь две тысячи двадцать шестого года.txt");
+    m.attachments = {files.write(name, "notes\n")};
+    MailSender sender;
+    const Outcome o = sendAndWait(sender, m, relay(server, true));
+    ASSERT_EQ(o.codes, QList<int>{0});
+    const QJsonObject got = server.message(1);
+    EXPECT_TRUE(got.value(QStringLiteral("defects")).toArray().isEmpty())
+        << qPrintable(QJsonDocument(got.value(QStringLiteral("defects")).toArray()).toJson());
+    EXPECT_EQ(got.value(QStringLiteral("headers")).toObject().value(QStringLiteral("Subject")).toString(), m.subject);
+    // Every header line the program writes; the multipart type with its
+    // boundary is the transfer library's own.
+    for (const QString &line : got.value(QStringLiteral("raw_headers")).toString().split(QStringLiteral("\r\n"))) {
+        if (!line.startsWith(QLatin1String("Content-Type: multipart/"))) {
+            EXPECT_LE(line.size(), 78) << qPrintable(line);
+        }
+    }
+    const QJsonArray named = got.value(QStringLiteral("filename_lines")).toArray();
+    EXPECT_GE(named.size(), 3) << "the name in numbered pieces";
+    for (const QJsonValue &line : named)
+        EXPECT_LE(line.toString().size(), 78) << qPrintable(line.toString());
+    const QJsonArray attachments = got.value(QStringLiteral("attachments")).toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject().value(QStringLiteral("filename")).toString(), name);
+}
+
 TEST_F(MailSending, PicturesOfTheLetterTravelAsRelatedPartsOfTheHtml)
 {
     QTextDocument document;
@@ -272,7 +343,7 @@ TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
         bool noSender = false;
     } cases[] = {
         {QStringLiteral("bob example.org"), {}, {}, "is not an e-mail address"},
-        {QStringLiteral("<bob@example.org>"), {}, {}, "is not an e-mail address"},
+        {QStringLiteral("Bob <bob@example.org"), {}, {}, "is not an e-mail address"},
         {QStringLiteral("bob@example.org\r\nBcc: eve@example.org"), {}, {}, "is not an e-mail address"},
         {QStringLiteral("bob.example.org"), {}, {}, "is not an e-mail address"},
         {QStringLiteral("bob@example.org"), QStringLiteral("Hi\r\nBcc: eve@example.org"), {}, "line breaks"},

@@ -18,7 +18,9 @@ public:
     enum Tls { WithStartTls, WithoutTls };
     // Skips (returns false with the reason) when Python's aiosmtpd or
     // openssl is missing.
-    bool start(Tls tls, QString *why, bool dropMidMessage = false)
+    // `extra`: the server's further options ("--require-login",
+    // "--refuse", "452 mailbox full").
+    bool start(Tls tls, QString *why, bool dropMidMessage = false, const QStringList &extra = {})
     {
         const QString python = QStringLiteral("/usr/bin/python3");
         if (QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")}) != 0) {
@@ -44,6 +46,7 @@ public:
         }
         if (dropMidMessage)
             arguments << QStringLiteral("--drop");
+        arguments << extra;
         m_process.start(python, arguments);
         if (!m_process.waitForReadyRead(20000)) {
             *why = QStringLiteral("the test SMTP server did not start: ") + QString::fromUtf8(m_process.readAllStandardError());

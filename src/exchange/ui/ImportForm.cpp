@@ -260,6 +260,12 @@ void TImportForm::refreshSample()
         line.removeAll(QString());
         values << line.join(u' ').left(AddressRecord::FieldCapacity);
     }
+    // A recognised export's own composition shows the record as the entry
+    // it becomes: its lines in the order of the address's country.
+    if (const ImportMapping used = mapping(); used.compose) {
+        const std::optional<AddressRecord> entry = buildEntry(m_sampleRecord, used);
+        values = entry ? entry->addressText() : QStringList();
+    }
     m_sample->setPlainText(names.join(u'\n'));
     m_sampleValues->setPlainText(values.join(u'\n'));
 }

@@ -76,7 +76,7 @@ void EmailForm::keepPassword(const QString &password)
     if (m_context.secrets && m_context.secrets->write(QString::fromLatin1(kMailPasswordKey), password))
         m_log->appendPlainText(QStringLiteral("The password is kept in the desktop's secret store."));
     else
-        m_log->appendPlainText(QStringLiteral("No secret store answers: the password is kept for this session only."));
+        m_log->appendPlainText(QStringLiteral("No secret store answers: the password is kept until Penwright closes."));
 }
 
 EmailForm::~EmailForm() = default;
@@ -117,7 +117,7 @@ void EmailForm::buildControls()
     messageLayout->addWidget(new QLabel(QStringLiteral("Edit Message Here"), messagePage));
     m_message = new QTextEdit(messagePage);
     messageLayout->addWidget(m_message);
-    auto *clear = new QPushButton(QStringLiteral("&Clear Message"), messagePage);
+    auto *clear = new QPushButton(QStringLiteral("C&lear Message"), messagePage);
     connect(clear, &QPushButton::clicked, m_message, &QTextEdit::clear);
     messageLayout->addWidget(clear, 0, Qt::AlignLeft);
     pages->addTab(messagePage, QStringLiteral("Message"));
@@ -126,7 +126,7 @@ void EmailForm::buildControls()
     m_attachments = new QListWidget(filesPage);
     filesLayout->addWidget(m_attachments);
     auto *fileButtons = new QHBoxLayout;
-    auto *attach = new QPushButton(QStringLiteral("&Attach New  File"), filesPage);
+    auto *attach = new QPushButton(QStringLiteral("A&ttach New  File"), filesPage);
     auto *remove = new QPushButton(QStringLiteral("&Remove Selected File"), filesPage);
     connect(attach, &QPushButton::clicked, this, &EmailForm::attachFile);
     connect(remove, &QPushButton::clicked, this, &EmailForm::removeSelectedFile);
@@ -192,8 +192,10 @@ void EmailForm::connectSender()
         const bool retry = !m_cancelled && offerUnverifiedRelay();
         if (m_cancelled)
             m_status->setText(QStringLiteral("Sending cancelled"));
-        else if (m_lastCode > 0 && !retry)
-            tell(QStringLiteral("Error : %1 [%2]").arg(m_lastCode).arg(m_lastError));
+        else if (m_lastCode > 0 && !retry) {
+            m_status->setText(QStringLiteral("Sending failed"));
+            tell(QStringLiteral("The message was not sent: %1.").arg(m_lastError));
+        }
         m_cancelled = false;
         if (retry) {
             m_send->setEnabled(true);

@@ -79,13 +79,17 @@ private:
     void connectSender();
     void storeSettings();
     void loadPassword();
+public:
+    // Whether a password is at hand for the server's login.
+    bool hasPassword() const { return !m_password.isEmpty(); }
+private:
     void keepPassword(const QString &password);
     void tell(const QString &text);
 
     EmailContext m_context;
     const QTextDocument &m_letter;
     EmailSettings m_settings;
-    QString m_password; // this session only
+    QString m_password; // as read from the store or typed
     bool m_creating = true;
     bool m_cancelled = false;  // the user stopped the send running
     int m_letterRevision = -1; // the letter's revision the message was taken from

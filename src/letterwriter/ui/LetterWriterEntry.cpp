@@ -109,7 +109,7 @@ extern "C" void RunPenwright(const TInterFaceRec *record)
     // Made once for the life of the program; the letter window uses them.
     static HelpService *help = new HelpViewer(libraryFolder());
     static TaskDialogs *dialogs = new TaskDialogs(help);
-    static SecretStore *secrets = new KeychainSecretStore;
+    static SecretStore *secrets = new SessionSecretStore(std::make_unique<KeychainSecretStore>());
     runLetterWriter(record, [] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         MemoContext context{*dialogs, *help, letterSettingsFolder(*dialogs),

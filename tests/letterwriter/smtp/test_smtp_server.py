@@ -26,15 +26,18 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 
 
 class Handler:
-    def __init__(self, outdir, drop):
+    def __init__(self, outdir, drop, refuse=None):
         self.outdir = outdir
         self.drop = drop
+        self.refuse = refuse
         self.count = 0
 
     async def handle_DATA(self, server, session, envelope):
         if self.drop:
             session.transport.close()
             return "421 dropped"
+        if self.refuse:
+            return self.refuse
         self.count += 1
         message = email.message_from_bytes(envelope.content, policy=email.policy.default)
         record = {
@@ -51,6 +54,9 @@ class Handler:
             "defects": [type(d).__name__ for part in message.walk() for d in part.defects],
             "raw_headers": envelope.content.split(b"\r\n\r\n", 1)[0].decode("latin-1"),
             "bare_lf": re.search(rb"(?<!\r)\n", envelope.content) is not None,
+            # The lines that name a part's file, as sent.
+            "filename_lines": [line.decode("latin-1") for line in envelope.content.split(b"\r\n")
+                               if b"filename" in line or b"Content-Disposition" in line],
         }
         for part in message.walk():
             if part.is_multipart():
@@ -84,6 +90,8 @@ def main():
     parser.add_argument("--user")
     parser.add_argument("--password")
     parser.add_argument("--drop", action="store_true")
+    parser.add_argument("--require-login", action="store_true")
+    parser.add_argument("--refuse", help="the reply to every message, such as '452 mailbox full'")
     args = parser.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -101,9 +109,9 @@ def main():
     probe.bind(("127.0.0.1", 0))
     port = probe.getsockname()[1]
     probe.close()
-    controller = Controller(Handler(args.outdir, args.drop), hostname="127.0.0.1", port=port,
+    controller = Controller(Handler(args.outdir, args.drop, args.refuse), hostname="127.0.0.1", port=port,
                             server_hostname="localhost", tls_context=context, authenticator=authenticator,
-                            auth_require_tls=True)
+                            auth_require_tls=True, auth_required=args.require_login)
     controller.start()
     print("PORT %d" % port, flush=True)
     try:
