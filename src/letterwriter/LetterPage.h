@@ -22,6 +22,9 @@ struct LetterPage {
     int bottom = 1440;
     int header = 720;    // distance of the header from the paper's top edge
     int footer = 720;    // distance of the footer from the paper's bottom edge
+    // Left and right pages have headers and footers of their own (as a book
+    // is printed); otherwise the right page's serve every page.
+    bool facingPages = false;
 
     bool operator==(const LetterPage &) const = default;
 

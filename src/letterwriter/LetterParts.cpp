@@ -56,12 +56,20 @@ void clearLetterParts(QTextDocument &letter)
         delete letterPart(letter, part);
 }
 
-QTextDocument *letterPartForPage(const QTextDocument &letter, bool header, int page)
+QTextDocument *letterPartForPage(const QTextDocument &letter, bool header, int page, bool facingPages)
 {
+    // Left (even) and right (odd) pages differ only on facing pages; without
+    // them the right page's part, else the general one, serves every page,
+    // as word processors print it.
     const auto find = [&](LetterPart general, LetterPart first, LetterPart left, LetterPart right) -> QTextDocument * {
         QTextDocument *own = page == 1 ? letterPart(letter, first) : nullptr;
         if (own)
             return own;
+        if (!facingPages) {
+            if (QTextDocument *part = letterPart(letter, general))
+                return part;
+            return letterPart(letter, right);
+        }
         if (QTextDocument *side = letterPart(letter, page % 2 == 0 ? left : right))
             return side;
         return letterPart(letter, general);

@@ -29,6 +29,6 @@ QTextDocument &makeLetterPart(QTextDocument &letter, LetterPart part);
 void clearLetterParts(QTextDocument &letter);
 // The header or footer printed on page `page` (from 1): the first page's
 // own when there is one, else the left or right page's, else the general one.
-QTextDocument *letterPartForPage(const QTextDocument &letter, bool header, int page);
+QTextDocument *letterPartForPage(const QTextDocument &letter, bool header, int page, bool facingPages = false);
 
 } // namespace envelopia

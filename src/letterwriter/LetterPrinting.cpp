@@ -107,9 +107,9 @@ int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanv
         canvas.drawDocument(textOrigin, laidOut, source);
         // The letter's own header and footer; without a footer of its own,
         // the page number from the second page on.
-        if (const QTextDocument *header = letterPartForPage(document, true, n))
+        if (const QTextDocument *header = letterPartForPage(document, true, n, p.facingPages))
             printPart(canvas, *header, page, dpi, true);
-        if (const QTextDocument *footer = letterPartForPage(document, false, n)) {
+        if (const QTextDocument *footer = letterPartForPage(document, false, n, p.facingPages)) {
             printPart(canvas, *footer, page, dpi, false);
         } else if (n >= 2) {
             canvas.setFont(CanvasFont{QStringLiteral("Arial"), 10, 0, Qt::black});

@@ -14,16 +14,16 @@ enum class RtfWord {
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Foreground, Background, DefaultFont,
     // paragraph attributes
     ParagraphDefault, AlignLeft, AlignCentre, AlignRight, Justify, LeftIndent, RightIndent, FirstIndent,
-    RightTab, CentreTab, TabStop, PageBreakBefore, InTable,
+    RightTab, CentreTab, TabStop, PageBreakBefore, InTable, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
     // tables
     RowDefault, CellRight, Cell, Row,
     // the page
-    PaperWidth, PaperHeight, MarginLeft, MarginRight, MarginTop, MarginBottom, HeaderY, FooterY,
+    PaperWidth, PaperHeight, MarginLeft, MarginRight, MarginTop, MarginBottom, HeaderY, FooterY, FacingPages,
     // colour table and pictures
     Red, Green, Blue, PngBlip, JpegBlip, Dib, Wmf, Emf, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
     ScaleX, ScaleY, FontAlternative,
     // code pages, breaks and list numbers
-    AnsiCodePage, FontCharset, FontCodePage, Page, Section, Column, ListText, LetterPart, Footnote, Hidden,
+    AnsiCodePage, FontCharset, FontCodePage, Page, Section, SectionNoBreak, Column, ListText, LetterPart, Footnote, Hidden,
 };
 
 RtfWord rtfWordOf(QByteArrayView word);

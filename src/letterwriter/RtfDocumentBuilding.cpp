@@ -5,6 +5,7 @@
 #include "letterwriter/HiddenText.h"
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReaderState.h"
+#include "letterwriter/SectionBreaks.h"
 
 #include <QImage>
 #include <QPainter>
@@ -46,6 +47,16 @@ QTextBlockFormat Reader::blockFormat(const ParaState &p) const
         f.setTabPositions(p.tabs);
     if (p.pageBreakBefore)
         f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (p.spaceBefore > 0)
+        f.setTopMargin(twipsToUnits(p.spaceBefore));
+    if (p.spaceAfter > 0)
+        f.setBottomMargin(twipsToUnits(p.spaceAfter));
+    if (p.lineSpacing != 0 && p.lineMultiple)
+        f.setLineHeight(std::clamp(std::abs(p.lineSpacing) * 100.0 / 240.0, 50.0, 500.0), QTextBlockFormat::ProportionalHeight);
+    else if (p.lineSpacing < 0)
+        f.setLineHeight(twipsToUnits(-p.lineSpacing), QTextBlockFormat::FixedHeight);
+    else if (p.lineSpacing > 0)
+        f.setLineHeight(twipsToUnits(p.lineSpacing), QTextBlockFormat::MinimumHeight);
     return f;
 }
 
@@ -89,9 +100,17 @@ void Reader::applyParagraph(const ParaState &para, const CharState &chars)
         format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         m_breakBeforeNext = false;
     }
+    if (m_sectionNext)
+        markSectionStart(format, std::exchange(m_sectionNext, 0) == 1);
     m_cursor.setBlockFormat(format);
     if (m_cursor.block().text().isEmpty())
         m_cursor.setBlockCharFormat(charFormat(chars));
+}
+
+bool Reader::paragraphEmpty()
+{
+    return m_pending.isEmpty() && m_listText.isEmpty() && m_cursor.block().text().isEmpty() && !group().para.inTable
+        && m_notes.isEmpty();
 }
 
 void Reader::takeLoneListText()

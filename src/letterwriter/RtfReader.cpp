@@ -309,12 +309,22 @@ void Reader::byteCharacter(uchar byte)
     }
 }
 
+QChar Reader::shownAs(QChar c)
+{
+    if (c.unicode() == 0xF0B7)
+        return QChar(0x2022);
+    if (c.unicode() == 0x00B7 && m_fonts.value(group().chars.font).trimmed().compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+        return QChar(0x2022);
+    return c;
+}
+
 void Reader::text(QChar c)
 {
     if (m_skipFallback > 0) {
         --m_skipFallback;
         return;
     }
+    c = shownAs(c);
     // Control characters have no place in a letter's text, its list numbers
     // or its footnotes (the writer never writes them either).
     if (c.unicode() < 0x20 && c != u'\t' && group().destination != Destination::FontTable)
@@ -363,7 +373,9 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     }
     if (g.destination == Destination::Skip)
         return;
-    if (g.starred && first && word != RtfWord::ShapePicture) {
+    // A starred group is one a reader may skip, unless it knows the word:
+    // the picture of a shape, a footnote as office suites write it.
+    if (g.starred && first && word != RtfWord::ShapePicture && word != RtfWord::Footnote) {
         flush();
         g.destination = Destination::Skip;
         return;
@@ -448,11 +460,25 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     // Characters.
     case RtfWord::Par: endParagraph(); break;
     // A section or column ends its paragraph; a page break also starts the
-    // next paragraph on a new page.
-    case RtfWord::Section:
+    // next paragraph on a new page, as a section does unless the next
+    // section says \sbknone. A break between paragraphs makes none of its
+    // own.
     case RtfWord::Column: endParagraph(); break;
+    case RtfWord::Section:
+        if (!paragraphEmpty())
+            endParagraph();
+        m_breakBeforeNext = true;
+        m_sectionNext = 1;
+        break;
+    case RtfWord::SectionNoBreak:
+        if (m_sectionNext) {
+            m_breakBeforeNext = false;
+            m_sectionNext = 2;
+        }
+        break;
     case RtfWord::Page:
-        endParagraph();
+        if (!paragraphEmpty())
+            endParagraph();
         m_breakBeforeNext = true;
         break;
     case RtfWord::Line: text(QChar::LineSeparator); break;
@@ -494,6 +520,10 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     case RtfWord::LeftIndent: g.para.left = value; break;
     case RtfWord::RightIndent: g.para.right = value; break;
     case RtfWord::FirstIndent: g.para.first = value; break;
+    case RtfWord::SpaceBefore: g.para.spaceBefore = std::clamp(value, 0, 31680); break;
+    case RtfWord::SpaceAfter: g.para.spaceAfter = std::clamp(value, 0, 31680); break;
+    case RtfWord::LineSpacing: g.para.lineSpacing = std::clamp(value, -31680, 31680); break;
+    case RtfWord::LineMultiple: g.para.lineMultiple = on; break;
     case RtfWord::RightTab: g.para.nextTab = QTextOption::RightTab; break;
     case RtfWord::CentreTab: g.para.nextTab = QTextOption::CenterTab; break;
     case RtfWord::TabStop:
@@ -520,6 +550,7 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     case RtfWord::MarginBottom: m_page.bottom = value; break;
     case RtfWord::HeaderY: m_page.header = value; break;
     case RtfWord::FooterY: m_page.footer = value; break;
+    case RtfWord::FacingPages: m_page.facingPages = true; break;
     default: break;
     }
 }

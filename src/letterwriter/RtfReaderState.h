@@ -39,6 +39,12 @@ struct ParaState {
     QTextOption::TabType nextTab = QTextOption::LeftTab;
     bool inTable = false;
     bool pageBreakBefore = false;
+    int spaceBefore = 0; // twips
+    int spaceAfter = 0;
+    // \sl: 0 single; above 0 at least, below 0 exactly that many twips; with
+    // \slmult1 a multiple of single spacing (240 a line).
+    int lineSpacing = 0;
+    bool lineMultiple = false;
 };
 
 // ListText: the number or bullet a word processor writes before a list
@@ -97,6 +103,12 @@ private:
     void readControl(bool passOver);
     int codePage() const;
     void text(QChar c);
+    // True when the paragraph being read has nothing in it yet.
+    bool paragraphEmpty();
+    // The Symbol font's bullet, written as its byte 0xB7 (read as the middle
+    // dot) or at U+F0B7 where word processors keep that font's characters,
+    // is the bullet; any other character is itself.
+    QChar shownAs(QChar c);
     void byteCharacter(uchar byte);
     // A run of hexadecimal digits of a picture, read at once.
     void pictureDigits();
@@ -139,6 +151,8 @@ private:
     qsizetype groupEnd(qsizetype from) const;
     QString m_listText;          // a list paragraph's number, waiting for its text
     bool m_breakBeforeNext = false; // \page: the next paragraph starts a page
+    // The next paragraph starts a section: 1 on a new page, 2 straight on.
+    int m_sectionNext = 0;
     int m_fontEntry = 0;
     QString m_fontName;
     QList<QColor> m_colours;

@@ -1,3 +1,4 @@
+#include "letterwriter/SectionBreaks.h"
 #include "letterwriter/RtfWriter.h"
 
 #include "common/Cp1252.h"
@@ -171,13 +172,31 @@ void Writer::paragraphFormat(const QTextBlockFormat &format, bool inTable)
             m_body += "\\tqc";
         m_body += twips("\\tx", tab.position);
     }
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && sectionStart(format) == SectionStart::None)
         m_body += "\\pagebb";
+    if (format.topMargin() > 0)
+        m_body += twips("\\sb", format.topMargin());
+    if (format.bottomMargin() > 0)
+        m_body += twips("\\sa", format.bottomMargin());
+    switch (format.lineHeightType()) {
+    case QTextBlockFormat::ProportionalHeight:
+        if (format.lineHeight() != 100)
+            m_body += "\\sl" + QByteArray::number(qRound(format.lineHeight() * 240 / 100)) + "\\slmult1";
+        break;
+    case QTextBlockFormat::FixedHeight: m_body += "\\sl-" + QByteArray::number(unitsToTwips(format.lineHeight())) + "\\slmult0"; break;
+    case QTextBlockFormat::MinimumHeight: m_body += twips("\\sl", format.lineHeight()) + "\\slmult0"; break;
+    default: break;
+    }
     m_body += ' ';
 }
 
 void Writer::block(const QTextBlock &block, bool inTable, bool last)
 {
+    // A section starts here: the break is the section's, not a page break
+    // of the paragraph.
+    const SectionStart section = sectionStart(block.blockFormat());
+    if (section != SectionStart::None)
+        m_body += section == SectionStart::NewPage ? "\\sect\\sectd " : "\\sect\\sectd\\sbknone ";
     paragraphFormat(block.blockFormat(), inTable);
     for (auto it = block.begin(); !it.atEnd(); ++it)
         fragment(it.fragment());
@@ -348,7 +367,7 @@ QByteArray writeRtf(const QTextDocument &document, const LetterPage &page)
            + QByteArray::number(page.left) + "\\margr" + QByteArray::number(page.right) + "\\margt"
            + QByteArray::number(page.top) + "\\margb" + QByteArray::number(page.bottom) + "\\headery"
            + QByteArray::number(page.header) + "\\footery" + QByteArray::number(page.footer)
-           + (firstPage ? "\\titlepg" : "") + "\r\n";
+           + (firstPage ? "\\titlepg" : "") + (page.facingPages ? "\\facingp" : "") + "\r\n";
     out += parts;
     out += writer.body();
     out += "}\r\n";

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include "letterwriter/SectionBreaks.h"
 #include <gtest/gtest.h>
 
 namespace envelopia::test {
@@ -96,9 +97,9 @@ TEST(RichTextFiles, AListInsideATableKeepsTheTableWhole)
         cursor.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
         return cursor.selectedText();
     };
-    EXPECT_EQ(cell(0, 0), QStringLiteral("\u00b7\tFirst item"));
+    EXPECT_EQ(cell(0, 0), QStringLiteral("\u2022\tFirst item")) << "the Symbol font's bullet";
     EXPECT_EQ(cell(0, 1), QStringLiteral("Plain cell"));
-    EXPECT_EQ(cell(1, 0), QStringLiteral("\u00b7\tSecond item"));
+    EXPECT_EQ(cell(1, 0), QStringLiteral("\u2022\tSecond item"));
     EXPECT_EQ(cell(1, 1), QStringLiteral("2.\t"));
     const QString plain = document.toPlainText();
     EXPECT_TRUE(plain.startsWith(QStringLiteral("Before")));
@@ -178,6 +179,136 @@ TEST(RichTextFiles, ALetterheadIsKeptWrittenBackAndPrintedAndFootnotesStayAsText
     EXPECT_EQ(documents[1].point.y(), 709 * 600 / 1440 - 75) << "the header at its distance from the top";
     EXPECT_NEAR(documents[2].point.y() + documents[2].rect.height(), (16838 - 709) * 600 / 1440 - 75, 1)
         << "the footer ends at its distance from the bottom";
+}
+
+TEST(RichTextFiles, TheRightPagesHeaderServesEveryPageUnlessPagesFace)
+{
+    // A word processor's usual header and footer are the right page's; only
+    // a letter with facing pages keeps them off the left (even) pages.
+    const struct {
+        const char *rtf;
+        bool facing;
+        const char *page2Header, *page2Footer, *page3Header;
+    } cases[] = {
+        {"{\\rtf1{\\headerr Right head\\par}{\\footerr Right foot\\par}Body\\par}", false, "Right head",
+         "Right foot", "Right head"},
+        {"{\\rtf1\\facingp{\\headerr Right head\\par}{\\headerl Left head\\par}Body\\par}", true, "Left head",
+         "(none)", "Right head"},
+        {"{\\rtf1\\facingp{\\headerr Right head\\par}Body\\par}", true, "(none)", "(none)", "Right head"},
+        {"{\\rtf1{\\header All pages\\par}{\\headerr Right head\\par}Body\\par}", false, "All pages", "(none)",
+         "All pages"},
+    };
+    const auto textOfPart = [](const QTextDocument *part) {
+        return part ? part->toPlainText().trimmed() : QStringLiteral("(none)");
+    };
+    for (const auto &c : cases) {
+        QTextDocument document;
+        const LetterPage page = readRtf(QByteArray(c.rtf), document);
+        EXPECT_EQ(page.facingPages, c.facing) << c.rtf;
+        EXPECT_EQ(textOfPart(letterPartForPage(document, true, 2, page.facingPages)), QString::fromLatin1(c.page2Header))
+            << c.rtf;
+        EXPECT_EQ(textOfPart(letterPartForPage(document, false, 2, page.facingPages)), QString::fromLatin1(c.page2Footer))
+            << c.rtf;
+        EXPECT_EQ(textOfPart(letterPartForPage(document, true, 3, page.facingPages)), QString::fromLatin1(c.page3Header))
+            << c.rtf;
+        // Written back as read.
+        QTextDocument again;
+        EXPECT_EQ(readRtf(writeRtf(document, page), again).facingPages, c.facing) << c.rtf;
+    }
+}
+
+TEST(RichTextFiles, FootnotesWrittenAsStarredGroupsAreKeptAsWordsAreKept)
+{
+    for (const char *rtf : {"{\\rtf1 Thank you.{\\*\\footnote \\pard A note.} More.\\par}",
+                            "{\\rtf1 Thank you.{\\footnote \\pard A note.} More.\\par}"}) {
+        QTextDocument document;
+        readRtf(QByteArray(rtf), document);
+        EXPECT_EQ(textOf(document), QStringLiteral("Thank you. More. [A note.]")) << "at the end of its paragraph: " << rtf;
+        QTextDocument again;
+        readRtf(writeRtf(document, LetterPage{}), again);
+        EXPECT_EQ(textOf(again), textOf(document)) << "kept through a save: " << rtf;
+    }
+}
+
+TEST(RichTextFiles, SymbolFontBulletsShowAsBullets)
+{
+    const char *rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                      "\\f1\\'b7\\f0\\tab First\\par \\u61623?\\tab Second\\par Middle\\'b7dot\\par}";
+    QTextDocument document;
+    readRtf(QByteArray(rtf), document);
+    EXPECT_EQ(textOf(document), QStringLiteral("\u2022\tFirst\n\u2022\tSecond\nMiddle\u00b7dot"))
+        << "a middle dot in another font stays one";
+}
+
+TEST(RichTextFiles, ParagraphSpacingIsKeptOnScreenAndThroughASave)
+{
+    const char *rtf = "{\\rtf1\\pard\\sb240\\sa120\\sl360\\slmult1 One and a half\\par"
+                      "\\pard\\sl-300\\slmult0 Exactly fifteen points\\par"
+                      "\\pard\\sl280\\slmult0 At least fourteen\\par\\pard Plain\\par}";
+    QTextDocument document;
+    readRtf(QByteArray(rtf), document);
+    const auto formatOf = [](const QTextDocument &d, int n) { return d.findBlockByNumber(n).blockFormat(); };
+    const auto check = [&](const QTextDocument &d, const char *when) {
+        EXPECT_DOUBLE_EQ(formatOf(d, 0).topMargin(), 16) << when; // 240 twips, 12 points
+        EXPECT_DOUBLE_EQ(formatOf(d, 0).bottomMargin(), 8) << when;
+        EXPECT_EQ(formatOf(d, 0).lineHeightType(), int(QTextBlockFormat::ProportionalHeight)) << when;
+        EXPECT_DOUBLE_EQ(formatOf(d, 0).lineHeight(), 150) << when;
+        EXPECT_EQ(formatOf(d, 1).lineHeightType(), int(QTextBlockFormat::FixedHeight)) << when;
+        EXPECT_DOUBLE_EQ(formatOf(d, 1).lineHeight(), 20) << when;
+        EXPECT_EQ(formatOf(d, 2).lineHeightType(), int(QTextBlockFormat::MinimumHeight)) << when;
+        EXPECT_EQ(formatOf(d, 3).lineHeightType(), int(QTextBlockFormat::SingleHeight)) << when;
+        EXPECT_DOUBLE_EQ(formatOf(d, 3).topMargin(), 0) << when;
+    };
+    check(document, "read");
+    QTextDocument again;
+    readRtf(writeRtf(document, LetterPage{}), again);
+    check(again, "saved and read again");
+}
+
+TEST(RichTextFiles, SectionsStartNewPagesUnlessToldNotAndSurviveASave)
+{
+    // Word-style: three sections, the second on a new page, the third
+    // straight on; a page break between paragraphs adds no empty paragraph.
+    const char *rtf = "{\\rtf1\\pard One\\par\\sect\\sectd\\pard Two\\par\\sect\\sectd\\sbknone\\pard Three\\par"
+                      "\\page\\pard Four\\par}";
+    const auto sections = [](const QTextDocument &d) {
+        QStringList out;
+        for (QTextBlock block = d.begin(); block.isValid(); block = block.next()) {
+            const QTextBlockFormat f = block.blockFormat();
+            const bool page = f.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            const SectionStart s = sectionStart(f);
+            out << block.text() + (page ? QStringLiteral("|page") : QString())
+                       + (s == SectionStart::NewPage      ? QStringLiteral("|section")
+                          : s == SectionStart::Continuous ? QStringLiteral("|continuous section")
+                                                          : QString());
+        }
+        return out;
+    };
+    const QStringList expected = {"One", "Two|page|section", "Three|continuous section", "Four|page", ""};
+    QTextDocument document;
+    readRtf(QByteArray(rtf), document);
+    EXPECT_EQ(sections(document), expected);
+    const QByteArray saved = writeRtf(document, LetterPage{});
+    EXPECT_EQ(saved.count("\\sect\\sectd"), 2) << saved.constData();
+    QTextDocument again;
+    readRtf(saved, again);
+    EXPECT_EQ(sections(again), expected) << "kept by a save";
+}
+
+TEST(RichTextFiles, TheSectionsMarginsAreTheOnesTheBodyKeeps)
+{
+    // An office suite writes the page's margin and, after it, its section's:
+    // the body keeps the section's, below the header.
+    QTextDocument document;
+    const LetterPage page = readRtf(QByteArray("{\\rtf1\\margl1134\\margr1134\\margt720\\margb720\\headery720"
+                                               "\\sectd\\marglsxn1701\\margrsxn1417\\margtsxn1440\\margbsxn1134"
+                                               "{\\headerr Head\\par}Body\\par}"),
+                                    document);
+    EXPECT_EQ(page.top, 1440);
+    EXPECT_EQ(page.bottom, 1134);
+    EXPECT_EQ(page.left, 1701);
+    EXPECT_EQ(page.right, 1417);
+    EXPECT_EQ(page.header, 720);
 }
 
 } // namespace
