@@ -109,8 +109,7 @@ void Reader::applyParagraph(const ParaState &para, const CharState &chars)
 
 bool Reader::paragraphEmpty()
 {
-    return m_pending.isEmpty() && m_listText.isEmpty() && m_cursor.block().text().isEmpty() && !group().para.inTable
-        && m_notes.isEmpty();
+    return m_pending.isEmpty() && m_listText.isEmpty() && m_cursor.block().text().isEmpty() && m_notes.isEmpty();
 }
 
 void Reader::takeLoneListText()

@@ -303,19 +303,21 @@ void Reader::byteCharacter(uchar byte)
         --m_skipFallback;
         return;
     }
+    // The Symbol font's bullet is its byte 0xB7, which the code page reads
+    // as the middle dot.
+    if (byte == 0xB7 && inSymbolFont()) {
+        text(QChar(0x2022));
+        return;
+    }
     if (const std::optional<QString> decoded = m_codePageText.byte(byte, codePage())) {
         for (const QChar c : *decoded)
             text(c);
     }
 }
 
-QChar Reader::shownAs(QChar c)
+bool Reader::inSymbolFont()
 {
-    if (c.unicode() == 0xF0B7)
-        return QChar(0x2022);
-    if (c.unicode() == 0x00B7 && m_fonts.value(group().chars.font).trimmed().compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
-        return QChar(0x2022);
-    return c;
+    return m_fonts.value(group().chars.font).trimmed().compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
 }
 
 void Reader::text(QChar c)
@@ -324,7 +326,6 @@ void Reader::text(QChar c)
         --m_skipFallback;
         return;
     }
-    c = shownAs(c);
     // Control characters have no place in a letter's text, its list numbers
     // or its footnotes (the writer never writes them either).
     if (c.unicode() < 0x20 && c != u'\t' && group().destination != Destination::FontTable)
@@ -485,7 +486,9 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     case RtfWord::Tab: text(QLatin1Char('\t')); break;
     case RtfWord::Unicode: {
         const int code = value < 0 ? value + 65536 : value;
-        text(QChar(char16_t(std::clamp(code, 0, 0xFFFF))));
+        // Word processors keep the Symbol font's characters at U+F0xx: its
+        // bullet is the bullet.
+        text(code == 0xF0B7 ? QChar(0x2022) : QChar(char16_t(std::clamp(code, 0, 0xFFFF))));
         m_skipFallback = g.unicodeSkip;
         break;
     }

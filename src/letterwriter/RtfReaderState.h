@@ -105,10 +105,8 @@ private:
     void text(QChar c);
     // True when the paragraph being read has nothing in it yet.
     bool paragraphEmpty();
-    // The Symbol font's bullet, written as its byte 0xB7 (read as the middle
-    // dot) or at U+F0B7 where word processors keep that font's characters,
-    // is the bullet; any other character is itself.
-    QChar shownAs(QChar c);
+    // Whether the text being read is in the Symbol font.
+    bool inSymbolFont();
     void byteCharacter(uchar byte);
     // A run of hexadecimal digits of a picture, read at once.
     void pictureDigits();

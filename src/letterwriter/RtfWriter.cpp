@@ -70,6 +70,8 @@ QByteArray escaped(QStringView text)
             out += char(u);
         } else if (u < 0x20) {
             continue; // control characters have no place in a letter
+        } else if (u == 0x00B7) {
+            out += "\\u183?"; // the middle dot: as a byte, the Symbol font's bullet
         } else if (nonCp1252Characters(QStringView(&c, 1)).isEmpty()) {
             out += "\\'" + toCp1252(QStringView(&c, 1)).toHex();
         } else {
@@ -172,7 +174,7 @@ void Writer::paragraphFormat(const QTextBlockFormat &format, bool inTable)
             m_body += "\\tqc";
         m_body += twips("\\tx", tab.position);
     }
-    if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && sectionStart(format) == SectionStart::None)
+    if ((format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && (inTable || sectionStart(format) == SectionStart::None))
         m_body += "\\pagebb";
     if (format.topMargin() > 0)
         m_body += twips("\\sb", format.topMargin());
@@ -194,7 +196,8 @@ void Writer::block(const QTextBlock &block, bool inTable, bool last)
 {
     // A section starts here: the break is the section's, not a page break
     // of the paragraph.
-    const SectionStart section = sectionStart(block.blockFormat());
+    // A table's cells are inside one section.
+    const SectionStart section = inTable ? SectionStart::None : sectionStart(block.blockFormat());
     if (section != SectionStart::None)
         m_body += section == SectionStart::NewPage ? "\\sect\\sectd " : "\\sect\\sectd\\sbknone ";
     paragraphFormat(block.blockFormat(), inTable);
