@@ -37,14 +37,22 @@ void onMessage(j_common_ptr info, int level)
 
 // Reads the whole picture into `image`, with `row` as the scan-line buffer.
 // Holds no objects with destructors: a library error jumps out of it.
-const char *readPicture(jpeg_decompress_struct &info, ErrorManager &errors, QImage *image, QByteArray *row)
+const char *readPicture(jpeg_decompress_struct &info, ErrorManager &errors, QImage *image, QByteArray *row,
+                        qint64 maxPixels, bool reduce)
 {
     jpeg_read_header(&info, TRUE);
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_calc_output_dimensions(&info);
+    // Smaller, when asked, by the scales the library decodes directly.
+    for (unsigned denom = 2; reduce && denom <= 8 && qint64(info.output_width) * info.output_height > maxPixels;
+         denom *= 2) {
+        info.scale_num = 1;
+        info.scale_denom = denom;
+        jpeg_calc_output_dimensions(&info);
+    }
     if (info.output_width == 0 || info.output_height == 0
-        || qint64(info.output_width) * info.output_height > kMaxPicturePixels)
+        || qint64(info.output_width) * info.output_height > maxPixels)
         return "picture too large";
     *image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
     if (image->isNull())
@@ -75,7 +83,19 @@ const char *readPicture(jpeg_decompress_struct &info, ErrorManager &errors, QIma
 
 } // namespace
 
+DecodedPicture decodeJpegAt(const QByteArray &data, qint64 maxPixels, bool reduce);
+
 DecodedPicture decodeJpeg(const QByteArray &data)
+{
+    return decodeJpegAt(data, kMaxPicturePixels, false);
+}
+
+DecodedPicture decodeJpegReduced(const QByteArray &data, qint64 maxPixels)
+{
+    return decodeJpegAt(data, maxPixels, true);
+}
+
+DecodedPicture decodeJpegAt(const QByteArray &data, qint64 maxPixels, bool reduce)
 {
     DecodedPicture result;
     if (data.isEmpty()) {
@@ -94,7 +114,7 @@ DecodedPicture decodeJpeg(const QByteArray &data)
         jpeg_create_decompress(&info);
         jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(data.constData()),
                      static_cast<unsigned long>(data.size()));
-        failure = readPicture(info, errors, &image, &row);
+        failure = readPicture(info, errors, &image, &row, maxPixels, reduce);
     } else {
         failure = errors.message;
     }

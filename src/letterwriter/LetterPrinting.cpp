@@ -1,5 +1,6 @@
 #include "letterwriter/LetterPrinting.h"
 
+#include "letterwriter/LetterFields.h"
 #include "letterwriter/LetterParts.h"
 #include "platform/PrintCanvas.h"
 
@@ -8,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QtMath>
+#include <memory>
 
 namespace envelopia {
 
@@ -77,9 +79,17 @@ namespace {
 
 // A header from its distance below the paper's top edge down; a footer up
 // to its distance above the bottom edge.
-void printPart(PrintCanvas &canvas, const QTextDocument &part, const LetterPage &page, int dpi, bool header)
+void printPart(PrintCanvas &canvas, const QTextDocument &part, const LetterPage &page, int dpi, bool header,
+               int pageNumber, int pages)
 {
-    const std::shared_ptr<const QTextDocument> laidOut = layOutPart(part, page, dpi);
+    // The page's number, the number of pages and today's date where the
+    // part shows them, in a copy of the part.
+    std::unique_ptr<QTextDocument> live;
+    if (hasLiveFields(part)) {
+        live.reset(part.clone());
+        fillLiveFields(*live, pageNumber, pages, QDate::currentDate());
+    }
+    const std::shared_ptr<const QTextDocument> laidOut = layOutPart(live ? *live : part, page, dpi);
     const QSizeF size = laidOut->documentLayout()->documentSize();
     const LetterPage p = page.sane();
     const int top = header ? toDots(p.header, dpi) : toDots(p.height - p.footer, dpi) - qCeil(size.height());
@@ -108,9 +118,9 @@ int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanv
         // The letter's own header and footer; without a footer of its own,
         // the page number from the second page on.
         if (const QTextDocument *header = letterPartForPage(document, true, n, p.facingPages))
-            printPart(canvas, *header, page, dpi, true);
+            printPart(canvas, *header, page, dpi, true, n, pages);
         if (const QTextDocument *footer = letterPartForPage(document, false, n, p.facingPages)) {
-            printPart(canvas, *footer, page, dpi, false);
+            printPart(canvas, *footer, page, dpi, false, n, pages);
         } else if (n >= 2) {
             canvas.setFont(CanvasFont{QStringLiteral("Arial"), 10, 0, Qt::black});
             const QString number = QStringLiteral("page %1").arg(n);

@@ -17,12 +17,19 @@ struct DecodedPicture {
 };
 
 DecodedPicture decodeJpeg(const QByteArray &data);
+// A JPEG larger than `maxPixels` decoded at a half, a quarter or an eighth
+// of its size, whichever first fits (the library decodes it that small
+// without ever holding the whole).
+DecodedPicture decodeJpegReduced(const QByteArray &data, qint64 maxPixels = kMaxPicturePixels);
 // The first image of the file, on its logical screen.
 DecodedPicture decodeGif(const QByteArray &data);
 // A device-independent bitmap as rich text stores it: the bitmap's
 // information header, colour table and bits, without the file header.
 QImage decodeDib(const QByteArray &data);
-// PNG, BMP, ICO and the other formats Qt reads; `format` names it.
-QImage decodePicture(const QByteArray &data, const char *format);
+// PNG, BMP, ICO and the other formats Qt reads; `format` names it. A
+// picture of more than `maxPixels` is not decoded.
+QImage decodePicture(const QByteArray &data, const char *format, qint64 maxPixels = kMaxPicturePixels);
+// The picture's size as its header gives it; invalid when it has none.
+QSize pictureSize(const QByteArray &data, const char *format);
 
 } // namespace envelopia

@@ -7,16 +7,24 @@
 
 namespace envelopia {
 
-QImage decodePicture(const QByteArray &data, const char *format)
+QImage decodePicture(const QByteArray &data, const char *format, qint64 maxPixels)
 {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
+    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels)
         return {};
     return reader.read();
+}
+
+QSize pictureSize(const QByteArray &data, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer, format).size();
 }
 
 QImage decodeDib(const QByteArray &data)

@@ -11,7 +11,7 @@ RtfWord rtfWordOf(QByteArrayView word)
     static const QHash<QByteArray, RtfWord> table = [] {
         QHash<QByteArray, RtfWord> t;
         for (const char *skip :
-             {"stylesheet", "info", "nonshppict", "fldinst", "themedata", "colorschememapping", "latentstyles",
+             {"stylesheet", "info", "nonshppict", "themedata", "colorschememapping", "latentstyles",
               "datastore", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl", "objdata",
               "annotation", "atnid", "atnauthor", "xmlnstbl", "filetbl", "pntxta", "pntxtb", "template", "author",
               "operator", "title", "subject", "keywords", "comment", "doccomm", "company", "userprops", "bkmkstart",
@@ -37,7 +37,8 @@ RtfWord rtfWordOf(QByteArrayView word)
             {"margb", RtfWord::MarginBottom}, {"headery", RtfWord::HeaderY}, {"footery", RtfWord::FooterY},
             {"facingp", RtfWord::FacingPages}, {"sb", RtfWord::SpaceBefore}, {"sa", RtfWord::SpaceAfter},
             {"sl", RtfWord::LineSpacing}, {"slmult", RtfWord::LineMultiple}, {"sbknone", RtfWord::SectionNoBreak},
-            {"sbkcol", RtfWord::SectionNoBreak}, {"margtsxn", RtfWord::MarginTop}, {"margbsxn", RtfWord::MarginBottom},
+            {"sbkcol", RtfWord::SectionNoBreak}, {"fldinst", RtfWord::FieldInstruction},
+            {"fldrslt", RtfWord::FieldResult}, {"margtsxn", RtfWord::MarginTop}, {"margbsxn", RtfWord::MarginBottom},
             {"marglsxn", RtfWord::MarginLeft}, {"margrsxn", RtfWord::MarginRight},
             {"red", RtfWord::Red}, {"green", RtfWord::Green}, {"blue", RtfWord::Blue}, {"pngblip", RtfWord::PngBlip},
             {"jpegblip", RtfWord::JpegBlip}, {"dibitmap", RtfWord::Dib}, {"wmetafile", RtfWord::Wmf},

@@ -23,7 +23,7 @@ enum class RtfWord {
     Red, Green, Blue, PngBlip, JpegBlip, Dib, Wmf, Emf, Unsupported, PictureWidth, PictureHeight, GoalWidth, GoalHeight,
     ScaleX, ScaleY, FontAlternative,
     // code pages, breaks and list numbers
-    AnsiCodePage, FontCharset, FontCodePage, Page, Section, SectionNoBreak, Column, ListText, LetterPart, Footnote, Hidden,
+    AnsiCodePage, FontCharset, FontCodePage, Page, Section, SectionNoBreak, FieldInstruction, FieldResult, Column, ListText, LetterPart, Footnote, Hidden,
 };
 
 RtfWord rtfWordOf(QByteArrayView word);

@@ -3,6 +3,7 @@
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
 #include "letterwriter/HiddenText.h"
+#include "letterwriter/LetterFields.h"
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReaderState.h"
 #include "letterwriter/SectionBreaks.h"
@@ -33,6 +34,8 @@ QTextCharFormat Reader::charFormat(const CharState &s) const
         f.setForeground(m_colours[s.foreground]);
     if (s.background > 0 && s.background < m_colours.size() && m_colours[s.background].isValid())
         f.setBackground(m_colours[s.background]);
+    if (!s.field.isEmpty())
+        markField(f, s.field);
     return f;
 }
 
@@ -237,11 +240,15 @@ void Reader::finishPicture()
     std::optional<PictureSource> source;
     switch (picture.type) {
     case PictureType::Png:
-        image = decodePicture(picture.data, "PNG");
+        image = decodePicture(picture.data, "PNG", m_limits.maxPicturePixels);
         source = PictureSource{PictureForm::Png, picture.data};
+        // Too large to show whole: a frame of its size stands in, and the
+        // bytes go back as they came.
+        if (image.isNull() && pictureSize(picture.data, "PNG").isValid())
+            image = emptyFrame(picture);
         break;
     case PictureType::Jpeg:
-        image = decodeJpeg(picture.data).image;
+        image = decodeJpegReduced(picture.data, m_limits.maxPicturePixels).image;
         source = PictureSource{PictureForm::Jpeg, picture.data};
         break;
     case PictureType::Dib:
@@ -277,8 +284,15 @@ void Reader::finishPicture()
         const double twips = goal > 0 ? goal : pixels * kTwipsPerDocumentUnit;
         return std::clamp(twipsToUnits(twips * std::clamp(scale, 1, 1000) / 100.0), 1.0, twipsToUnits(31680));
     };
-    format.setWidth(goal(picture.goalWidth, image.width(), picture.scaleX));
-    format.setHeight(goal(picture.goalHeight, image.height(), picture.scaleY));
+    // A reduced copy is shown and printed at the picture's own size.
+    QSize natural = image.size();
+    if (source && (source->form == PictureForm::Png || source->form == PictureForm::Jpeg)) {
+        const QSize stored = pictureSize(picture.data, source->form == PictureForm::Png ? "PNG" : "JPEG");
+        if (stored.isValid())
+            natural = stored;
+    }
+    format.setWidth(goal(picture.goalWidth, natural.width(), picture.scaleX));
+    format.setHeight(goal(picture.goalHeight, natural.height(), picture.scaleY));
     m_cursor.insertImage(format);
     m_textGroup = group();
 }

@@ -190,6 +190,8 @@ void Reader::closeGroup()
     m_groups.pop_back();
     if (closing == Destination::Picture && group().destination != Destination::Picture)
         finishPicture();
+    if (closing == Destination::FieldInstruction && group().destination != Destination::FieldInstruction)
+        group().fieldInstruction = std::exchange(m_fieldText, QString()).simplified();
     if (closing == Destination::Footnote && group().destination != Destination::Footnote) {
         if (!m_footnote.trimmed().isEmpty())
             m_notes << m_footnote.simplified();
@@ -347,6 +349,10 @@ void Reader::text(QChar c)
         if (m_footnote.size() < 4096)
             m_footnote.append(c);
         break;
+    case Destination::FieldInstruction:
+        if (m_fieldText.size() < 4096)
+            m_fieldText.append(c);
+        break;
     case Destination::FontTable:
         if (c == ';') {
             m_fonts.insert(m_fontEntry, m_fontName.trimmed());
@@ -376,7 +382,8 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
         return;
     // A starred group is one a reader may skip, unless it knows the word:
     // the picture of a shape, a footnote as office suites write it.
-    if (g.starred && first && word != RtfWord::ShapePicture && word != RtfWord::Footnote) {
+    if (g.starred && first && word != RtfWord::ShapePicture && word != RtfWord::Footnote
+        && word != RtfWord::FieldInstruction) {
         flush();
         g.destination = Destination::Skip;
         return;
@@ -447,6 +454,15 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
         flush();
         g.destination = Destination::Footnote;
         m_footnote.clear();
+        break;
+    case RtfWord::FieldInstruction:
+        flush();
+        g.destination = Destination::FieldInstruction;
+        m_fieldText.clear();
+        break;
+    case RtfWord::FieldResult:
+        flush();
+        g.chars.field = g.fieldInstruction;
         break;
     case RtfWord::LetterPart:
         flush();

@@ -19,6 +19,9 @@ struct RtfLimits {
     qsizetype maxPictureBytes = 32 << 20;
     int maxColumns = 63;
     bool decodePictures = true;         // false: pictures are only measured
+    // A picture of more pixels is shown as a reduced copy (a JPEG) or a
+    // frame of its size; its bytes are kept for the save either way.
+    qint64 maxPicturePixels = 64LL * 1024 * 1024;
 };
 
 // Replaces the document's content; the page is the file's, or the defaults.

@@ -28,6 +28,7 @@ struct CharState {
     int foreground = 0; // colour table index; 0 is automatic
     int background = 0;
     bool hidden = false; // \v: kept for the save, never shown
+    QString field;       // the instruction of the field whose result this is
 };
 
 struct ParaState {
@@ -51,7 +52,8 @@ struct ParaState {
 // paragraph; it joins the paragraph's own text wherever that goes (a table
 // cell among them).
 // Footnote: a footnote's text, kept as text at the end of its paragraph.
-enum class Destination { Text, FontTable, ColourTable, Picture, ListText, Footnote, Skip };
+// FieldInstruction: a field's instruction, kept for the field's result.
+enum class Destination { Text, FontTable, ColourTable, Picture, ListText, Footnote, FieldInstruction, Skip };
 
 struct Group {
     CharState chars;
@@ -60,6 +62,7 @@ struct Group {
     int unicodeSkip = 1; // \ucN: fallback characters after each \uN
     bool starred = false;
     bool firstWord = true;
+    QString fieldInstruction; // of the field this group is, once read
 };
 
 enum class PictureType { None, Png, Jpeg, Dib, Wmf, Emf, Unsupported };
@@ -151,6 +154,7 @@ private:
     bool m_breakBeforeNext = false; // \page: the next paragraph starts a page
     // The next paragraph starts a section: 1 on a new page, 2 straight on.
     int m_sectionNext = 0;
+    QString m_fieldText; // the instruction being read
     int m_fontEntry = 0;
     QString m_fontName;
     QList<QColor> m_colours;

@@ -1,3 +1,4 @@
+#include "letterwriter/LetterFields.h"
 #include "letterwriter/SectionBreaks.h"
 #include "letterwriter/RtfWriter.h"
 
@@ -247,7 +248,12 @@ void Writer::fragment(const QTextFragment &fragment)
     }
     if (const QString hidden = hiddenText(format); !hidden.isEmpty())
         m_body += "{\\plain" + characterAttributes(format) + "\\v " + escaped(hidden) + '}';
-    m_body += "{\\plain" + characterAttributes(format) + ' ' + escaped(fragment.text()) + '}';
+    const QByteArray run = "{\\plain" + characterAttributes(format) + ' ' + escaped(fragment.text()) + '}';
+    // A field's text goes back as the field's result, after its instruction.
+    if (const QString instruction = fieldInstruction(format); !instruction.isEmpty())
+        m_body += "{\\field{\\*\\fldinst " + escaped(instruction) + "}{\\fldrslt " + run + "}}";
+    else
+        m_body += run;
 }
 
 void Writer::picture(const QTextImageFormat &format)

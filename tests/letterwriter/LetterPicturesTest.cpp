@@ -77,6 +77,38 @@ TEST(LetterPictures, EachPictureGoesBackInTheFormItCameIn)
     }
 }
 
+TEST(LetterPictures, APictureOfMorePixelsThanShownWholeIsKeptShownReducedAndSavedWhole)
+{
+    // The limit made small so a small picture is "too large".
+    RtfLimits limits;
+    limits.maxPicturePixels = 10000;
+    QImage photo(200, 150, QImage::Format_RGB32);
+    photo.fill(Qt::darkBlue);
+    struct Case { const char *kind; QByteArray data; QSize shown; };
+    const Case cases[] = {
+        {"jpegblip", encoded(photo, "JPEG", 80), QSize(100, 75)}, // decoded at half its size
+        {"pngblip", encoded(photo, "PNG"), QSize()},              // a frame of its size
+    };
+    for (const Case &c : cases) {
+        const QByteArray rtf = QByteArray("{\\rtf1\\ansi\\pard {\\pict\\") + c.kind + " " + c.data.toHex() + "}\\par}";
+        QTextDocument document;
+        readRtf(rtf, document, limits);
+        const QList<QTextImageFormat> pictures = picturesOf(document);
+        ASSERT_EQ(pictures.size(), 1) << c.kind << ": never dropped";
+        EXPECT_EQ(pictureSource(pictures[0])->data, c.data) << c.kind << ": its bytes kept";
+        const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>();
+        if (c.shown.isValid()) {
+            EXPECT_EQ(shown.size(), c.shown) << c.kind;
+        }
+        EXPECT_NEAR(pictures[0].width(), 200, 0.5) << c.kind << ": at its own size, not the reduced copy's";
+        EXPECT_NEAR(pictures[0].height(), 150, 0.5) << c.kind;
+        QTextDocument again;
+        readRtf(writeRtf(document, LetterPage{}), again, limits);
+        ASSERT_EQ(picturesOf(again).size(), 1) << c.kind;
+        EXPECT_EQ(pictureSource(picturesOf(again)[0])->data, c.data) << c.kind << ": saved whole";
+    }
+}
+
 TEST(LetterPictures, APhotoLetterStaysTheSizeOfItsPhotoThroughSaveAndOpen)
 {
     // A 5000 x 3500 photo: noise over a gradient, so it compresses as badly

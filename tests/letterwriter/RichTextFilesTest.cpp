@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
+#include "letterwriter/LetterFields.h"
 #include "letterwriter/SectionBreaks.h"
 #include <gtest/gtest.h>
 
@@ -309,6 +310,47 @@ TEST(RichTextFiles, TheSectionsMarginsAreTheOnesTheBodyKeeps)
     EXPECT_EQ(page.left, 1701);
     EXPECT_EQ(page.right, 1417);
     EXPECT_EQ(page.header, 720);
+}
+
+TEST(RichTextFiles, FieldsPrintTheirLiveValueAndAreWrittenBackAsFields)
+{
+    const char *rtf = "{\\rtf1{\\footer Page {\\field{\\*\\fldinst { PAGE }}{\\fldrslt 7}} of "
+                      "{\\field{\\*\\fldinst NUMPAGES \\\\* MERGEFORMAT}{\\fldrslt 9}}\\par}"
+                      "See {\\field{\\*\\fldinst HYPERLINK \"https://example.org/terms\"}{\\fldrslt our terms}}.\\par}";
+    QTextDocument document;
+    const LetterPage page = readRtf(QByteArray(rtf), document);
+    EXPECT_EQ(textOf(document), QStringLiteral("See our terms."));
+    // The link keeps its address and shows as a link.
+    const QTextBlock body = document.begin();
+    QTextCharFormat link;
+    for (auto it = body.begin(); !it.atEnd(); ++it)
+        if (it.fragment().text() == QLatin1String("our terms"))
+            link = it.fragment().charFormat();
+    EXPECT_TRUE(link.isAnchor());
+    EXPECT_EQ(link.anchorHref(), QStringLiteral("https://example.org/terms"));
+
+    // Saved: the fields go back as fields.
+    const QByteArray saved = writeRtf(document, page);
+    EXPECT_TRUE(saved.contains("{\\field{\\*\\fldinst PAGE}{\\fldrslt")) << saved.constData();
+    EXPECT_TRUE(saved.contains("{\\field{\\*\\fldinst HYPERLINK \"https://example.org/terms\"}")) << saved.constData();
+    QTextDocument again;
+    readRtf(saved, again);
+    EXPECT_EQ(textOf(again), textOf(document));
+
+    // Printed on two pages: each footer says its own page and the count.
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    for (int i = 0; i < 90; ++i)
+        cursor.insertText(QStringLiteral("\nAnother paragraph of the letter."));
+    RecordingCanvas canvas(600, 4800, QPoint(75, 75));
+    const int pages = printLetter(document, page, canvas, QStringLiteral("Letter"));
+    ASSERT_EQ(pages, 2);
+    QStringList footers;
+    for (const CanvasCall &call : canvas.callsOf(CanvasCall::DrawDocument))
+        if (call.document->toPlainText().startsWith(QLatin1String("Page")))
+            footers << call.document->toPlainText().trimmed();
+    EXPECT_EQ(footers, (QStringList{"Page 1 of 2", "Page 2 of 2"}));
+    EXPECT_EQ(partText(document, LetterPart::Footer), QStringLiteral("Page 7 of 9")) << "the letter itself unchanged";
 }
 
 } // namespace
