@@ -256,7 +256,12 @@ void QtPrintCanvas::drawDocument(QPoint origin, const std::shared_ptr<const QTex
         p.save();
         p.translate(QPointF(origin) - source.topLeft());
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = source;
+        // The layout draws every line that touches the clip, so the line
+        // starting at the page's foot (the next page's first) and the one
+        // ending at its head would be drawn too, cut off by the painter's
+        // clip but still in the file: half a unit in at each edge leaves
+        // them out.
+        context.clip = source.adjusted(0, 0.5, 0, -0.5);
         context.palette.setColor(QPalette::Text, Qt::black);
         p.setClipRect(source);
         document->documentLayout()->draw(&p, context);

@@ -77,6 +77,32 @@ TEST_F(PrintedLetter, AThreePageLetterPrintsPageNumbersFromPageTwo)
     keepScreenshot(pdfPage(printed, 60, 2), "letter-printed-page2.png");
 }
 
+TEST_F(PrintedLetter, EachLineIsInThePdfOnceAndOnItsOwnPage)
+{
+    fillThreePages(document());
+    form().action(QStringLiteral("&Print"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(printed));
+    // "Paragraph N of the long letter.": each N once, on one page, in order.
+    QMap<int, int> pageOf;
+    QMap<int, int> times;
+    QList<PdfWord> words = pdfWords(printed);
+    for (qsizetype i = 0; i + 1 < words.size(); ++i) {
+        if (words[i].text != u"Paragraph")
+            continue;
+        bool ok = false;
+        const int n = words[i + 1].text.toInt(&ok);
+        if (!ok)
+            continue;
+        ++times[n];
+        pageOf[n] = words[i].page;
+    }
+    ASSERT_EQ(times.size(), 110);
+    for (auto it = times.begin(); it != times.end(); ++it)
+        EXPECT_EQ(it.value(), 1) << "paragraph " << it.key() << " is drawn " << it.value() << " times";
+    for (int n = 2; n <= 110; ++n)
+        EXPECT_GE(pageOf[n], pageOf[n - 1]) << n;
+}
+
 TEST_F(PrintedLetter, ThePreviewShowsThePrintedPagesAndFramesTheCaretsPage)
 {
     fillThreePages(document());
