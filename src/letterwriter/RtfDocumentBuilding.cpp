@@ -1,5 +1,6 @@
 // The rich-text reader's second half: attributes become formats, and
 // paragraphs, table cells and pictures go into the document.
+#include "letterwriter/EnhancedMetafile.h"
 #include "letterwriter/MetafilePicture.h"
 #include "letterwriter/PictureDecoding.h"
 #include "letterwriter/HiddenText.h"
@@ -207,7 +208,7 @@ namespace {
 
 // What stands for a picture the letter writer cannot draw: an empty frame
 // of the picture's size, so the letter keeps its layout.
-QImage emptyFrame(const Picture &picture)
+QImage emptyFrame(const Picture &picture, const QString &note = QString())
 {
     const auto pixels = [](int goal, int fallback) {
         return std::clamp(goal > 0 ? goal / 15 : fallback, 1, 2000); // twips at 96 dots an inch
@@ -218,6 +219,8 @@ QImage emptyFrame(const Picture &picture)
     QPainter painter(&frame);
     painter.setPen(QColor(0xa0, 0xa0, 0xa0));
     painter.drawRect(frame.rect().adjusted(0, 0, -1, -1));
+    if (!note.isEmpty() && painter.fontMetrics().horizontalAdvance(note) < frame.width())
+        painter.drawText(frame.rect(), Qt::AlignCenter, note);
     return frame;
 }
 
@@ -262,7 +265,11 @@ void Reader::finishPicture()
         source = PictureSource{PictureForm::Wmf, picture.data};
         break;
     case PictureType::Emf:
-        image = emptyFrame(picture);
+        // Drawn by the enhanced-metafile player; what it cannot draw shows
+        // as a frame that says so, and is kept as it was for the save.
+        image = drawEnhancedMetafile(picture.data);
+        if (image.isNull())
+            image = emptyFrame(picture, QStringLiteral("picture not shown"));
         source = PictureSource{PictureForm::Emf, picture.data};
         break;
     default:

@@ -1,5 +1,6 @@
 // A letter's pictures keep the form they came in: a photo stays its JPEG,
 // metafiles are kept whole, and what the writer writes always reads back.
+#include "letterwriter/EnhancedMetafile.h"
 #include "letterwriter/LetterFiles.h"
 #include "letterwriter/PictureSource.h"
 #include "letterwriter/RtfReader.h"
@@ -107,6 +108,52 @@ TEST(LetterPictures, APictureOfMorePixelsThanShownWholeIsKeptShownReducedAndSave
         ASSERT_EQ(picturesOf(again).size(), 1) << c.kind;
         EXPECT_EQ(pictureSource(picturesOf(again)[0])->data, c.data) << c.kind << ": saved whole";
     }
+}
+
+// An enhanced metafile as office suites write a logo: a red rectangle and a
+// bitmap of blue, on a picture of 100 by 50 pixels.
+QByteArray logoMetafile()
+{
+    const auto u32 = [](quint32 v) {
+        QByteArray b(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            b[i] = char((v >> (8 * i)) & 0xFF);
+        return b;
+    };
+    const auto record = [&](quint32 type, const QByteArray &body) { return u32(type) + u32(quint32(8 + body.size())) + body; };
+    QByteArray header = u32(0) + u32(0) + u32(99) + u32(49)           // bounds
+                        + u32(0) + u32(0) + u32(2646) + u32(1323)     // frame, hundredths of a millimetre
+                        + u32(0x464D4520) + u32(0x10000) + u32(0) + u32(0) + u32(2) + u32(0)
+                        + u32(0) + u32(0) + u32(960) + u32(960) + u32(254) + u32(254); // device: pixels, millimetres
+    header.resize(100, '\0');
+    QByteArray info = u32(40) + u32(2) + u32(1) + QByteArray("\x01\0\x18\0", 4) + u32(0) + u32(8) + u32(0) + u32(0)
+                      + u32(0) + u32(0);
+    const QByteArray bits("\xff\0\0\xff\0\0\0\0", 8); // two blue pixels, blue green red
+    const QByteArray blit = u32(0) + u32(0) + u32(0) + u32(0)              // bounds
+                            + u32(50) + u32(0) + u32(0) + u32(0) + u32(2) + u32(1) // destination, source
+                            + u32(80) + u32(40) + u32(120) + u32(8) + u32(0) + u32(0xCC0020) + u32(50) + u32(50);
+    return record(1, header) + record(39, u32(1) + u32(0) + QByteArray("\xff\0\0\0", 4) + u32(0))
+           + record(37, u32(1)) + record(37, u32(0x80000008)) + record(43, u32(0) + u32(0) + u32(49) + u32(49))
+           + record(81, blit + info + bits) + record(14, u32(0) + u32(16) + u32(20));
+}
+
+TEST(LetterPictures, AnEnhancedMetafileIsDrawnAndOneThatCannotBeSaysSo)
+{
+    const QImage drawn = drawEnhancedMetafile(logoMetafile());
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.size(), QSize(100, 50));
+    EXPECT_EQ(QColor(drawn.pixel(20, 25)), QColor(Qt::red)) << "the rectangle";
+    EXPECT_EQ(QColor(drawn.pixel(75, 25)), QColor(Qt::blue)) << "the bitmap";
+
+    QTextDocument document;
+    readRtf(letterWithPicture("emfblip", logoMetafile()), document);
+    const QList<QTextImageFormat> pictures = picturesOf(document);
+    ASSERT_EQ(pictures.size(), 1);
+    const QImage shown = document.resource(QTextDocument::ImageResource, QUrl(pictures[0].name())).value<QImage>();
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 5, shown.height() / 2)), QColor(Qt::red)) << "shown as drawn";
+    EXPECT_EQ(pictureSource(pictures[0])->data, logoMetafile()) << "kept whole for the save";
+
+    EXPECT_TRUE(drawEnhancedMetafile(QByteArray("\x01\0\0\0 not an enhanced metafile", 30)).isNull());
 }
 
 TEST(LetterPictures, APhotoLetterStaysTheSizeOfItsPhotoThroughSaveAndOpen)
