@@ -38,7 +38,7 @@ RtfWord rtfWordOf(QByteArrayView word)
             {"facingp", RtfWord::FacingPages}, {"sb", RtfWord::SpaceBefore}, {"sa", RtfWord::SpaceAfter},
             {"sl", RtfWord::LineSpacing}, {"slmult", RtfWord::LineMultiple}, {"sbknone", RtfWord::SectionNoBreak},
             {"sbkcol", RtfWord::SectionNoBreak}, {"fldinst", RtfWord::FieldInstruction},
-            {"fldrslt", RtfWord::FieldResult}, {"margtsxn", RtfWord::MarginTop}, {"margbsxn", RtfWord::MarginBottom},
+            {"fldrslt", RtfWord::FieldResult}, {"trleft", RtfWord::RowLeft}, {"margtsxn", RtfWord::MarginTop}, {"margbsxn", RtfWord::MarginBottom},
             {"marglsxn", RtfWord::MarginLeft}, {"margrsxn", RtfWord::MarginRight},
             {"red", RtfWord::Red}, {"green", RtfWord::Green}, {"blue", RtfWord::Blue}, {"pngblip", RtfWord::PngBlip},
             {"jpegblip", RtfWord::JpegBlip}, {"dibitmap", RtfWord::Dib}, {"wmetafile", RtfWord::Wmf},

@@ -16,7 +16,7 @@ enum class RtfWord {
     ParagraphDefault, AlignLeft, AlignCentre, AlignRight, Justify, LeftIndent, RightIndent, FirstIndent,
     RightTab, CentreTab, TabStop, PageBreakBefore, InTable, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple,
     // tables
-    RowDefault, CellRight, Cell, Row,
+    RowDefault, RowLeft, CellRight, Cell, Row,
     // the page
     PaperWidth, PaperHeight, MarginLeft, MarginRight, MarginTop, MarginBottom, HeaderY, FooterY, FacingPages,
     // colour table and pictures

@@ -148,7 +148,12 @@ void Reader::enterTableCell()
         const int columns = std::clamp(int(m_cellRights.size()), 1, m_limits.maxColumns);
         QTextTableFormat format;
         QList<QTextLength> widths;
-        int left = 0;
+        // The first cell starts at \trleft; a row written to start left of
+        // the margin (office suites pull tables out by the cell padding)
+        // starts at the margin instead, so its border stays on the page.
+        int left = std::min(m_rowLeft, m_cellRights.value(0, 0));
+        if (m_rowLeft > 0)
+            format.setLeftMargin(twipsToUnits(m_rowLeft));
         for (int right : m_cellRights) {
             widths.append(QTextLength(QTextLength::FixedLength, twipsToUnits(std::max(right - left, 0))));
             left = right;

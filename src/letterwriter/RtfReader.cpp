@@ -553,7 +553,8 @@ void Reader::controlWord(QByteArrayView name, bool hasParam, long long param)
     case RtfWord::PageBreakBefore: g.para.pageBreakBefore = true; break;
     case RtfWord::InTable: g.para.inTable = true; break;
     // Tables.
-    case RtfWord::RowDefault: flush(); m_cellRights.clear(); break;
+    case RtfWord::RowDefault: flush(); m_cellRights.clear(); m_rowLeft = 0; break;
+    case RtfWord::RowLeft: m_rowLeft = std::clamp(value, -31680, 31680); break;
     case RtfWord::CellRight:
         if (m_cellRights.size() < m_limits.maxColumns)
             m_cellRights.append(std::clamp(value, 0, 31680));

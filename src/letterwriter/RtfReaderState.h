@@ -171,6 +171,7 @@ private:
     // The table being read.
     QTextTable *m_table = nullptr;
     QList<int> m_cellRights; // \cellx of the row definition
+    int m_rowLeft = 0;       // \trleft: where the row's first cell starts
     int m_row = 0;
     int m_column = 0;
     bool m_rowEnded = false;

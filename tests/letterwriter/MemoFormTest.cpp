@@ -216,6 +216,24 @@ TEST_F(MemoForm_, TheStatusBarFollowsTheCaret)
     EXPECT_EQ(form().statusText(), QStringLiteral("PAG:1 LINE:2 CP:5"));
 }
 
+TEST_F(MemoForm_, ALongLetterOpensWithoutTheWindowFollowingEveryRunRead)
+{
+    // 3,000 paragraphs of several runs each.
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}";
+    for (int i = 0; i < 3000; ++i)
+        rtf += "\\pard Paragraph {\\b " + QByteArray::number(i) + "} of the {\\i long} letter.\\par";
+    rtf += "}";
+    const QString path = data.write(QStringLiteral("long.rtf"), rtf);
+    form().resize(725, 500);
+    form().show();
+    int followed = 0;
+    QObject::connect(&form().editor(), &QTextEdit::cursorPositionChanged, [&] { ++followed; });
+    ASSERT_TRUE(form().openDocument(path));
+    EXPECT_LE(followed, 1) << "the status line counted once, not once a run";
+    EXPECT_EQ(form().editor().document()->blockCount(), 3001);
+    EXPECT_EQ(form().statusText(), QStringLiteral("PAG:1 LINE:1 CP:1"));
+}
+
 TEST_F(MemoForm_, TheZoomListIsFilledOnceOnTheFirstActivation)
 {
     EXPECT_EQ(form().zoomList().count(), 0);

@@ -353,5 +353,24 @@ TEST(RichTextFiles, FieldsPrintTheirLiveValueAndAreWrittenBackAsFields)
     EXPECT_EQ(partText(document, LetterPart::Footer), QStringLiteral("Page 7 of 9")) << "the letter itself unchanged";
 }
 
+TEST(RichTextFiles, ATablePulledLeftOfTheMarginStaysOnThePageWhole)
+{
+    QTextDocument document;
+    readRtf(QByteArray("{\\rtf1\\trowd\\trgaph108\\trleft-108\\cellx2000\\cellx4000"
+                       "\\pard\\intbl A\\cell B\\cell\\row\\pard After\\par}"),
+            document);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::NextBlock);
+    QTextTable *table = nullptr;
+    for (QTextBlock b = document.begin(); b.isValid() && !table; b = b.next())
+        table = QTextCursor(b).currentTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_GE(table->format().leftMargin(), 0) << "not left of the margin, where the print cuts it";
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(widths[0].rawValue(), twipsToUnits(2108), 0.01) << "the first cell from -108 to 2000";
+    EXPECT_NEAR(widths[1].rawValue(), twipsToUnits(2000), 0.01);
+}
+
 } // namespace
 } // namespace envelopia::test

@@ -18,14 +18,15 @@
 #include "letterwriter/ui/FaxPrinterForm.h"
 #include "letterwriter/ui/PrintPreviewForm.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QAbstractTextDocumentLayout>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -123,7 +124,14 @@ void MemoForm::composeNewLetter()
 bool MemoForm::openDocument(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const LoadedLetter loaded = loadLetter(absolute, *m_editor->document());
+    LoadedLetter loaded;
+    {
+        // The window follows the reading once it is done: the status line
+        // counts the lines from the top, and following every run the reader
+        // inserts made opening grow with the square of the letter's length.
+        const QSignalBlocker quiet(m_editor);
+        loaded = loadLetter(absolute, *m_editor->document());
+    }
     if (!loaded.ok) {
         tell(loaded.error);
         return false;
@@ -134,6 +142,8 @@ bool MemoForm::openDocument(const QString &path)
     m_undoNames->clear();
     updateCaptionForFile();
     m_editor->moveCursor(QTextCursor::Start);
+    updateStatus();
+    syncToolBar();
     return true;
 }
 
