@@ -47,6 +47,7 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
         QTextDocument measure;
         RtfLimits measuring;
         measuring.decodePictures = false;
+        measuring.buildDocument = false;
         QString problem;
         readRtf(data, measure, measuring, &problem);
         if (!problem.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "common/Cp1252.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace envelopia::rtf {
 namespace {
@@ -60,6 +61,26 @@ int codePageOfCharset(int charset, int ansi)
     case 255: return 437;
     default: return ansi; // 0 ANSI, 1 default, 2 symbol and the rest
     }
+}
+
+int charsetOfCodePage(int codePage)
+{
+    for (const int charset : {77, 128, 129, 134, 136, 161, 162, 163, 177, 178, 186, 204, 222, 238, 255})
+        if (codePageOfCharset(charset, 0) == codePage)
+            return charset;
+    return 0;
+}
+
+QByteArray encodedInCodePage(const QString &text, int codePage)
+{
+    const QByteArray name = decoderName(codePage);
+    if (name.isEmpty())
+        return {};
+    QStringEncoder encoder(name.constData(), QStringEncoder::Flag::Stateless);
+    if (!encoder.isValid())
+        return {};
+    const QByteArray bytes = encoder(text);
+    return encoder.hasError() ? QByteArray() : bytes;
 }
 
 const std::array<char16_t, 256> &CodePageText::singleByteTable(int codePage)

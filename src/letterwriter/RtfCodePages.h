@@ -17,6 +17,15 @@ inline constexpr int kWesternCodePage = 1252;
 // The code page of a font's character set; `ansi` for the ANSI set and
 // those that name none.
 int codePageOfCharset(int charset, int ansi);
+// The character set that names a code page; 0 (ANSI) for any other.
+int charsetOfCodePage(int codePage);
+// The text in the code page's bytes; empty when the page cannot hold it.
+QByteArray encodedInCodePage(const QString &text, int codePage);
+
+// The letter's property with the code page each font's name was written in
+// (a QVariantMap of name to code page), for names beyond Western text, so a
+// save writes them back in it.
+inline constexpr char kFontCodePagesProperty[] = "envelopiaFontCodePages";
 
 class CodePageText {
 public:

@@ -70,6 +70,11 @@ void Reader::flush()
     // the text does (in a table cell when the text is one's).
     if (!m_listText.isEmpty() && !m_pending.isEmpty() && group().destination == Destination::Text)
         m_pending.prepend(std::exchange(m_listText, QString()));
+    if (!m_limits.buildDocument) {
+        m_pending.clear();
+        m_hidden.clear();
+        return;
+    }
     if (m_pending.isEmpty())
         return;
     if (group().para.inTable)
@@ -131,6 +136,8 @@ void Reader::endParagraph()
         m_notes.clear();
     }
     flush();
+    if (!m_limits.buildDocument)
+        return;
     if (group().para.inTable)
         enterTableCell();
     else
@@ -183,6 +190,8 @@ void Reader::nextCell()
 {
     takeLoneListText();
     flush();
+    if (!m_limits.buildDocument)
+        return;
     if (!m_table || m_rowEnded)
         enterTableCell();
     applyParagraph();

@@ -29,6 +29,12 @@ LetterPage Reader::run()
 {
     m_document.clear();
     m_cursor = QTextCursor(&m_document);
+    // One edit for the whole reading: the document sorts out its frames
+    // (every table is one) once at the end instead of after each insertion,
+    // which made a letter with many tables take time with the square of its
+    // length.
+    QTextCursor wholeReading(&m_document);
+    wholeReading.beginEditBlock();
     m_groups.push_back(Group{});
     if (!m_keepTables)
         m_colours.append(QColor()); // index 0 until the table says otherwise
@@ -57,6 +63,7 @@ LetterPage Reader::run()
         applyParagraph(m_textGroup->para, m_textGroup->chars);
     else
         applyParagraph();
+    wholeReading.endEditBlock();
     m_document.setModified(false);
     return m_page.sane();
 }
@@ -293,6 +300,14 @@ void Reader::byteCharacter(uchar byte)
             m_colours.append(m_colour); // an entry with no levels is the automatic colour
             m_colour = QColor();
         }
+        return;
+    }
+    // A font's name is in the font's own code page ("ＭＳ 明朝" in Shift-JIS).
+    if (d == Destination::FontTable) {
+        if (const std::optional<QString> decoded =
+                m_codePageText.byte(byte, m_fontCodePages.value(m_fontEntry, m_ansiCodePage)))
+            for (const QChar c : *decoded)
+                text(c);
         return;
     }
     if (d != Destination::Text && d != Destination::ListText && d != Destination::Footnote) {
@@ -623,11 +638,24 @@ void Reader::pictureWord(RtfWord word, int value, long long param)
 
 } // namespace rtf
 
+QVariantMap rtf::Reader::fontNameCodePages() const
+{
+    QVariantMap pages;
+    for (auto it = m_fonts.constBegin(); it != m_fonts.constEnd(); ++it) {
+        const int page = m_fontCodePages.value(it.key(), m_ansiCodePage);
+        const bool western = std::all_of(it.value().begin(), it.value().end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (page != kWesternCodePage && !western)
+            pages.insert(it.value(), page);
+    }
+    return pages;
+}
+
 LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits, QString *problem)
 {
     clearLetterParts(document);
     rtf::Reader reader(data, document, limits);
     const LetterPage page = reader.run();
+    document.setProperty(rtf::kFontCodePagesProperty, reader.fontNameCodePages());
     if (problem)
         *problem = reader.problem();
     return page;

@@ -19,6 +19,9 @@ struct RtfLimits {
     qsizetype maxPictureBytes = 32 << 20;
     int maxColumns = 63;
     bool decodePictures = true;         // false: pictures are only measured
+    // false: the file is only read through for its pictures' sizes and its
+    // page; no text goes into the document (a quick first look).
+    bool buildDocument = true;
     // A picture of more pixels is shown as a reduced copy (a JPEG) or a
     // frame of its size; its bytes are kept for the save either way.
     qint64 maxPicturePixels = 64LL * 1024 * 1024;

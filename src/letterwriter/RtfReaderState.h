@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <QVariantMap>
 #include <QTextCursor>
 #include <QTextFormat>
 #include <QTextOption>
@@ -87,6 +88,8 @@ public:
     {
     }
     LetterPage run();
+    // The code page of each font whose name is beyond Western text.
+    QVariantMap fontNameCodePages() const;
     // A header or footer read as a document of its own, with the letter's
     // font and colour tables.
     void readPart(const Reader &letter);

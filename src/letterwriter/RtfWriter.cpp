@@ -1,12 +1,13 @@
-#include "letterwriter/LetterFields.h"
-#include "letterwriter/SectionBreaks.h"
 #include "letterwriter/RtfWriter.h"
 
 #include "common/Cp1252.h"
 #include "letterwriter/HiddenText.h"
+#include "letterwriter/LetterFields.h"
 #include "letterwriter/LetterParts.h"
 #include "letterwriter/PictureSource.h"
+#include "letterwriter/RtfCodePages.h"
 #include "letterwriter/RtfReader.h"
+#include "letterwriter/SectionBreaks.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -46,9 +47,12 @@ public:
         return int(m_colours.size());
     }
     QByteArray header() const;
+    // The code pages fonts' names were read in, to write them back in.
+    void setFontCodePages(const QVariantMap &pages) { m_fontCodePages = pages; }
 
 private:
     QStringList m_fonts;
+    QVariantMap m_fontCodePages;
     QList<QRgb> m_colours;
 };
 
@@ -86,8 +90,22 @@ QByteArray escaped(QStringView text)
 QByteArray Tables::header() const
 {
     QByteArray out = "{\\fonttbl";
-    for (qsizetype i = 0; i < m_fonts.size(); ++i)
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        // A name beyond Western text goes back in the code page it came in,
+        // as readers of font tables expect it, when that page holds it.
+        const int page = m_fontCodePages.value(m_fonts[i]).toInt();
+        const QByteArray bytes = page > 0 ? rtf::encodedInCodePage(m_fonts[i], page) : QByteArray();
+        if (!bytes.isEmpty() && rtf::charsetOfCodePage(page) != 0) {
+            QByteArray name;
+            for (const char b : bytes)
+                name += uchar(b) < 0x80 && b != '\\' && b != '{' && b != '}' ? QByteArray(1, b)
+                                                                           : "\\'" + QByteArray(1, b).toHex();
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + QByteArray::number(rtf::charsetOfCodePage(page))
+                   + ' ' + name + ";}";
+        } else {
+            out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 " + escaped(m_fonts[i]) + ";}";
+        }
+    }
     out += "}\r\n{\\colortbl;";
     for (QRgb rgb : m_colours)
         out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
@@ -370,6 +388,7 @@ QByteArray writeRtf(const QTextDocument &document, const LetterPage &page)
         }
     }
     writer.frame(document.rootFrame(), false);
+    writer.tables().setFontCodePages(document.property(rtf::kFontCodePagesProperty).toMap());
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\r\n";
     out += writer.tables().header();
     out += "\\paperw" + QByteArray::number(page.width) + "\\paperh" + QByteArray::number(page.height) + "\\margl"

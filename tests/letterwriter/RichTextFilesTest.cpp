@@ -372,5 +372,27 @@ TEST(RichTextFiles, ATablePulledLeftOfTheMarginStaysOnThePageWhole)
     EXPECT_NEAR(widths[1].rawValue(), twipsToUnits(2000), 0.01);
 }
 
+TEST(RichTextFiles, FontNamesInOtherCodePagesGoBackInTheirCodePage)
+{
+    // "ＭＳ 明朝" in Shift-JIS and a Cyrillic name in Windows-1251, as a
+    // Japanese and a Russian word processor write their font tables.
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}"
+                           "{\\f1\\fcharset204 \\'d8\\'f0\\'e8\\'f4\\'f2;}}\\f0 Nihongo \\f1 Russkij\\par}";
+    QTextDocument document;
+    readRtf(rtf, document);
+    QStringList families;
+    for (auto it = document.begin().begin(); !it.atEnd(); ++it)
+        families << it.fragment().charFormat().fontFamilies().toStringList().value(0);
+    EXPECT_EQ(families, (QStringList{QStringLiteral("ＭＳ 明朝"), QStringLiteral("Шрифт")}));
+    const QByteArray saved = writeRtf(document, LetterPage{});
+    // The double-byte names' trail bytes in the ASCII range stand as they are.
+    EXPECT_TRUE(saved.contains("\\fcharset128 \\'82l\\'82r \\'96\\'be\\'92\\'a9;")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\\fcharset204 \\'d8\\'f0\\'e8\\'f4\\'f2;")) << saved.constData();
+    QTextDocument again;
+    readRtf(saved, again);
+    EXPECT_EQ(again.begin().begin().fragment().charFormat().fontFamilies().toStringList().value(0),
+              QStringLiteral("ＭＳ 明朝"));
+}
+
 } // namespace
 } // namespace envelopia::test

@@ -1,0 +1,86 @@
+// Opening long letters as the letter window does: rich text of 1, 5 and
+// 10 MB (paragraphs of several runs, a table now and then) read into the
+// document an editor shows, and the editor's layout of it.
+//   envelopia_letter_bench --benchmark_filter=BM_OpenLetter
+#include "letterwriter/LetterFiles.h"
+
+#include <QApplication>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <benchmark/benchmark.h>
+
+using namespace envelopia;
+
+namespace {
+
+QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "envelopia_letter_bench";
+    static char *argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+QByteArray letterOf(qsizetype bytes)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}{\\colortbl;\\red200\\green0\\blue0;}";
+    for (int i = 0; rtf.size() < bytes; ++i) {
+        rtf += "\\pard\\sa120 Paragraph " + QByteArray::number(i) + " of the letter with {\\b bold}, {\\i italic} and "
+               "{\\cf1 coloured} words in {\\f1 another font}, long enough to wrap on the page once or twice.\\par";
+        if (i % 200 == 0)
+            rtf += "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Cell one\\cell Cell two\\cell\\row\\pard";
+    }
+    return rtf + "}";
+}
+
+void BM_OpenLetter(benchmark::State &state)
+{
+    app();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(letterOf(state.range(0) << 20));
+    file.close();
+    for (auto _ : state) {
+        QTextEdit editor;
+        editor.resize(800, 600);
+        editor.show();
+        {
+            // As the window opens a letter: quiet while it is read.
+            const QSignalBlocker quiet(&editor);
+            if (!loadLetter(path, *editor.document()).ok)
+                state.SkipWithError("the letter did not open");
+        }
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(editor.document()->blockCount());
+    }
+    state.counters["MB"] = double(state.range(0));
+}
+BENCHMARK(BM_OpenLetter)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same letters read into a document no editor shows.
+void BM_ReadLetterAlone(benchmark::State &state)
+{
+    app();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(letterOf(state.range(0) << 20));
+    file.close();
+    for (auto _ : state) {
+        QTextDocument document;
+        if (!loadLetter(path, document).ok)
+            state.SkipWithError("the letter did not open");
+        benchmark::DoNotOptimize(document.blockCount());
+    }
+    state.counters["MB"] = double(state.range(0));
+}
+BENCHMARK(BM_ReadLetterAlone)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
