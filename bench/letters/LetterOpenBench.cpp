@@ -37,15 +37,21 @@ QByteArray letterOf(qsizetype bytes)
     return rtf + "}";
 }
 
+// A letter of `megabytes` written into the folder.
+QString letterFile(const QTemporaryDir &dir, qint64 megabytes)
+{
+    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(letterOf(megabytes << 20));
+    return path;
+}
+
 void BM_OpenLetter(benchmark::State &state)
 {
     app();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(letterOf(state.range(0) << 20));
-    file.close();
+    const QString path = letterFile(dir, state.range(0));
     for (auto _ : state) {
         QTextEdit editor;
         editor.resize(800, 600);
@@ -68,11 +74,7 @@ void BM_ReadLetterAlone(benchmark::State &state)
 {
     app();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("letter.rtf"));
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(letterOf(state.range(0) << 20));
-    file.close();
+    const QString path = letterFile(dir, state.range(0));
     for (auto _ : state) {
         QTextDocument document;
         if (!loadLetter(path, document).ok)

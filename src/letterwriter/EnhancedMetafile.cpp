@@ -1,5 +1,6 @@
 #include "letterwriter/EnhancedMetafile.h"
 
+#include "letterwriter/LittleEndianBytes.h"
 #include "letterwriter/PictureDecoding.h"
 
 #include <QHash>
@@ -24,26 +25,7 @@ enum Record : quint32 {
     Polygon16 = 86, Polyline16 = 87, PolyPolygon16 = 91, ExtCreatePen = 95,
 };
 
-class Bytes {
-public:
-    explicit Bytes(const QByteArray &data) : m_data(data) {}
-    bool has(qsizetype at, qsizetype count) const { return at >= 0 && count >= 0 && at + count <= m_data.size(); }
-    quint32 u32(qsizetype at) const
-    {
-        if (!has(at, 4))
-            return 0;
-        return quint32(uchar(m_data[at])) | quint32(uchar(m_data[at + 1])) << 8 | quint32(uchar(m_data[at + 2])) << 16
-             | quint32(uchar(m_data[at + 3])) << 24;
-    }
-    qint32 s32(qsizetype at) const { return qint32(u32(at)); }
-    qint16 s16(qsizetype at) const { return has(at, 2) ? qint16(uchar(m_data[at]) | uchar(m_data[at + 1]) << 8) : 0; }
-    uchar byte(qsizetype at) const { return has(at, 1) ? uchar(m_data[at]) : 0; }
-    QColor colour(qsizetype at) const { return QColor(byte(at), byte(at + 1), byte(at + 2)); }
-    QByteArray slice(qsizetype at, qsizetype count) const { return has(at, count) ? m_data.mid(at, count) : QByteArray(); }
-
-private:
-    const QByteArray &m_data;
-};
+using Bytes = LittleEndianBytes;
 
 using GdiObject = std::variant<std::monostate, QPen, QBrush, QFont>;
 

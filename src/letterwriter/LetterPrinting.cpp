@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QtMath>
+#include <cmath>
 #include <memory>
 
 namespace envelopia {
@@ -99,13 +100,37 @@ void printPart(PrintCanvas &canvas, const QTextDocument &part, const LetterPage 
 
 } // namespace
 
+LetterPage bodyPage(const QTextDocument &document, const LetterPage &page)
+{
+    // The body keeps below the tallest header and above the tallest footer,
+    // as word processors keep it: a header taller than the room between its
+    // distance and the top margin pushes the body down.
+    LetterPage body = page.sane();
+    for (const LetterPart part : kLetterParts) {
+        const QTextDocument *own = letterPart(document, part);
+        if (!own)
+            continue;
+        const int height = int(std::ceil(layOutPart(*own, page, kTwipsPerInch)->documentLayout()->documentSize().height()));
+        const bool header = part == LetterPart::Header || part == LetterPart::FirstHeader || part == LetterPart::LeftHeader
+                            || part == LetterPart::RightHeader;
+        // A twentieth of an inch between them, as the text's height at the
+        // printer's resolution may come out a dot or two taller.
+        constexpr int kGap = kTwipsPerInch / 20;
+        if (header && body.header + height > body.top)
+            body.top = body.header + height + kGap;
+        else if (!header && body.footer + height > body.bottom)
+            body.bottom = body.footer + height + kGap;
+    }
+    return body.sane();
+}
+
 int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanvas &canvas, const QString &title)
 {
     const int dpi = canvas.logPixelsY();
-    const std::shared_ptr<const QTextDocument> laidOut = layOutLetter(document, page, dpi);
+    const LetterPage p = bodyPage(document, page);
+    const std::shared_ptr<const QTextDocument> laidOut = layOutLetter(document, p, dpi);
     const int pages = std::max(1, laidOut->pageCount());
     const QSizeF pageSize = laidOut->pageSize();
-    const LetterPage p = page.sane();
     const QPoint offset = canvas.printingOffset();
     const QPoint textOrigin = QPoint(toDots(p.left, dpi), toDots(p.top, dpi)) - offset;
     canvas.setTitle(title);

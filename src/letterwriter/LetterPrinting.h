@@ -29,6 +29,9 @@ QRect footerArea(const LetterPage &page, int dotsPerInch);
 
 // Prints the whole letter as one job; returns the pages printed. Throws
 // PrintError when the job cannot start.
+// The page the letter's body takes: its margins, grown where a header or
+// footer needs more room than they leave.
+LetterPage bodyPage(const QTextDocument &document, const LetterPage &page);
 int printLetter(const QTextDocument &document, const LetterPage &page, PrintCanvas &canvas, const QString &title);
 
 } // namespace envelopia

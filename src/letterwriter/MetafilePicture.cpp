@@ -1,6 +1,7 @@
 #include "letterwriter/MetafilePicture.h"
 
 #include "common/Cp1252.h"
+#include "letterwriter/LittleEndianBytes.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -16,20 +17,7 @@ constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
 constexpr int kMaxSide = 4096;
 constexpr int kScreenDpi = 96;
 
-class Bytes {
-public:
-    explicit Bytes(const QByteArray &data) : m_data(data) {}
-    bool has(qsizetype at, qsizetype count) const { return at >= 0 && count >= 0 && at + count <= m_data.size(); }
-    quint16 u16(qsizetype at) const { return has(at, 2) ? quint16(uchar(m_data[at]) | uchar(m_data[at + 1]) << 8) : 0; }
-    qint16 s16(qsizetype at) const { return qint16(u16(at)); }
-    quint32 u32(qsizetype at) const { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; }
-    uchar byte(qsizetype at) const { return has(at, 1) ? uchar(m_data[at]) : 0; }
-    QColor colour(qsizetype at) const { return QColor(byte(at), byte(at + 1), byte(at + 2)); }
-    QByteArray slice(qsizetype at, qsizetype count) const { return has(at, count) ? m_data.mid(at, count) : QByteArray(); }
-
-private:
-    const QByteArray &m_data;
-};
+using Bytes = LittleEndianBytes;
 
 using GdiObject = std::variant<std::monostate, QPen, QBrush, QFont>;
 

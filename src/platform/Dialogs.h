@@ -3,6 +3,7 @@
 // ask through it; tests answer through it without a screen.
 #include "common/FontSpec.h"
 
+#include <QObject>
 #include <QString>
 #include <optional>
 
@@ -61,6 +62,14 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual DialogAnswer show(const DialogRequest &request) = 0;
+    // The window whose questions these are until another is named (nothing:
+    // the window the user works in); the one named before is returned, so a
+    // window closing can give the questions back.
+    virtual QObject *askFor(QObject *window)
+    {
+        Q_UNUSED(window);
+        return nullptr;
+    }
     // The system print dialog for the canvas's printer; true to print.
     virtual bool confirmPrint(PrintCanvas &canvas) = 0;
     // The font dialog preset with a font; nothing when cancelled.

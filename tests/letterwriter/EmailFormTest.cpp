@@ -308,6 +308,16 @@ TEST_F(EmailWindow, APasswordNoStoreKeptIsStillThereWhenTheWindowOpensAgain)
     EXPECT_EQ(session.read(QString::fromLatin1(kMailPasswordKey)), std::nullopt) << "forgotten when removed";
 }
 
+TEST_F(EmailWindow, ItsQuestionsBelongToItWhileItIsOpen)
+{
+    QWidget letterWindow;
+    dialogs.askFor(&letterWindow);
+    EmailForm &form = open();
+    EXPECT_EQ(dialogs.asker, &form) << "a send that ends while another window is active asks over the e-mail window";
+    closeWindow();
+    EXPECT_EQ(dialogs.asker, &letterWindow) << "given back when it closes";
+}
+
 TEST_F(EmailWindow, AFailedSendSaysWhyAndComesBackToIdle)
 {
     data.write(QStringLiteral("envelopia.ini"), "[EMAIL]\r\nHost Name=127.0.0.1:9\r\nHost Type=1\r\n");

@@ -394,5 +394,26 @@ TEST(RichTextFiles, FontNamesInOtherCodePagesGoBackInTheirCodePage)
               QStringLiteral("ＭＳ 明朝"));
 }
 
+TEST(RichTextFiles, TheBodyKeepsBelowAHeaderTallerThanItsRoom)
+{
+    // An office suite's letter: the page's top margin half an inch, the
+    // header at half an inch and three lines tall.
+    QTextDocument document;
+    const LetterPage page = readRtf(QByteArray("{\\rtf1\\margt720\\margb720\\headery720\\footery720"
+                                               "{\\header\\fs24 ACME Widgets\\par 12 High Street\\par Leeds\\par}"
+                                               "\\fs24 Dear Sir,\\par}"),
+                                    document);
+    RecordingCanvas canvas(600, 4800, QPoint(75, 75));
+    printLetter(document, page, canvas, QStringLiteral("Letter"));
+    const QList<CanvasCall> drawn = canvas.callsOf(CanvasCall::DrawDocument);
+    ASSERT_EQ(drawn.size(), 2);
+    const CanvasCall &body = drawn[0];
+    const CanvasCall &header = drawn[1];
+    ASSERT_TRUE(header.document->toPlainText().startsWith(QLatin1String("ACME")));
+    EXPECT_EQ(header.point.y(), 720 * 600 / 1440 - 75) << "the header at its distance";
+    EXPECT_GE(body.point.y(), header.point.y() + header.rect.height()) << "the body below the whole header";
+    EXPECT_GT(bodyPage(document, page).top, 720);
+}
+
 } // namespace
 } // namespace envelopia::test

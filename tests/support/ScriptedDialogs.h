@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <deque>
+#include <utility>
 
 namespace envelopia::test {
 
@@ -47,6 +48,9 @@ public:
         filesAsked.append(choice);
         return files.isEmpty() ? QString() : files.takeFirst();
     }
+
+    QObject *askFor(QObject *window) override { return std::exchange(asker, window); }
+    QObject *asker = nullptr; // the window the questions belong to
 
     std::optional<QString> askText(const QString &, const QString &prompt, const QString &initial,
                                    const QString &accepted) override

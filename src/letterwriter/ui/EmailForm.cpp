@@ -34,6 +34,9 @@ EmailForm::EmailForm(EmailContext context, const QTextDocument &letter, const QS
     : QMainWindow(parent), m_context(std::move(context)), m_letter(letter)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The window's questions and messages belong to it, whichever window is
+    // active when a send ends; the letter window gets them back at close.
+    m_questionsBefore = m_context.dialogs.askFor(this);
     setWindowTitle(QString::fromLatin1(kEmailCaption));
     setObjectName(QStringLiteral("EmailForm"));
     resizeForFont(*this, {620, 560});
@@ -79,7 +82,10 @@ void EmailForm::keepPassword(const QString &password)
         m_log->appendPlainText(QStringLiteral("No secret store answers: the password is kept until Penwright closes."));
 }
 
-EmailForm::~EmailForm() = default;
+EmailForm::~EmailForm()
+{
+    m_context.dialogs.askFor(m_questionsBefore);
+}
 
 void EmailForm::buildControls()
 {

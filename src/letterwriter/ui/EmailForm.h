@@ -8,6 +8,7 @@
 #include "letterwriter/MailSender.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QComboBox;
 class QLabel;
@@ -90,6 +91,7 @@ private:
     const QTextDocument &m_letter;
     EmailSettings m_settings;
     QString m_password; // as read from the store or typed
+    QPointer<QObject> m_questionsBefore; // whose the questions were before this window
     bool m_creating = true;
     bool m_cancelled = false;  // the user stopped the send running
     int m_letterRevision = -1; // the letter's revision the message was taken from

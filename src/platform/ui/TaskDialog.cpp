@@ -208,8 +208,19 @@ void TaskDialog::fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize
     setMaximumHeight(available.height() - kTitleBarAllowance);
 }
 
+QObject *TaskDialogs::askFor(QObject *window)
+{
+    QObject *before = m_asker.data();
+    m_asker = qobject_cast<QWidget *>(window);
+    return before;
+}
+
 QWidget *TaskDialogs::parentWindow() const
 {
+    // A window that said the questions are its own keeps them, even when
+    // another window is active as they come (a send that ends later).
+    if (m_asker && m_asker->isVisible())
+        return m_asker;
     // A question belongs to the window the user is working in (the label
     // window, the address book): parented to the main window, it would
     // bring that window to the front over the one that asked.

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QScrollArea;
 class QWidget;
@@ -38,6 +39,7 @@ public:
     // stays on top, so no question waits unseen behind it).
     void setBeforeShowing(std::function<void()> hook) { m_beforeShowing = std::move(hook); }
     DialogAnswer show(const DialogRequest &request) override;
+    QObject *askFor(QObject *window) override;
     bool confirmPrint(PrintCanvas &canvas) override;
     std::optional<TFontSpec> chooseFont(const TFontSpec &font) override;
     QString chooseFile(const FileChoice &choice) override;
@@ -50,6 +52,7 @@ private:
 
     HelpService *m_help;
     QWidget *m_owner = nullptr;
+    QPointer<QWidget> m_asker; // the window asking now, when one says so
     std::function<void()> m_beforeShowing;
     void beforeShowing() const
     {
