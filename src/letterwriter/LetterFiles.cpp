@@ -15,7 +15,8 @@
 
 namespace envelopia {
 
-LoadedLetter loadLetter(const QString &path, QTextDocument &document)
+LoadedLetter loadLetter(const QString &path, QTextDocument &document,
+                        const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     LoadedLetter result;
     const QFileInfo info(path);
@@ -45,16 +46,30 @@ LoadedLetter loadLetter(const QString &path, QTextDocument &document)
         // Measured first, pictures not decoded: a picture too large to keep
         // refuses the file, and the letter open stays as it was.
         QTextDocument measure;
+        // The look through is the first half of the way, and the only one
+        // that can be stopped: the letter's document is not touched yet.
         RtfLimits measuring;
         measuring.decodePictures = false;
         measuring.buildDocument = false;
+        if (progress)
+            measuring.progress = [&](qint64 done, qint64 total) { return progress(done / 2, total); };
         QString problem;
         readRtf(data, measure, measuring, &problem);
+        if (problem == QLatin1String("stopped")) {
+            result.cancelled = true;
+            return result;
+        }
         if (!problem.isEmpty()) {
             result.error = QStringLiteral("%1 cannot be opened: %2").arg(path, problem);
             return result;
         }
-        result.page = readRtf(data, document);
+        RtfLimits reading;
+        if (progress)
+            reading.progress = [&](qint64 done, qint64 total) {
+                progress(total / 2 + done / 2, total);
+                return true; // once the letter is being replaced, it is read to the end
+            };
+        result.page = readRtf(data, document, reading);
         result.richText = true;
     } else {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -38,7 +38,15 @@ LetterPage Reader::run()
     m_groups.push_back(Group{});
     if (!m_keepTables)
         m_colours.append(QColor()); // index 0 until the table says otherwise
+    qsizetype nextReport = 0;
     while (m_pos < m_data.size()) {
+        if (m_limits.progress && m_pos >= nextReport) {
+            nextReport = m_pos + 256 * 1024;
+            if (!m_limits.progress(m_pos, m_data.size())) {
+                m_stopped = true;
+                break;
+            }
+        }
         const char c = m_data[m_pos++];
         if (c == '{') {
             openGroup();
@@ -657,7 +665,7 @@ LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits
     const LetterPage page = reader.run();
     document.setProperty(rtf::kFontCodePagesProperty, reader.fontNameCodePages());
     if (problem)
-        *problem = reader.problem();
+        *problem = reader.stopped() ? QStringLiteral("stopped") : reader.problem();
     return page;
 }
 

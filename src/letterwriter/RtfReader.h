@@ -9,6 +9,7 @@
 #include "letterwriter/LetterPage.h"
 
 #include <QByteArrayView>
+#include <functional>
 
 class QTextDocument;
 
@@ -22,6 +23,9 @@ struct RtfLimits {
     // false: the file is only read through for its pictures' sizes and its
     // page; no text goes into the document (a quick first look).
     bool buildDocument = true;
+    // Told how far the reading is, every few hundred kilobytes; false stops
+    // it (the document then holds what was read so far).
+    std::function<bool(qint64 done, qint64 total)> progress;
     // A picture of more pixels is shown as a reduced copy (a JPEG) or a
     // frame of its size; its bytes are kept for the save either way.
     qint64 maxPicturePixels = 64LL * 1024 * 1024;
@@ -29,7 +33,7 @@ struct RtfLimits {
 
 // Replaces the document's content; the page is the file's, or the defaults.
 // A picture larger than the limit is not dropped in silence: `problem`
-// says so (the rest is read).
+// says so (the rest is read); "stopped" when the progress stopped it.
 LetterPage readRtf(QByteArrayView data, QTextDocument &document, const RtfLimits &limits = {},
                    QString *problem = nullptr);
 

@@ -88,6 +88,7 @@ public:
     {
     }
     LetterPage run();
+    bool stopped() const { return m_stopped; }
     // The code page of each font whose name is beyond Western text.
     QVariantMap fontNameCodePages() const;
     // A header or footer read as a document of its own, with the letter's
@@ -157,6 +158,7 @@ private:
     bool m_breakBeforeNext = false; // \page: the next paragraph starts a page
     // The next paragraph starts a section: 1 on a new page, 2 straight on.
     int m_sectionNext = 0;
+    bool m_stopped = false; // the progress said to stop
     QString m_fieldText; // the instruction being read
     int m_fontEntry = 0;
     QString m_fontName;

@@ -234,6 +234,35 @@ TEST_F(MemoForm_, ALongLetterOpensWithoutTheWindowFollowingEveryRunRead)
     EXPECT_EQ(form().statusText(), QStringLiteral("PAG:1 LINE:1 CP:1"));
 }
 
+TEST_F(MemoForm_, OpeningALongLetterCanBeCancelledAndLeavesTheLetterAsItWas)
+{
+    QByteArray rtf = "{\\rtf1\\ansi";
+    for (int i = 0; i < 20000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " of the long letter.\\par";
+    rtf += "}";
+    const QString path = data.write(QStringLiteral("long.rtf"), rtf);
+    form().editor().setPlainText(QStringLiteral("The letter being written."));
+    QList<qint64> reports;
+    QObject::connect(&form(), &MemoForm::openingProgressed, [&](qint64 done, qint64 total) {
+        reports << done;
+        EXPECT_EQ(total, rtf.size());
+        form().cancelOpening(); // as the bar's Cancel does, at the first report
+    });
+    EXPECT_FALSE(form().openDocument(path));
+    EXPECT_EQ(reports.size(), 1) << "stopped at once";
+    EXPECT_EQ(form().editor().toPlainText(), QStringLiteral("The letter being written.")) << "the letter as it was";
+    EXPECT_TRUE(dialogs.requests.isEmpty()) << "a cancel is the user's own doing: no message";
+
+    // Not cancelled: opened whole, the reports rising to the end.
+    QObject::disconnect(&form(), &MemoForm::openingProgressed, nullptr, nullptr);
+    reports.clear();
+    QObject::connect(&form(), &MemoForm::openingProgressed, [&](qint64 done, qint64) { reports << done; });
+    ASSERT_TRUE(form().openDocument(path));
+    EXPECT_EQ(form().editor().document()->blockCount(), 20001);
+    ASSERT_GE(reports.size(), 2);
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+}
+
 TEST_F(MemoForm_, TheZoomListIsFilledOnceOnTheFirstActivation)
 {
     EXPECT_EQ(form().zoomList().count(), 0);

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -126,12 +127,30 @@ bool MemoForm::openDocument(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     LoadedLetter loaded;
     {
+        // A bar with Cancel when the opening takes over a second; Cancel
+        // counts while the file is looked through, before the letter open
+        // is replaced.
+        QProgressDialog progress(QStringLiteral("Opening %1...").arg(QFileInfo(absolute).fileName()),
+                                 QStringLiteral("Cancel"), 0, 1000, this);
+        progress.setWindowTitle(QStringLiteral("Penwright"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        m_cancelOpening = false;
+        connect(&progress, &QProgressDialog::canceled, this, &MemoForm::cancelOpening);
         // The window follows the reading once it is done: the status line
         // counts the lines from the top, and following every run the reader
         // inserts made opening grow with the square of the letter's length.
         const QSignalBlocker quiet(m_editor);
-        loaded = loadLetter(absolute, *m_editor->document());
+        loaded = loadLetter(absolute, *m_editor->document(), [&](qint64 done, qint64 total) {
+            emit openingProgressed(done, total);
+            if (total > 0)
+                progress.setValue(int(1000 * done / total));
+            return !m_cancelOpening;
+        });
+        progress.reset();
     }
+    if (loaded.cancelled)
+        return false;
     if (!loaded.ok) {
         tell(loaded.error);
         return false;

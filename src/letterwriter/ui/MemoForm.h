@@ -71,7 +71,18 @@ public:
     // What the entry function does with its record.
     void setAddresses(const LetterAddresses &addresses) { m_addresses = addresses; }
     void composeNewLetter();
+    // A letter that takes longer than a second to open shows a progress bar
+    // whose Cancel leaves the letter open as it was.
     bool openDocument(const QString &path);
+    // Stops the opening under way while the file is still being looked
+    // through, as the progress bar's Cancel does.
+    void cancelOpening() { m_cancelOpening = true; }
+
+signals:
+    // How far an opening is, in bytes of the file; first sent as it starts.
+    void openingProgressed(qint64 done, qint64 total);
+
+public:
 
     // Commands.
     void newDocument();
@@ -130,6 +141,7 @@ private:
     MemoSettings m_settings;
     LetterAddresses m_addresses;
     LetterPage m_page;
+    bool m_cancelOpening = false;
     QString m_fileName;
     QString m_printerName; // empty: the default printer
     MemoEditor *m_editor;
