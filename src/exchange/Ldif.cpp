@@ -97,9 +97,10 @@ EntryDraft draftOf(const LdifRecord &r, const QString &sender)
         d.lines << name;
         if (!organisation.isEmpty())
             d.lines << organisation;
-        d.lines << postalLines(r.first("postaladdress"));
-        if (d.lines.size() <= 2)
-            d.lines << postalLines(r.first("homepostaladdress"));
+        QStringList written = postalLines(r.first("postaladdress"));
+        if (written.isEmpty())
+            written = postalLines(r.first("homepostaladdress"));
+        d.lines << written;
     }
     d.misc[Phone] = r.first("telephonenumber").isEmpty() ? r.first("homephone") : r.first("telephonenumber");
     d.misc[Fax] = r.first("facsimiletelephonenumber");

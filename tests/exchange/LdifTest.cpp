@@ -70,6 +70,20 @@ TEST(Ldif, twoContactsGiveTwoEntriesWithTheirAddresses)
 }
 
 // The file is told by its content: an LDIF saved as .txt imports as LDIF.
+TEST(Ldif, aPostalAddressWrittenWholeIsTakenBeforeTheHomeOne)
+{
+    // Only a postal address of one line: the home one is not added to it.
+    const LdifReading reading = readLdif("dn: cn=Bo Ek\r\ncn: Bo Ek\r\npostalAddress: 1 Elm St$Springfield\r\n"
+                                         "homePostalAddress: 9 Home Rd$Shelbyville\r\n\r\n"
+                                         "dn: cn=Al Ny\r\ncn: Al Ny\r\npostalAddress: PO Box 7\r\n"
+                                         "homePostalAddress: 9 Home Rd\r\n\r\n"
+                                         "dn: cn=Cy Oz\r\ncn: Cy Oz\r\nhomePostalAddress: 3 Bay Rd\r\n");
+    ASSERT_EQ(reading.entries.size(), 3);
+    EXPECT_EQ(reading.entries[0].addressText(), (QStringList{"Bo Ek", "1 Elm St", "Springfield"}));
+    EXPECT_EQ(reading.entries[1].addressText(), (QStringList{"Al Ny", "PO Box 7"}));
+    EXPECT_EQ(reading.entries[2].addressText(), (QStringList{"Cy Oz", "3 Bay Rd"})) << "the home one without another";
+}
+
 TEST(Ldif, anLdifFileImportsWhateverItsName)
 {
     test::TempFolder dir;
