@@ -2,6 +2,7 @@
 
 #include "common/AddressFormats.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 
@@ -219,6 +220,17 @@ bool separated(const FormatLine &line, const QList<QChar> &present)
     return true;
 }
 
+// A pattern compiled once: a book's export reads every entry's lines by
+// the same few patterns.
+const QRegularExpression &compiled(const QString &pattern)
+{
+    static thread_local QHash<QString, QRegularExpression> patterns;
+    auto found = patterns.constFind(pattern);
+    if (found == patterns.constEnd())
+        found = patterns.insert(pattern, QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
+    return *found;
+}
+
 // The parts of one line by a format line, trying every choice of the
 // line's parts from the most to the fewest.
 std::optional<LineMatch> matchLine(const FormatLine &line, const QString &text, const CountryFormat &country)
@@ -259,8 +271,7 @@ std::optional<LineMatch> matchLine(const FormatLine &line, const QString &text, 
             // the marks the format writes.
             if (lenient && !present.contains(u'Z'))
                 break;
-            m = QRegularExpression(patternOf(line, present, country, lenient), QRegularExpression::CaseInsensitiveOption)
-                    .match(text.trimmed());
+            m = compiled(patternOf(line, present, country, lenient)).match(text.trimmed());
             if (m.hasMatch())
                 break;
         }
@@ -356,8 +367,8 @@ PostalAddress splitAddress(const QStringList &lines, const QString &sender)
         return a;
     a.name = rest.takeFirst();
     QString destination = sender;
-    if (rest.size() >= 2 && !countryCode(rest.last()).isEmpty()) {
-        destination = countryCode(rest.last());
+    if (const QString code = rest.size() >= 2 ? countryCode(rest.last()) : QString(); !code.isEmpty()) {
+        destination = code;
         a.country = rest.takeLast();
     }
     const CountryFormat &country = countryFormat(destination);
