@@ -1,14 +1,16 @@
-// Opening long letters as the letter window does: rich text of 1, 5 and
-// 10 MB (paragraphs of several runs, a table now and then) read into the
-// document an editor shows, and the editor's layout of it.
+// Opening long letters: rich text of 1, 5 and 10 MB (paragraphs of several
+// runs, a table now and then) opened in the letter window, and read alone.
 //   envelopia_letter_bench --benchmark_filter=BM_OpenLetter
 #include "letterwriter/LetterFiles.h"
+#include "letterwriter/ui/MemoEditor.h"
+#include "letterwriter/ui/MemoForm.h"
+#include "platform/PrintCanvas.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/TaskDialog.h"
 
 #include <QApplication>
-#include <QSignalBlocker>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <benchmark/benchmark.h>
 
 using namespace envelopia;
@@ -47,23 +49,26 @@ QString letterFile(const QTemporaryDir &dir, qint64 megabytes)
     return path;
 }
 
+// Opened as the user opens it: the letter window's own Open, timed until
+// the window has shown its first page.
 void BM_OpenLetter(benchmark::State &state)
 {
     app();
     QTemporaryDir dir;
     const QString path = letterFile(dir, state.range(0));
+    HelpViewer help(dir.path());
+    TaskDialogs dialogs(&help);
+    MemoContext context{dialogs, help, dir.path() + QLatin1Char('/'), [](const QString &) { return nullptr; }};
+    MemoForm window(context);
+    window.resize(800, 600);
+    window.show();
+    QApplication::processEvents();
     for (auto _ : state) {
-        QTextEdit editor;
-        editor.resize(800, 600);
-        editor.show();
-        {
-            // As the window opens a letter: quiet while it is read.
-            const QSignalBlocker quiet(&editor);
-            if (!loadLetter(path, *editor.document()).ok)
-                state.SkipWithError("the letter did not open");
-        }
+        if (!window.openDocument(path))
+            state.SkipWithError("the letter did not open");
+        window.repaint();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(editor.document()->blockCount());
+        benchmark::DoNotOptimize(window.editor().document()->blockCount());
     }
     state.counters["MB"] = double(state.range(0));
 }

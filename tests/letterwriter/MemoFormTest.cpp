@@ -232,6 +232,18 @@ TEST_F(MemoForm_, ALongLetterOpensWithoutTheWindowFollowingEveryRunRead)
     EXPECT_LE(followed, 1) << "the status line counted once, not once a run";
     EXPECT_EQ(form().editor().document()->blockCount(), 3001);
     EXPECT_EQ(form().statusText(), QStringLiteral("PAG:1 LINE:1 CP:1"));
+
+    // The window shows the first page before the whole letter is laid
+    // out; the rest follows while the window is idle.
+    const QTextDocument &letter = *form().editor().document();
+    EXPECT_GT(letter.firstBlock().layout()->lineCount(), 0) << "the top is laid out";
+    EXPECT_EQ(letter.lastBlock().previous().layout()->lineCount(), 0) << "the end waits";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return letter.lastBlock().previous().layout()->lineCount() > 0; }, 20000));
+
+    // A zoom lays the letter out anew in the same way.
+    form().editor().setZoom(150);
+    EXPECT_EQ(letter.lastBlock().previous().layout()->lineCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return letter.lastBlock().previous().layout()->lineCount() > 0; }, 20000));
 }
 
 TEST_F(MemoForm_, OpeningALongLetterCanBeCancelledAndLeavesTheLetterAsItWas)

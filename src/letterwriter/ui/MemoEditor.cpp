@@ -51,7 +51,10 @@ void MemoEditor::applyLayout()
         setLineWrapMode(QTextEdit::FixedPixelWidth);
         setLineWrapColumnOrWidth(qRound(m_pageTextWidth * m_zoom / 100.0));
     }
-    document()->markContentsDirty(0, document()->characterCount());
+    // Giving the page its size again lays the letter out anew from the top,
+    // a piece at a time while the window is idle; marking the whole text
+    // dirty would lay out a long letter at once before the window answers.
+    document()->setPageSize(document()->pageSize());
     viewport()->update();
 }
 

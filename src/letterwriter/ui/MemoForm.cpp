@@ -5,6 +5,7 @@
 #include "letterwriter/LetterFiles.h"
 #include "letterwriter/LetterParts.h"
 #include "letterwriter/LetterPrinting.h"
+#include "letterwriter/LayoutPause.h"
 #include "letterwriter/UndoNames.h"
 #include "letterwriter/ui/MemoEditor.h"
 #include "letterwriter/ui/MemoRuler.h"
@@ -141,12 +142,18 @@ bool MemoForm::openDocument(const QString &path)
         // counts the lines from the top, and following every run the reader
         // inserts made opening grow with the square of the letter's length.
         const QSignalBlocker quiet(m_editor);
+        const LayoutPause laterLayout(*m_editor->document());
         loaded = loadLetter(absolute, *m_editor->document(), [&](qint64 done, qint64 total) {
             emit openingProgressed(done, total);
             if (total > 0)
                 progress.setValue(int(1000 * done / total));
             return !m_cancelOpening;
         });
+        // The caret goes to the top while the layout still waits: the
+        // reading left it at the end, and moving it from there once the
+        // layout runs would lay out the whole letter before the first page.
+        if (loaded.ok)
+            m_editor->moveCursor(QTextCursor::Start);
         progress.reset();
     }
     if (loaded.cancelled)
