@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -109,6 +110,51 @@ TEST_F(TwoWindows, returnAddressesAddedInBothWindowsAreAllKept)
     // A change made in one window shows in the other at once: the main
     // window's slot names no entry yet and shows the last one.
     EXPECT_EQ(main->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
+}
+
+TEST_F(TwoWindows, aReturnAddressAddedForTheLabelsLeavesTheEnvelopesChoiceAlone)
+{
+    ASSERT_NE(labels, nullptr);
+    addReturnAddress(QStringLiteral("A Office\n9 Main St"),
+                     [this] { main->action(QStringLiteral("ReturnAddr1"))->trigger(); });
+    // The envelope takes "A Office".
+    whenModal<TSelectReturnForm>([](TSelectReturnForm *select) {
+        select->selectName(QStringLiteral("A Office"));
+        select->UseSelectedClick();
+    });
+    main->action(QStringLiteral("ReturnAddr1"))->trigger();
+    ASSERT_EQ(main->envelopes().slot(1).ReturnName, QStringLiteral("A Office"));
+
+    // The label window adds "Z Label Return" and uses it: Add New leaves the
+    // new entry selected, in the list and in the text box.
+    QString shownAfterAdding;
+    bool useOffered = false;
+    whenModal<TSelectReturnForm>([&](TSelectReturnForm *select) {
+        whenModal<TGetReturnAddressForm>([this](TGetReturnAddressForm *add) {
+            add->returnMemo()->setPlainText(QStringLiteral("Z Label Return\n1 Dock Rd"));
+            dialogs.answerWith({DialogAnswer::Yes});
+            add->SaveClick();
+        });
+        select->AddNewClick();
+        shownAfterAdding = select->names()->currentItem() && select->names()->currentItem()->isSelected()
+                               ? select->names()->currentItem()->text()
+                               : QString();
+        useOffered = select->useButton()->isEnabled();
+        select->returnMemo()->toPlainText().trimmed() == QStringLiteral("Z Label Return\n1 Dock Rd")
+            ? select->UseSelectedClick()
+            : select->reject();
+    });
+    labels->ChooseReturnClick();
+    EXPECT_EQ(shownAfterAdding, QStringLiteral("Z Label Return"));
+    EXPECT_TRUE(useOffered);
+    EXPECT_EQ(labels->working().ReturnName, QStringLiteral("Z Label Return"));
+
+    // The envelope still shows and keeps its own choice.
+    EXPECT_EQ(main->envelopes().slot(1).ReturnName, QStringLiteral("A Office"));
+    EXPECT_EQ(main->view()->returnMemo()->toPlainText(), QStringLiteral("A Office\n9 Main St"));
+    EnvelopeData stored(folders.dataFolder, dialogs);
+    stored.ApplyMode(false);
+    EXPECT_EQ(stored.slot(1).ReturnName, QStringLiteral("A Office"));
 }
 
 TEST_F(TwoWindows, labelRecordsChangedInTwoWindowsAreAllKept)

@@ -30,6 +30,10 @@ TSelectReturnForm::TSelectReturnForm(ReturnAddressList &list, const QString &tit
     m_names->setObjectName(QStringLiteral("lbDescription"));
     connect(m_names, &QListWidget::itemClicked, this, [this] { showSelected(); });
     connect(m_names, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
+    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
+        showSelected();
+        offerUse();
+    });
     m_memo = new EightBitTextEdit;
     m_memo->setObjectName(QStringLiteral("ReturnMemo"));
     m_memo->acceptAnyScript(); // the return-address file keeps any script
@@ -50,7 +54,8 @@ TSelectReturnForm::TSelectReturnForm(ReturnAddressList &list, const QString &tit
     right->addWidget(button(" &Add New  ", &TSelectReturnForm::AddNewClick));
     right->addWidget(button(" &Save Changes ", &TSelectReturnForm::SaveChangesClick));
     right->addWidget(button("&Delete this Address ", &TSelectReturnForm::DeleteClick));
-    right->addWidget(button(" &Use Selected Return Address ", &TSelectReturnForm::UseSelectedClick));
+    m_use = button(" &Use Selected Return Address ", &TSelectReturnForm::UseSelectedClick);
+    right->addWidget(m_use);
     auto *close = new QPushButton(QStringLiteral(" &Close "));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     right->addWidget(close);
@@ -74,6 +79,12 @@ void TSelectReturnForm::refill()
     m_names->addItems(names);
     m_names->setCurrentRow(-1);
     m_names->clearSelection();
+    offerUse();
+}
+
+void TSelectReturnForm::offerUse()
+{
+    m_use->setEnabled(!selectedName().isNull());
 }
 
 QString TSelectReturnForm::selectedName() const
@@ -84,9 +95,13 @@ QString TSelectReturnForm::selectedName() const
 
 void TSelectReturnForm::showSelected()
 {
+    // The text box shows the selected entry or nothing: never the text of
+    // an entry that Save Changes would not write to.
     const QListWidgetItem *item = m_names->currentItem();
-    if (!item)
+    if (!item || !item->isSelected()) {
+        m_memo->clear();
         return;
+    }
     const qsizetype at = m_list.indexOfName(item->text());
     if (at >= 0)
         m_memo->setPlainText(m_list.lines(at).join(u'\n'));
@@ -148,9 +163,13 @@ void TSelectReturnForm::DeleteClick()
 void TSelectReturnForm::AddNewClick()
 {
     TGetReturnAddressForm form(m_list, m_dialogs, m_help, this);
+    const qsizetype before = m_list.count();
     form.exec();
     refill();
     m_memo->clear();
+    // The address just added is the one selected, ready to be used.
+    if (m_list.count() > before)
+        selectName(m_list.names().constLast());
 }
 
 void TSelectReturnForm::UseSelectedClick()

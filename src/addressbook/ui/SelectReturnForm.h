@@ -7,6 +7,7 @@
 #include <optional>
 
 class QListWidget;
+class QPushButton;
 
 namespace envelopia {
 
@@ -32,17 +33,21 @@ public:
 
     QListWidget *names() const { return m_names; }
     EightBitTextEdit *returnMemo() const { return m_memo; }
+    QPushButton *useButton() const { return m_use; }
 
 private:
     void refill();
     void showSelected();
     QString selectedName() const;
+    // Use Selected is offered only while an entry is selected.
+    void offerUse();
 
     ReturnAddressList &m_list;
     Dialogs &m_dialogs;
     HelpService &m_help;
     QListWidget *m_names;
     EightBitTextEdit *m_memo;
+    QPushButton *m_use = nullptr;
     std::optional<QString> m_chosen;
 };
 
