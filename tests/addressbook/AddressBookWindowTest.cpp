@@ -266,6 +266,49 @@ TEST_F(AddressBookWindow, enterInTheNewAddressBoxesGoesOnAndNeverPastesOverTheAd
     EXPECT_EQ(form.optionalField(4)->text(), QStringLiteral("field 4"));
 }
 
+TEST_F(AddressBookWindow, aNewAddressTypedButNotSavedIsAskedAboutAndTabGoesToTheFields)
+{
+    auto w = open();
+    TNewAddressForm form(w->list(), AddressCaptions::defaults(), dialogs, [] {});
+    form.show();
+    QApplication::setActiveWindow(&form);
+
+    // Tab leaves the address for the first field, never typing a tab.
+    form.addressText()->setFocus();
+    QTest::keyClicks(form.addressText(), QStringLiteral("Cy Young"));
+    QTest::keyClick(form.addressText(), Qt::Key_Tab);
+    EXPECT_TRUE(form.optionalField(0)->hasFocus());
+    EXPECT_EQ(form.addressText()->toPlainText(), QStringLiteral("Cy Young"));
+
+    // Escape asks; Cancel stays with the text.
+    dialogs.answerWith({DialogAnswer::Cancel});
+    QTest::keyClick(form.optionalField(0), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Save changes?"));
+    EXPECT_TRUE(form.isVisible());
+
+    // Yes stores the entry as Save does.
+    dialogs.answerWith({DialogAnswer::Yes});
+    QTest::keyClick(form.optionalField(0), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.savedFirstLine(), QStringLiteral("Cy Young"));
+    EXPECT_EQ(w->list().count(), 4);
+
+    // No drops it; nothing typed asks nothing.
+    TNewAddressForm dropped(w->list(), AddressCaptions::defaults(), dialogs, [] {});
+    dropped.show();
+    dropped.addressText()->setPlainText(QStringLiteral("Di Prince"));
+    dialogs.answerWith({DialogAnswer::No});
+    dropped.reject();
+    EXPECT_FALSE(dropped.isVisible());
+    EXPECT_EQ(w->list().count(), 4);
+    TNewAddressForm empty(w->list(), AddressCaptions::defaults(), dialogs, [] {});
+    empty.show();
+    const qsizetype asked = dialogs.requests.size();
+    empty.reject();
+    EXPECT_EQ(dialogs.requests.size(), asked);
+}
+
 TEST_F(AddressBookWindow, changesTypedIntoAnEntryAreNeverDroppedUnasked)
 {
     auto w = open();
@@ -313,6 +356,65 @@ TEST_F(AddressBookWindow, changesTypedIntoAnEntryAreNeverDroppedUnasked)
     w->selectRow(0);
     w->selectRow(1);
     EXPECT_EQ(dialogs.requests.size(), asked);
+}
+
+TEST_F(AddressBookWindow, leavingTheWindowAsksAboutChangesTypedIntoAnEntry)
+{
+    // Every way out of the window asks the same question.
+    const std::vector<std::pair<const char *, std::function<void(TNoDBFform &)>>> waysOut = {
+        {"E&Xit", [](TNoDBFform &w) {
+             for (QAction *a : w.findChildren<QAction *>())
+                 if (a->text() == QLatin1String("E&Xit"))
+                     a->trigger();
+         }},
+        {"&Close", [](TNoDBFform &w) {
+             for (QAction *a : w.findChildren<QAction *>())
+                 if (a->text() == QLatin1String("&Close"))
+                     a->trigger();
+         }},
+        {"Escape", [](TNoDBFform &w) { QTest::keyClick(w.addressText(), Qt::Key_Escape); }},
+        {"title bar", [](TNoDBFform &w) { w.close(); }},
+    };
+    for (const auto &[way, leave] : waysOut) {
+        SCOPED_TRACE(way);
+        auto w = open();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->selectRow(0); // Ann Lee
+        w->addressText()->setPlainText(QStringLiteral("Ann Lee-Smith\n7 Oak Rd\nPortland, ME 04101"));
+
+        dialogs.answerWith({DialogAnswer::Cancel});
+        leave(*w);
+        ASSERT_FALSE(dialogs.requests.isEmpty());
+        EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Save changes?"));
+        EXPECT_TRUE(w->isVisible()) << "Cancel stays";
+        EXPECT_TRUE(w->addressText()->toPlainText().startsWith(QStringLiteral("Ann Lee-Smith")));
+
+        dialogs.answerWith({DialogAnswer::No});
+        leave(*w);
+        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(rows(*w).first(), QStringLiteral("Ann Lee")) << "dropped";
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        const qsizetype asked = dialogs.requests.size();
+        leave(*w);
+        EXPECT_EQ(dialogs.requests.size(), asked) << "nothing typed since: nothing to ask";
+        dialogs.requests.clear();
+    }
+
+    // Yes saves before the window goes.
+    auto w = open();
+    w->selectRow(0);
+    w->addressText()->setPlainText(QStringLiteral("Ann Lee-Smith\n7 Oak Rd\nPortland, ME 04101"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    const TSortList saved = reread();
+    QStringList names;
+    for (qsizetype i = 0; i < saved.count(); ++i)
+        names << saved.record(i).fields[0];
+    EXPECT_TRUE(names.contains(QStringLiteral("Ann Lee-Smith"))) << names.join(u',').toStdString();
 }
 
 TEST_F(AddressBookWindow, deletingAsksAndSelectsTheNeighbour)

@@ -530,6 +530,48 @@ TEST_F(MainWindow, aPrefixListSavedInEitherWindowShowsInBoth)
     EXPECT_EQ(dir.read(QStringLiteral("Envelopia/TITLES.TXT")), QByteArray("Sra.\r\n"));
 }
 
+TEST_F(MainWindow, aNoteListTypedButNotSavedIsAskedAboutBeforeTheWindowGoes)
+{
+    auto form = open();
+    const QByteArray before = dir.read(QStringLiteral("Envelopia/NOTELIST.TXT"));
+    struct Case {
+        const char *name;
+        DialogAnswer answer;
+        bool asked;
+        bool saved;
+    };
+    // Escape asks; Exit Without Saving is an answer of its own.
+    for (const Case &c : {Case{"Escape, Cancel then No", DialogAnswer::Cancel, true, false},
+                          Case{"Escape, Yes", DialogAnswer::Yes, true, true},
+                          Case{"Exit Without Saving", DialogAnswer::Cancel, false, false}}) {
+        SCOPED_TRACE(c.name);
+        dir.write(QStringLiteral("Envelopia/NOTELIST.TXT"), before);
+        dialogs.requests.clear();
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            auto *editor = qobject_cast<TEditNotesForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            auto *memo = editor->findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+            memo->setPlainText(QStringLiteral("FRAGILE"));
+            if (QLatin1String(c.name) == QLatin1String("Exit Without Saving")) {
+                editor->findChild<QPushButton *>(QStringLiteral("ExitCMD"))->click();
+                return;
+            }
+            dialogs.answerWith({c.answer});
+            QTest::keyClick(memo, Qt::Key_Escape);
+            stayed = editor->isVisible();
+            if (stayed) {
+                dialogs.answerWith({DialogAnswer::No});
+                QTest::keyClick(memo, Qt::Key_Escape);
+            }
+        });
+        form->action(QStringLiteral("NoteList1"))->trigger();
+        EXPECT_EQ(dialogs.requests.isEmpty(), !c.asked);
+        EXPECT_EQ(stayed, c.answer == DialogAnswer::Cancel && c.asked);
+        EXPECT_EQ(dir.read(QStringLiteral("Envelopia/NOTELIST.TXT")) == QByteArray("FRAGILE\r\n"), c.saved);
+    }
+}
+
 TEST_F(MainWindow, defaultPrinterIsUsedWhileTheProgramRunsAndPrnInitIsWritten)
 {
     dir.write(QStringLiteral("Envelopia/envelopia.ini"),

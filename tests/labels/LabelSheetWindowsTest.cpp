@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -152,6 +153,44 @@ TEST_F(LabelSheetWindows, aSheetIsSavedOnlyWhenItFitsAndItsCountsAreWhole)
     EXPECT_TRUE(form.entryPanel()->isHidden());
     // The face may also name a catalogue sheet of the same geometry.
     EXPECT_TRUE(form.typeButtons()->button(1)->text().startsWith(labelButtonFace(1, stored(1), false).caption));
+}
+
+TEST_F(LabelSheetWindows, aSheetTypedButNotSavedIsAskedAboutBeforeTheWindowGoes)
+{
+    TLabelCustomizeForm form(context, labels, [] {}, [](int) {});
+    form.show();
+    form.typeButtons()->button(1)->click();
+    const TLabelSettings before = stored(1);
+
+    // Nothing typed: Escape closes at once.
+    QTest::keyClick(form.entry(QStringLiteral("edRows")), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    form.show();
+    form.typeButtons()->button(1)->click();
+    form.entry(QStringLiteral("edRows"))->setText(QString::number(before.Rows - 1));
+    dialogs.answerWith({DialogAnswer::Cancel});
+    QTest::keyClick(form.entry(QStringLiteral("edRows")), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.last().heading, QStringLiteral("Save changes?"));
+    EXPECT_TRUE(form.isVisible()) << "Cancel stays, the typed rows kept";
+    EXPECT_EQ(form.entry(QStringLiteral("edRows"))->text(), QString::number(before.Rows - 1));
+
+    // Yes saves (the text-adjustment question after it answered No).
+    dialogs.answerWith({DialogAnswer::Yes, DialogAnswer::Cancel});
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored(1).Rows, before.Rows - 1);
+
+    // No drops what was typed.
+    form.show();
+    form.typeButtons()->button(1)->click();
+    form.entry(QStringLiteral("edRows"))->setText(QStringLiteral("2"));
+    dialogs.answerWith({DialogAnswer::No});
+    form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored(1).Rows, before.Rows - 1);
 }
 
 TEST_F(LabelSheetWindows, unitsAndDefaultsOfTheSheetWindow)

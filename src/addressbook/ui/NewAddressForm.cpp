@@ -1,6 +1,7 @@
 #include "addressbook/ui/NewAddressForm.h"
 
 #include "platform/Dialogs.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace envelopia {
 
@@ -77,6 +79,16 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
     layout->addLayout(textButtons);
     layout->addLayout(fields);
     layout->addLayout(buttons);
+
+    // Tab goes from the address to the fields below it (an address holds no
+    // tab), and reaches the clipboard buttons last.
+    m_text->setTabChangesFocus(true);
+    QList<QWidget *> order{m_text};
+    for (QLineEdit *field : m_fields)
+        order << field;
+    order << save << cancel << paste << copy << clear;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TNewAddressForm::SaveClick()
@@ -92,14 +104,48 @@ void TNewAddressForm::SaveClick()
                                      QStringLiteral("Save address for:  ") + cut + QStringLiteral(" ?"),
                                      DialogIcon::Question, DialogButtons::YesCancel})))
         return;
+    store();
+}
+
+void TNewAddressForm::store()
+{
     std::array<QString, 5> optional;
     for (int i = 0; i < 5; ++i)
         optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
     m_list.append(addressFromText(m_text->toPlainText(), optional));
     m_list.sort();
     m_saveBook();
-    m_saved = cut;
+    m_saved = AddressRecord::fitted(m_text->toPlainText().section(u'\n', 0, 0));
     accept();
+}
+
+bool TNewAddressForm::typedSomething() const
+{
+    return !m_text->toPlainText().trimmed().isEmpty() ||
+           std::any_of(m_fields.begin(), m_fields.end(), [](const QLineEdit *f) { return !f->text().isEmpty(); });
+}
+
+void TNewAddressForm::reject()
+{
+    if (typedSomething()) {
+        switch (askAboutUnsavedChanges(m_dialogs, QStringLiteral("The new address"))) {
+        case UnsavedChoice::Stay:
+            return;
+        case UnsavedChoice::Save:
+            // An entry needs its first line: without one the window stays
+            // with the message why.
+            if (m_text->toPlainText().section(u'\n', 0, 0).isEmpty()) {
+                m_dialogs.show({QString(), QStringLiteral("The first address line must have some text")});
+                m_text->setFocus();
+                return;
+            }
+            store();
+            return;
+        case UnsavedChoice::Discard:
+            break;
+        }
+    }
+    GradientDialog::reject();
 }
 
 } // namespace envelopia

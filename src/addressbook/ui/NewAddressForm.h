@@ -27,8 +27,14 @@ public:
     QString savedFirstLine() const { return m_saved; }
 
     void SaveClick();
+    // Escape, Cancel and the title bar's close: what was typed is saved,
+    // dropped, or the window stays, as the user answers.
+    void reject() override;
 
 private:
+    bool typedSomething() const;
+    void store();
+
     TSortList &m_list;
     Dialogs &m_dialogs;
     std::function<void()> m_saveBook;

@@ -16,9 +16,11 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
+#include "platform/UnsavedChanges.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -206,6 +208,11 @@ void TNoDBFform::showEntry(const QString &key)
 {
     if (!settleChanges(key))
         return;
+    fillBoxes(key);
+}
+
+void TNoDBFform::fillBoxes(const QString &key)
+{
     const qsizetype index = m_list.indexOfKey(key);
     if (index < 0)
         return;
@@ -240,19 +247,34 @@ bool TNoDBFform::boxesChanged(const AddressRecord &shown) const
     return false;
 }
 
+bool TNoDBFform::mayLeave()
+{
+    return settleChanges(QString());
+}
+
+void TNoDBFform::closeEvent(QCloseEvent *event)
+{
+    if (mayLeave())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// `nextKey`: the entry about to be shown; empty when the window goes.
 bool TNoDBFform::settleChanges(const QString &nextKey)
 {
-    const qsizetype index = m_shownKey.isEmpty() || nextKey == m_shownKey ? -1 : m_list.indexOfKey(m_shownKey);
+    const bool leaving = nextKey.isEmpty();
+    const qsizetype index = m_shownKey.isEmpty() || (!leaving && nextKey == m_shownKey) ? -1 : m_list.indexOfKey(m_shownKey);
     if (index < 0 || !boxesChanged(m_list.record(index)))
         return true;
     const QString name = m_list.record(index).fields[0];
-    const DialogAnswer answer = m_context.dialogs.show(
-        {QStringLiteral("Save changes?"),
-         QStringLiteral("The address of ") + name + QStringLiteral(" was changed.\n\nSave the changes?"),
-         DialogIcon::Question, DialogButtons::YesNoCancel});
-    if (answer == DialogAnswer::No)
+    const UnsavedChoice answer = askAboutUnsavedChanges(m_context.dialogs, QStringLiteral("The address of ") + name);
+    if (answer == UnsavedChoice::Discard) {
+        if (leaving)
+            fillBoxes(m_shownKey); // dropped: the window opens again on the stored entry
         return true;
-    if (answer != DialogAnswer::Yes) {
+    }
+    if (answer == UnsavedChoice::Stay) {
         // Stay: the changed entry stays selected, its boxes as typed.
         const int row = m_order->rowOfKey(m_shownKey.toInt());
         if (row >= 0)
@@ -260,7 +282,7 @@ bool TNoDBFform::settleChanges(const QString &nextKey)
         return false;
     }
     storeBoxes(index);
-    const int row = m_order->rowOfKey(nextKey.toInt());
+    const int row = leaving ? -1 : m_order->rowOfKey(nextKey.toInt());
     if (row >= 0)
         m_listView->setCurrentIndex(m_order->index(row, 0));
     return true;

@@ -48,6 +48,10 @@ public:
     // Shows the entry; when the boxes hold changes to another entry, first
     // asks whether to save them (Yes), drop them (No) or stay (Cancel).
     void showEntry(const QString &key);
+    // Before the window goes (Exit, Close, Escape, the title bar's close):
+    // changes typed into the boxes are saved (Yes), dropped (No), or the
+    // window stays (Cancel, false).
+    bool mayLeave();
     void refillAndSelectFirst();
     void selectRow(int row);
     int selectedRow() const;
@@ -113,6 +117,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -120,6 +125,8 @@ protected:
 private:
     void buildWindow();
     void buildMenus();
+    // The boxes show the stored entry `key`.
+    void fillBoxes(const QString &key);
     void activate();
     void refreshCaption();
     void refreshCaptions();

@@ -66,7 +66,7 @@ void TNoDBFform::buildWindow()
     tool("Upp&er", "Convert Address to all capital letters", [convert] { convert(ToAllCaps); });
     tool("&Mixed", "Capitalize the first letter of each word", [convert] { convert(ToMixedCase); });
     tool("Lo&wer", "Convert address to lower case letters", [convert] { convert(ToLowerCase); });
-    tool("&Close", "Exit this screen", [this] { hide(); });
+    tool("&Close", "Exit this screen", [this] { close(); });
 
     auto *central = new QWidget;
     setCentralWidget(central);
@@ -174,7 +174,7 @@ void TNoDBFform::buildMenus()
     item(file, "&Export Data", [this] { emit exportRequested(); });
     item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
     file->addSeparator();
-    item(file, "E&Xit", [this] { hide(); });
+    item(file, "E&Xit", [this] { close(); });
 
     QMenu *sort = menuBar()->addMenu(QStringLiteral("Sor&t"));
     auto *group = new QActionGroup(this);
@@ -202,6 +202,7 @@ void TNoDBFform::buildMenus()
     item(help, "Contents", [this] { m_context.help.showTopic(21); })->setShortcut(QKeySequence(Qt::Key_F1));
     addWindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveChangesClick(); });
     addWindowKey(this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchClick(); });
+    addWindowKey(this, QKeySequence(Qt::Key_Escape), [this] { close(); });
     item(help, "Address Book && Configuration File Locations", [this] { emit locationsRequested(); });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/HelpService.h"
 #include "platform/ui/EightBitInput.h"
 #include "platform/ReportErrors.h"
+#include "platform/UnsavedChanges.h"
 #include "platform/ui/PlacedWindow.h"
 
 #include <QHBoxLayout>
@@ -34,13 +35,14 @@ TEditNotesForm::TEditNotesForm(EditedList list, ContentLists &lists, Dialogs &di
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_memo->setPlainText(m_lists.read(m_list).value_or(QStringList()).join(u'\n'));
+    m_shownText = m_memo->toPlainText();
 
     auto *save = new QPushButton(QStringLiteral(" &Save List "));
     save->setObjectName(QStringLiteral("SaveCMD"));
     connect(save, &QPushButton::clicked, this, &TEditNotesForm::SaveCMDClick);
     auto *exit = new QPushButton(QStringLiteral(" &Exit Without Saving "));
     exit->setObjectName(QStringLiteral("ExitCMD"));
-    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(exit, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(save);
@@ -58,6 +60,21 @@ void TEditNotesForm::SaveCMDClick()
         reportFileErrors(m_dialogs, [&] { m_lists.save(m_list, listItemsOfText(m_memo->toPlainText())); });
     if (saved)
         accept();
+}
+
+void TEditNotesForm::reject()
+{
+    if (m_memo->toPlainText() != m_shownText) {
+        const UnsavedChoice choice = askAboutUnsavedChanges(
+            m_dialogs, m_list == EditedList::Prefixes ? QStringLiteral("The prefix list") : QStringLiteral("The note list"));
+        if (choice == UnsavedChoice::Stay)
+            return;
+        if (choice == UnsavedChoice::Save) {
+            SaveCMDClick(); // a save that fails keeps the window open
+            return;
+        }
+    }
+    GradientDialog::reject();
 }
 
 } // namespace envelopia

@@ -22,8 +22,12 @@ public:
     QString fileName() const { return m_lists.fileName(m_list); }
 
     void SaveCMDClick();
+    // Escape and the title bar's close ask about a changed list; " &Exit
+    // Without Saving " is the user's own answer and asks nothing.
+    void reject() override;
 
 private:
+    QString m_shownText; // the list as read, to tell a change
     EditedList m_list;
     ContentLists &m_lists;
     Dialogs &m_dialogs;

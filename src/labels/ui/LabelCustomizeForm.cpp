@@ -13,6 +13,7 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
+#include "platform/UnsavedChanges.h"
 #include "platform/ui/LengthWindowFrame.h"
 #include "platform/ui/UnitSwitch.h"
 
@@ -166,6 +167,38 @@ void TLabelCustomizeForm::SaveClick()
     m_buttons->refresh(m_labels, metric, &m_catalogue);
     m_buttons->mark(-1);
     m_panel->hide();
+}
+
+bool TLabelCustomizeForm::sheetTyped() const
+{
+    if (m_type < 0 || m_panel->isHidden())
+        return false;
+    const TLabelSettings &r = m_labels.type(m_type);
+    if (m_columns->text() != QString::number(r.Columns) || m_rows->text() != QString::number(r.Rows))
+        return true;
+    for (std::size_t i = 0; i < kLengths.size(); ++i) {
+        if (m_lengths[i]->text() != m_units->shown(r.*kLengths[i].field))
+            return true;
+    }
+    return m_paper != m_labels.paperOf(m_type);
+}
+
+void TLabelCustomizeForm::reject()
+{
+    if (sheetTyped()) {
+        switch (askAboutUnsavedChanges(m_context.dialogs, QStringLiteral("The label sheet"))) {
+        case UnsavedChoice::Stay:
+            return;
+        case UnsavedChoice::Save:
+            SaveClick();
+            if (!m_panel->isHidden())
+                return; // refused: the window stays with the message why
+            break;
+        case UnsavedChoice::Discard:
+            break;
+        }
+    }
+    LengthWindow::reject();
 }
 
 void TLabelCustomizeForm::RevertToDefaultsClick()

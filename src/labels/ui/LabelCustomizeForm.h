@@ -39,7 +39,13 @@ public:
 
     LabelTypeButtons *typeButtons() const { return m_buttons; }
 
+    // Escape and the title bar's close: a sheet typed but not saved is
+    // saved, dropped, or the window stays, as the user answers.
+    void reject() override;
+
 private:
+    // The fields differ from the type's stored sheet.
+    bool sheetTyped() const;
     void showPaper(int code);
     void showType();
     void convertLengths(bool toMillimetres) override;
