@@ -630,6 +630,24 @@ TEST_F(AddressBookWindow, useThisAddressFillsTheEnvelope)
     EXPECT_EQ(main.view()->addressMemo()->toPlainText(), QStringLiteral("Mary Smith\n1212 Elm St\nSpringfield, IL 62704"));
 }
 
+TEST_F(AddressBookWindow, enterInTheListThenOnTheButtonUsesTheAddress)
+{
+    auto w = open();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    QSignalSpy used(w.get(), &TNoDBFform::useAddress);
+    auto *list = w->findChild<QListView *>(QStringLiteral("lbAddress"));
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(1, 0)); // Bob Brown
+    QTest::keyClick(list, Qt::Key_Return);
+    QWidget *focused = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QPushButton *>(focused), nullptr);
+    EXPECT_EQ(qobject_cast<QPushButton *>(focused)->text(), QStringLiteral("&Use This Address"));
+    QTest::keyClick(focused, Qt::Key_Return);
+    ASSERT_EQ(used.size(), 1) << "Enter on the focused button presses it";
+    EXPECT_TRUE(used.first().first().toString().startsWith(QStringLiteral("Bob Brown")));
+}
+
 TEST_F(AddressBookWindow, printingTheCurrentListPrintsAnEnvelopePerEntry)
 {
     printWithoutQuestions();

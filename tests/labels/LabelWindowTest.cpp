@@ -482,6 +482,63 @@ TEST_F(LabelWindow, aBadLogoAndAFailingPrinterAreReportedAndTheWindowGoesOn)
     EXPECT_TRUE(labels->isVisible());
 }
 
+TEST_F(LabelWindow, theSheetMiniatureIsUsedFromTheKeyboard)
+{
+    TNewLabelForm *labels = openLabels(1);
+    ASSERT_NE(labels, nullptr);
+    SheetMiniatureView *sheet = labels->miniature();
+    labels->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(labels));
+    sheet->setFocus();
+    ASSERT_TRUE(sheet->hasFocus()) << "the miniature takes the keyboard";
+    EXPECT_EQ(sheet->label(1)->palette().color(QPalette::Window), sheet->palette().color(QPalette::Highlight))
+        << "the marked label shows";
+
+    // Right, Down: label 2 + one row of 3 columns = label 5; Enter places.
+    QTest::keyClick(sheet, Qt::Key_Right);
+    QTest::keyClick(sheet, Qt::Key_Down);
+    EXPECT_EQ(sheet->marked(), 5);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    EXPECT_GE(labels->sheet().plan()[4].entry, 0);
+    EXPECT_FALSE(sheet->text(5).isEmpty());
+    // Delete empties it; Up and Left stop at the sheet's edge.
+    QTest::keyClick(sheet, Qt::Key_Delete);
+    EXPECT_EQ(labels->sheet().plan()[4].entry, -1);
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(sheet, Qt::Key_Up);
+        QTest::keyClick(sheet, Qt::Key_Left);
+    }
+    EXPECT_EQ(sheet->marked(), 1);
+    QTest::keyClick(sheet, Qt::Key_End);
+    EXPECT_EQ(sheet->marked(), sheet->labels());
+}
+
+TEST(SheetMiniature, takesItsColoursFromThePalette)
+{
+    // A dark palette: an empty label is the palette's paper, a placed one a
+    // shade towards its ink with the ink's colour as text, never white on
+    // grey.
+    SheetMiniatureView sheet;
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    sheet.setPalette(dark);
+    TLabelSettings record;
+    record.Columns = 2;
+    record.Rows = 2;
+    record.LabelWidth = 2;
+    record.LabelHeight = 1;
+    sheet.build(record);
+    ASSERT_EQ(sheet.labels(), 4);
+    sheet.show(2, QStringLiteral("Zoe"));
+    EXPECT_EQ(sheet.label(1)->palette().color(QPalette::Window), QColor(30, 30, 30));
+    const QColor placed = sheet.label(2)->palette().color(QPalette::Window);
+    EXPECT_GT(placed.lightness(), 30);
+    EXPECT_LT(placed.lightness(), 230);
+    EXPECT_EQ(sheet.label(2)->palette().color(QPalette::WindowText), QColor(230, 230, 230));
+}
+
 TEST_F(LabelWindow, aDoubleClickEmptiesTheLabelAndTheCopiesChosenArePrinted)
 {
     TNewLabelForm *labels = openLabels(1);

@@ -572,6 +572,11 @@ bool TNoDBFform::eventFilter(QObject *watched, QEvent *event)
         return QMainWindow::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // Enter on a focused button presses it, as Space does.
+    if (auto *button = qobject_cast<QPushButton *>(watched); button && enter) {
+        button->click();
+        return true;
+    }
     if (watched == m_search && key->key() == Qt::Key_Down) {
         m_listView->setFocus();
         return true;

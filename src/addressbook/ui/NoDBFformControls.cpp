@@ -140,6 +140,8 @@ void TNoDBFform::buildWindow()
     auto *layout = new QHBoxLayout(central);
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
+    for (QPushButton *b : central->findChildren<QPushButton *>())
+        b->installEventFilter(this);
     resizeForFont(*this, {720, 480});
 }
 

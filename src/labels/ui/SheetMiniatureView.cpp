@@ -1,6 +1,7 @@
 #include "labels/ui/SheetMiniatureView.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <algorithm>
@@ -12,10 +13,23 @@ SheetMiniatureView::SheetMiniatureView(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnlSheet"));
     setAutoFillBackground(true);
-    QPalette sheet = palette();
-    sheet.setColor(QPalette::Window, QColor(235, 235, 235));
-    setPalette(sheet);
+    setBackgroundRole(QPalette::Window);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Label sheet"));
 }
+
+namespace {
+
+// A colour between two others (0: `from`, 1: `to`): the miniature's shades
+// between the palette's paper and ink, light or dark alike.
+QColor between(const QColor &from, const QColor &to, double part)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * part),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * part),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * part));
+}
+
+} // namespace
 
 void SheetMiniatureView::build(const TLabelSettings &record)
 {
@@ -27,6 +41,8 @@ void SheetMiniatureView::build(const TLabelSettings &record)
     qDeleteAll(old);
     const SheetMiniature plan = sheetMiniature(record);
     m_startAt = std::min(m_startAt, std::max(1, int(plan.labels.size())));
+    m_columns = std::max(1, record.Columns);
+    m_marked = std::clamp(m_marked, 1, std::max(1, int(plan.labels.size())));
     setFixedSize(plan.sheet);
     QFont small(QStringLiteral("Arial"));
     small.setPointSize(6);
@@ -53,12 +69,101 @@ void SheetMiniatureView::show(int n, const QString &text)
     const bool used = n < m_startAt && text.isEmpty();
     panel->setText(used ? QStringLiteral("used") : text);
     panel->setToolTip(used ? QStringLiteral("Used: the lists start at label %1").arg(m_startAt) : QString());
+    paintLabel(n);
+}
+
+void SheetMiniatureView::paintLabel(int n)
+{
+    QLabel *panel = label(n);
+    if (!panel)
+        return;
+    // Paper for an empty label, a shade for a placed one, a darker one with
+    // the paper's colour as ink for a used one; the marked label in the
+    // selection's colours while the sheet has the keyboard.
+    const QPalette own = palette();
+    const QColor paper = own.color(QPalette::Base);
+    const QColor ink = own.color(QPalette::Text);
+    const bool used = n < m_startAt && panel->text() == QLatin1String("used");
+    const bool placed = !used && !panel->text().isEmpty();
     QPalette colours = panel->palette();
-    colours.setColor(QPalette::Window, used             ? QColor(128, 128, 128)
-                                       : text.isEmpty() ? QColor(Qt::white)
-                                                        : QColor(192, 192, 192));
-    colours.setColor(QPalette::WindowText, used ? QColor(Qt::white) : QColor(Qt::black));
+    QColor back = used ? between(paper, ink, 0.5) : placed ? between(paper, ink, 0.25) : paper;
+    QColor front = used ? paper : ink;
+    if (n == m_marked && hasFocus()) {
+        back = own.color(QPalette::Highlight);
+        front = own.color(QPalette::HighlightedText);
+    }
+    colours.setColor(QPalette::Window, back);
+    colours.setColor(QPalette::WindowText, front);
     panel->setPalette(colours);
+}
+
+void SheetMiniatureView::mark(int n)
+{
+    const int before = std::exchange(m_marked, std::clamp(n, 1, std::max(1, labels())));
+    paintLabel(before);
+    paintLabel(m_marked);
+}
+
+void SheetMiniatureView::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        mark(m_marked - 1);
+        break;
+    case Qt::Key_Right:
+        mark(m_marked + 1);
+        break;
+    case Qt::Key_Up:
+        if (m_marked - m_columns >= 1)
+            mark(m_marked - m_columns);
+        break;
+    case Qt::Key_Down:
+        if (m_marked + m_columns <= labels())
+            mark(m_marked + m_columns);
+        break;
+    case Qt::Key_Home:
+        mark(1);
+        break;
+    case Qt::Key_End:
+        mark(labels());
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (label(m_marked))
+            emit clicked(m_marked);
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (label(m_marked))
+            emit doubleClicked(m_marked);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void SheetMiniatureView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    paintLabel(m_marked);
+}
+
+void SheetMiniatureView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    paintLabel(m_marked);
+}
+
+void SheetMiniatureView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        for (int n = 1; n <= labels(); ++n)
+            paintLabel(n);
+    }
 }
 
 void SheetMiniatureView::setStartAt(int startAt)
