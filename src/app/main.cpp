@@ -8,6 +8,7 @@
 #include "cli/PrintLabelsCommand.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
+#include "core/ToolkitOptions.h"
 #include "core/ui/DataFolderStartup.h"
 #include "core/ui/SplashWindow.h"
 #include "envelope/ui/ApplicationIcon.h"
@@ -34,6 +35,7 @@
 #include <unistd.h>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 using namespace envelopia;
@@ -174,14 +176,28 @@ int main(int argc, char *argv[])
         std::printf("envelopia %s\n", ENVELOPIA_VERSION);
         return 0;
     }
-    // A command line that asks for work never opens a window.
-    if (argc >= 2 && argv[1][0] == '-') {
-        std::fprintf(stderr, "envelopia: unknown option %s (envelopia --help lists the commands)\n", argv[1]);
+    // The toolkit's own options (-style, -platform, -reverse ...) are the
+    // toolkit's; any other option is unknown, and a command line that asks
+    // for work never opens a window.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const ProgramArguments given = separateToolkitOptions(arguments);
+    if (!given.missingValue.isEmpty()) {
+        std::fprintf(stderr, "envelopia: the option %s needs a value\n", qPrintable(given.missingValue));
         return 2;
+    }
+    for (const QString &argument : given.own) {
+        if (argument.startsWith(u'-')) {
+            std::fprintf(stderr, "envelopia: unknown option %s (envelopia --help lists the commands)\n",
+                         qPrintable(argument));
+            return 2;
+        }
     }
 
     GuardedApplication app(argc, argv);
-    QApplication::setStyle(new HintDelayStyle);
+    // The program's touches over the style the desktop (or -style) chose.
+    QApplication::setStyle(new HintDelayStyle(QApplication::style()->name()));
     QApplication::setApplicationName(QStringLiteral("Envelopia"));
     QApplication::setApplicationVersion(QStringLiteral(ENVELOPIA_VERSION));
     // Every window shows the program's icon; the desktop matches the windows
@@ -200,7 +216,7 @@ int main(int argc, char *argv[])
                                                    QFileInfo(QApplication::applicationFilePath()).fileName());
     // A second start hands its file to the program already running.
     SingleInstance instance(folders.dataFolder);
-    const QString argument = QApplication::arguments().value(1);
+    const QString argument = given.own.value(0);
     const QString handed = argument.isEmpty() ? QString() : QFileInfo(argument).absoluteFilePath();
     const HandOver handOver = instance.handOver(handed);
     if (handOver) {
@@ -243,7 +259,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     AppContext context(folders, dialogs, help);
-    context.commandLineArgument = QApplication::arguments().value(1);
+    context.commandLineArgument = given.own.value(0);
     TMainForm mainForm(context);
     dialogs.setOwner(&mainForm);
     // The address book window's list printing lives with the address
