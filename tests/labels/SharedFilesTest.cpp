@@ -15,6 +15,8 @@
 #include "labels/ui/LabelCustomizeForm.h"
 #include "labels/ui/LabelTypeButtons.h"
 #include "labels/ui/LabelWindows.h"
+#include "labels/ui/NewLabelForm.h"
+#include "labels/ui/SheetMiniatureView.h"
 #include "support/AddressFixtures.h"
 #include "support/MainWindowFixture.h"
 #include "support/WhenModal.h"
@@ -155,6 +157,30 @@ TEST_F(TwoWindows, aReturnAddressAddedForTheLabelsLeavesTheEnvelopesChoiceAlone)
     EnvelopeData stored(folders.dataFolder, dialogs);
     stored.ApplyMode(false);
     EXPECT_EQ(stored.slot(1).ReturnName, QStringLiteral("A Office"));
+}
+
+TEST_F(TwoWindows, addressesPlacedOnTheSheetSurviveAFontChangedElsewhere)
+{
+    ASSERT_NE(labels, nullptr);
+    labels->addressBox()->setPlainText(QStringLiteral("Zoe Park\n1 Oak St"));
+    labels->assignLabel(1);
+    labels->addressBox()->setPlainText(QStringLiteral("Bernard Li\n2 Elm St"));
+    labels->assignLabel(2);
+
+    // The return address's font size, changed for the type in another
+    // window (as the main window's Fonts menu does), then a layout change
+    // that keeps the sheet.
+    LabelData &shared = LabelData::shared(context);
+    shared.type(1).ReturnFont.Size += 2;
+    shared.SaveLabelData();
+    shared.type(1).AddressLeft += 0.1f;
+    shared.SaveLabelData();
+    EXPECT_EQ(labels->working().ReturnFont.Size, shared.type(1).ReturnFont.Size) << "the window took the change";
+    EXPECT_GE(labels->sheet().plan()[0].entry, 0);
+    EXPECT_GE(labels->sheet().plan()[1].entry, 0);
+    EXPECT_TRUE(labels->miniature()->text(1).startsWith(QStringLiteral("Zoe")));
+    EXPECT_TRUE(labels->miniature()->text(2).startsWith(QStringLiteral("Ber")));
+    EXPECT_TRUE(labels->miniature()->text(3).isEmpty());
 }
 
 TEST_F(TwoWindows, labelRecordsChangedInTwoWindowsAreAllKept)

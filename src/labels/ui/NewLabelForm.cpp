@@ -481,7 +481,20 @@ void TNewLabelForm::takeStoredChanges()
     m_miniature->build(m_working);
     m_startAt->setRange(1, std::max(1, m_miniature->labels()));
     m_miniature->setStartAt(m_startAt->value());
+    showPlacements();
     syncControls();
+}
+
+void TNewLabelForm::showPlacements()
+{
+    // The miniature is drawn anew for a changed layout; the addresses placed
+    // on the sheet stay where they were.
+    const QList<QStringList> addresses = m_sheet->addresses();
+    for (int n = 1; n <= std::min(m_sheet->labels(), m_miniature->labels()); ++n) {
+        const int entry = m_sheet->plan()[std::size_t(n - 1)].entry;
+        if (entry >= 0)
+            m_miniature->show(n, labelShortText(addresses.value(entry).value(0), m_working.LabelWidth));
+    }
 }
 
 void TNewLabelForm::assignLabel(int n)

@@ -124,6 +124,7 @@ private:
     void refillAddressList();
     void typeAhead(const QString &text);
     QStringList boxLines() const;
+    void showPlacements();
     void commitMove();
     void finishMove();
     // What the sheet prints besides the addresses; throws PrintError when
