@@ -23,6 +23,53 @@ QString startsOffText(const QString &what, const TLabelSettings &r, double left,
              lengthWithUnit(r.LabelHeight, unitMode));
 }
 
+// The stretch of a block of text on the label, in inches.
+struct TextArea {
+    double left, top, right, bottom;
+    bool meets(const TextArea &other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where `lines` print at (`left`, `top`) in `font`: lines as the print
+// steps them, as wide as the widest of them.
+TextArea textArea(PrintCanvas &canvas, const TFontSpec &font, double left, double top, const QStringList &lines)
+{
+    PrinterHelper print(canvas);
+    print.SetPrinterFont(font);
+    int widest = 0;
+    int printed = 0;
+    for (const QString &line : lines) {
+        if (line.isEmpty())
+            continue;
+        widest = std::max(widest, canvas.textWidth(line));
+        ++printed;
+    }
+    return {left, top, left + print.toInches(widest), top + printed * print.lineHeight()};
+}
+
+// A return address that would print over the delivery address (checked
+// with the address of most lines).
+QString returnOverlapProblem(PrintCanvas &canvas, const TLabelSettings &r, const QList<QStringList> &addresses,
+                             const QStringList &returnLines)
+{
+    if (addresses.isEmpty())
+        return {};
+    const auto longest = std::max_element(addresses.begin(), addresses.end(),
+                                          [](const QStringList &a, const QStringList &b) { return a.size() < b.size(); });
+    const CanvasFont before = canvas.font();
+    const TextArea sender = textArea(canvas, r.ReturnFont, r.ReturnLeft, r.ReturnTop, returnLines);
+    TextArea addressee = textArea(canvas, r.AddressFont, r.AddressLeft, r.AddressTop, *longest);
+    // Centred or right-aligned lines may fall anywhere across the label.
+    addressee.right = std::max(addressee.right, double(r.LabelWidth));
+    canvas.setFont(before);
+    if (!sender.meets(addressee))
+        return {};
+    return QStringLiteral("The return address prints over the delivery address on every label. Move one of them on "
+                          "the label, or leave the return address off.");
+}
+
 } // namespace
 
 QList<LabelOverflow> labelOverflows(PrintCanvas &canvas, const TLabelSettings &r, const QList<QStringList> &addresses,
@@ -105,6 +152,9 @@ QStringList labelFitProblems(PrintCanvas &canvas, const TLabelSettings &r, const
                                        [](const QString &l) { return !l.trimmed().isEmpty(); });
     if (r.UseReturn && anyReturn && startsOff(r, r.ReturnLeft, r.ReturnTop))
         problems << startsOffText(QStringLiteral("return address"), r, r.ReturnLeft, r.ReturnTop, unitMode);
+    else if (r.UseReturn && anyReturn && !startsOff(r, r.AddressLeft, r.AddressTop))
+        if (const QString overlap = returnOverlapProblem(canvas, r, addresses, returnLines); !overlap.isEmpty())
+            problems << overlap;
     return problems;
 }
 

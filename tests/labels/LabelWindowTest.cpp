@@ -324,6 +324,20 @@ TEST_F(LabelWindow, printingTheSheetTheBookAndATestSheet)
     EXPECT_EQ(canvas.callsOf(CanvasCall::Rectangle).size(), 30) << "every label outlined";
 }
 
+TEST_F(LabelWindow, aReturnAddressTurnedOnShowsOnTheLabelView)
+{
+    TNewLabelForm *labels = openLabels(2);
+    ASSERT_NE(labels, nullptr);
+    labels->setUsed(TNewLabelForm::Element::ReturnAddress, false);
+    QApplication::processEvents();
+    const QImage without = labels->view()->grab().toImage();
+    labels->setUsed(TNewLabelForm::Element::ReturnAddress, true);
+    QApplication::processEvents();
+    const QImage with = labels->view()->grab().toImage();
+    keepScreenshot(with, "label-view-return-over-address.png");
+    EXPECT_NE(with, without) << "the return address is drawn where it prints";
+}
+
 TEST_F(LabelWindow, anAddressOffTheLabelIsSaidBeforeThePrintDialog)
 {
     LabelData data(folders.dataFolder, dialogs);
@@ -338,6 +352,12 @@ TEST_F(LabelWindow, anAddressOffTheLabelIsSaidBeforeThePrintDialog)
     TLabelSettings returnOff = fitting;
     returnOff.UseReturn = 1;
     returnOff.ReturnLeft = -1;
+    // The 4 x 1 inch type places both addresses at the same corner: with
+    // its return address turned on, one prints over the other.
+    TLabelSettings returnOver = data.type(2);
+    returnOver.UseReturn = 1;
+    TLabelSettings returnAbove = data.type(4); // the return address in the corner above the address
+    returnAbove.UseReturn = 1;
     struct Case {
         const char *what;
         TLabelSettings record;
@@ -349,6 +369,8 @@ TEST_F(LabelWindow, anAddressOffTheLabelIsSaidBeforeThePrintDialog)
         {"the address below the label", below, {mary}, "The address starts outside the label"},
         {"forty-two lines", fitting, {mary, tall}, "The longest address has 42 lines;"},
         {"the return address left of the label", returnOff, {mary}, "The return address starts outside the label"},
+        {"the return address over the address", returnOver, {mary}, "The return address prints over the delivery"},
+        {"the return address above the address", returnAbove, {mary}, ""},
     };
     for (const Case &c : cases) {
         const QStringList problems = labelFitProblems(canvas, c.record, c.addresses, {QStringLiteral("Ann Sender")}, 0);
