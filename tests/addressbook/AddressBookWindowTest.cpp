@@ -15,6 +15,7 @@
 #include "envelope/ui/MainForm.h"
 #include "platform/RecordingCanvas.h"
 #include "platform/ui/EightBitInput.h"
+#include "platform/ui/PlacedWindow.h"
 #include "support/CaptionChecks.h"
 #include "support/AddressFixtures.h"
 #include "support/Buttons.h"
@@ -114,7 +115,7 @@ TEST_F(AddressBookWindow, growsWithALargerFontAndCutsNoCaption)
     }
     const LargerFont larger(1.3);
     auto w = open();
-    const QSize room = w->screen()->availableGeometry().size();
+    const QSize room = roomOnScreen(*w); // the screen's free area less a frame
     EXPECT_GE(w->width(), std::min(int(720 * 1.3), room.width()));
     EXPECT_GE(w->height(), std::min(int(480 * 1.3), room.height()));
     EXPECT_LE(w->width(), room.width()) << "never wider than the screen";

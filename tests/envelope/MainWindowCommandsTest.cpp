@@ -456,10 +456,10 @@ TEST_F(MainWindow, togglesAreStoredAtOnceAndShareTheirTick)
     form->action(QStringLiteral("RestoreDefaultPositions1"))->trigger();
     EXPECT_TRUE(stored().flag(ConfigFlag::ShiftReturnAddressForLogo)) << "default positions turn the shift on";
 
-    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("&Center Justify Address"));
+    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("Center &Justify Address"));
     form->action(QStringLiteral("CenterJustifyAddress2"))->trigger();
     EXPECT_TRUE(stored().flag(ConfigFlag::CenterJustifyAddress));
-    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("&Left Justify Address"));
+    EXPECT_EQ(form->action(QStringLiteral("CenterJustifyAddress1"))->text(), QStringLiteral("Left &Justify Address"));
 
     EXPECT_TRUE(form->hintsShown());
     form->action(QStringLiteral("ShowScreenHints1"))->trigger();

@@ -7,6 +7,7 @@
 #include "support/Screenshots.h"
 #include "support/WhenModal.h"
 #include "support/MenuBarChecks.h"
+#include "support/MnemonicChecks.h"
 
 #include <QSet>
 #include <QAction>
@@ -125,6 +126,7 @@ TEST_F(EmailWindow, EveryMenuBarEntryOpensAMenuAndF1OpensItsHelp)
 {
     EmailForm &form = open();
     EXPECT_EQ(entriesWithoutMenu(form.menuBar()), QStringList());
+    EXPECT_EQ(mnemonicClashes(&form), QStringList()) << "every menu and control has a letter of its own";
     const QStringList letters = menuBarMnemonics(form.menuBar());
     EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
     // No button of the window takes a menu's letter: Alt+C opens Configure,

@@ -5,6 +5,7 @@
 #include "letterwriter/ui/EmailForm.h"
 #include "platform/ProfileFile.h"
 #include "support/MenuBarChecks.h"
+#include "support/MnemonicChecks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +46,7 @@ TEST_F(MemoForm_, TheUsualKeysAndTheEmphasisAndAlignmentButtons)
     const QStringList letters = menuBarMnemonics(memo.menuBar());
     EXPECT_EQ(QSet<QString>(letters.begin(), letters.end()).size(), letters.size()) << qPrintable(letters.join(u' '));
     EXPECT_EQ(entriesWithoutMenu(memo.menuBar()), QStringList());
+    EXPECT_EQ(mnemonicClashes(&memo), QStringList()) << "every menu and control has a letter of its own";
     for (const QKeyCombination key : {Qt::CTRL | Qt::Key_N, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_S,
                                       Qt::CTRL | Qt::Key_P, QKeyCombination(Qt::Key_F1)})
         EXPECT_EQ(actionsOfKey(&memo, QKeySequence(key)).size(), 1) << qPrintable(QKeySequence(key).toString());

@@ -36,7 +36,7 @@ TGetReturnAddressForm::TGetReturnAddressForm(ReturnAddressList &list, Dialogs &d
     };
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(button(" &Paste from Clipboard  ", [this] { PasteClick(); }));
-    buttons->addWidget(button(" &Copy to Clipboard ", [this] { CopyClick(); }));
+    buttons->addWidget(button(" C&opy to Clipboard ", [this] { CopyClick(); }));
     buttons->addWidget(button(" Clea&r ", [this] { m_memo->clear(); }));
     auto *actions = new QHBoxLayout;
     actions->addWidget(button(" &Save Return Address ", [this] { SaveClick(); }));

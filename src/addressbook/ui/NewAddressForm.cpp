@@ -44,7 +44,7 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
         m_text->clear();
         m_text->insertUserText(QApplication::clipboard()->text());
     });
-    auto *copy = new QPushButton(QStringLiteral(" &Copy to Clipboard "));
+    auto *copy = new QPushButton(QStringLiteral(" C&opy to Clipboard "));
     connect(copy, &QPushButton::clicked, this, [this] { QApplication::clipboard()->setText(m_text->toPlainText()); });
     auto *clear = new QPushButton(QStringLiteral(" Clea&r "));
     connect(clear, &QPushButton::clicked, m_text, &QTextEdit::clear);

@@ -98,7 +98,7 @@ TGetLogoForm::TGetLogoForm(AppContext &context, const QString &title, const QStr
     buttons->addWidget(use);
     buttons->addWidget(button(" &Edit Selected Logo ", &TGetLogoForm::EditSelectedClick));
     buttons->addWidget(button(" &Delete Selected Logo ", &TGetLogoForm::DeleteSelectedClick));
-    buttons->addWidget(button("&Cancel", &TGetLogoForm::CancelClick));
+    buttons->addWidget(button("Cance&l", &TGetLogoForm::CancelClick));
     buttons->addStretch();
     auto *columns = new QHBoxLayout;
     columns->addWidget(m_folders, 1);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -40,18 +41,20 @@ TDataLocForm::TDataLocForm(const QString &heading, const QStringList &paths, Dia
         connect(b, &QPushButton::clicked, this, command);
         return b;
     };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button("&Open Folder for Selected File", &TDataLocForm::OpenFolderClick));
-    buttons->addWidget(button("Copy Selected Path to Clipboard", &TDataLocForm::CopyPathClick));
-    buttons->addWidget(button("Print", &TDataLocForm::PrintClick));
+    // Two rows of buttons: their long captions in one row would make the
+    // window wider than a small screen with a large font.
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(button("&Open Folder for Selected File", &TDataLocForm::OpenFolderClick), 0, 0);
+    buttons->addWidget(button("Copy Selected Path to Clipboard", &TDataLocForm::CopyPathClick), 0, 1);
+    buttons->addWidget(button("Print", &TDataLocForm::PrintClick), 0, 2);
     if (searchBooks) {
         auto *search = new QPushButton(QStringLiteral("Search for More Address Book Files"));
         connect(search, &QPushButton::clicked, this, std::move(searchBooks));
-        buttons->addWidget(search);
+        buttons->addWidget(search, 1, 0, 1, 2);
     }
     auto *close = new QPushButton(QStringLiteral("&Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(close);
+    buttons->addWidget(close, 1, 2);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(explanation);
     layout->addWidget(new QLabel(heading));

@@ -26,6 +26,7 @@
 #include "printsetup/DefaultPrinter.h"
 #include "printsetup/PrinterSettingsFile.h"
 #include "printsetup/StorePrn.h"
+#include "platform/ui/ScrollingContent.h"
 #include "platform/ui/BlueGradient.h"
 #include "platform/ui/HintSwitch.h"
 #include "platform/ReportErrors.h"
@@ -71,11 +72,11 @@ constexpr const char *kSlotButtonNames[4] = {"BusinessCMD", "PersonalCMD", "Cata
 
 void TMainForm::buildControls()
 {
-    auto *central = new QWidget(this);
-    // The window opens at its design size whatever the fonts make of the
-    // controls' own minimum; it may still be made smaller than that.
-    central->setMinimumSize(400, 260);
-    setCentralWidget(central);
+    auto *central = new QWidget;
+    // The controls keep the room their layout needs (a note box never runs
+    // under the copies box); on a screen smaller than that the window fits
+    // the screen and its content scrolls.
+    setCentralWidget(scrollingContent(central));
     auto *root = new QHBoxLayout(central);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);

@@ -159,12 +159,12 @@ void TMainForm::buildFileMenu()
                 ConfigFlag::ShowHints);
     addFlagItem(preferences, QStringLiteral("Show &Info After Selecting Logo"),
                 QStringLiteral("ShowInfoafterselectingLogo1"), ConfigFlag::ShowLogoInfo);
-    addFlagItem(preferences, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo1"),
+    addFlagItem(preferences, QStringLiteral("S&hift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo1"),
                 ConfigFlag::ShiftReturnAddressForLogo);
     addCommand(preferences, QStringLiteral("Your Count&ry..."), QStringLiteral("SenderCountry1"),
                [this] { askSenderCountry(m_context); });
-    addCommand(file, QStringLiteral("&Print Setup"), QStringLiteral("PrintSetup1"), [this] { printerSetup(); });
-    addCommand(file, QStringLiteral("Printer Paper So&urce"), QStringLiteral("PrinterPaperSource1"), [this] {
+    addCommand(file, QStringLiteral("Print Se&tup"), QStringLiteral("PrintSetup1"), [this] { printerSetup(); });
+    addCommand(file, QStringLiteral("Printer Paper &Source"), QStringLiteral("PrinterPaperSource1"), [this] {
         if (m_printers->paperSources().isEmpty()) {
             m_context.dialogs.show({QString(), QStringLiteral("Unable to get paper source information from printer driver"),
                                     DialogIcon::Information, DialogButtons::Ok, DialogStyle::Plain});
@@ -199,7 +199,7 @@ void TMainForm::buildConfigureMenu()
     m_centreActions << addCommand(configure, QString(), QStringLiteral("CenterJustifyAddress1"), [this] { toggleCentred(); });
     addCommand(configure, QStringLiteral("Set Address to All &Caps"), QStringLiteral("SetAddresstoAllCaps1"),
                [this] { convertAddress(ToAllCaps); });
-    addCommand(configure, QStringLiteral("Set Address to Lower&case"), QStringLiteral("SetAddresstoLowercase1"),
+    addCommand(configure, QStringLiteral("Set Address to L&owercase"), QStringLiteral("SetAddresstoLowercase1"),
                [this] { convertAddress(ToLowerCase); });
     addCommand(configure, QStringLiteral("Set Address to &Mixed Case"), QStringLiteral("SetAddresstoMixedCase1"),
                [this] { convertAddress(ToMixedCase); });
@@ -211,7 +211,7 @@ void TMainForm::buildConfigureMenu()
     configure->addSeparator();
     m_usaSizes = addCommand(configure, QStringLiteral("Use &USA Sizes"), QStringLiteral("USASizes1"),
                             [this] { setMetricMode(false); });
-    m_metricSizes = addCommand(configure, QStringLiteral("Use &Metric Sizes"), QStringLiteral("MetricSizes1"),
+    m_metricSizes = addCommand(configure, QStringLiteral("Use Me&tric Sizes"), QStringLiteral("MetricSizes1"),
                                [this] { setMetricMode(true); });
     m_usaSizes->setCheckable(true);
     m_metricSizes->setCheckable(true);
@@ -241,11 +241,11 @@ void TMainForm::buildFeedMenu()
 void TMainForm::buildMoveMenu()
 {
     QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
-    addMoveItem(move, "&Move Address", "MoveAddress1", EnvelopeItem::Address);
-    addMoveItem(move, "&Move Return Address", "MoveReturnAddress1", EnvelopeItem::ReturnAddress);
-    addMoveItem(move, "&Move Note", "MoveNote1", EnvelopeItem::Note);
-    addMoveItem(move, "&Move Logo", "MoveLogo1", EnvelopeItem::Logo);
-    addMoveItem(move, "&Move Barcode", "MoveBarcode1", EnvelopeItem::Barcode);
+    addMoveItem(move, "Move &Address", "MoveAddress1", EnvelopeItem::Address);
+    addMoveItem(move, "Move Re&turn Address", "MoveReturnAddress1", EnvelopeItem::ReturnAddress);
+    addMoveItem(move, "Move &Note", "MoveNote1", EnvelopeItem::Note);
+    addMoveItem(move, "Move &Logo", "MoveLogo1", EnvelopeItem::Logo);
+    addMoveItem(move, "Move &Barcode", "MoveBarcode1", EnvelopeItem::Barcode);
     addMoveItem(move, "&Resize Logo", "ResizeLogo1", EnvelopeItem::None);
     addCommand(move, QStringLiteral("Restore &Default Positions"), QStringLiteral("RestoreDefaultPositions1"),
                [this] { restoreDefaultPositions(); });
@@ -301,7 +301,7 @@ void TMainForm::buildPopupMenus()
         m_book->addAddressFromLines(text.isEmpty() ? QStringList() : text.split(u'\n'));
     });
     addCommand(address, QStringLiteral("Add &Prefix"), QStringLiteral("AddPrefix1"), [this] { togglePrefixList(); });
-    addCommand(address, QStringLiteral("&Address Font"), QStringLiteral("AddressFont1"),
+    addCommand(address, QStringLiteral("Address &Font"), QStringLiteral("AddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::AddressFont); });
     m_centreActions << addCommand(address, QString(), QStringLiteral("CenterJustifyAddress2"), [this] { toggleCentred(); });
     addMoveItem(address, "&Move Address", "MoveAddress2", EnvelopeItem::Address);
@@ -311,14 +311,14 @@ void TMainForm::buildPopupMenus()
                [this] { chooseReturnAddress(); });
     addCommand(ret, QStringLiteral("&Return Address Font"), QStringLiteral("ReturnAddressFont1"),
                [this] { chooseItemFont(&TEnvelopeSettings::ReturnFont); });
-    addFlagItem(ret, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
+    addFlagItem(ret, QStringLiteral("S&hift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo2"),
                 ConfigFlag::ShiftReturnAddressForLogo);
     addMoveItem(ret, "&Move Return Address", "MoveReturnAddress2", EnvelopeItem::ReturnAddress);
 
     QMenu *logo = contextMenuOf(m_view->logoPanel(), "mnuLogo");
     addCommand(logo, QStringLiteral("Select &New Logo"), QStringLiteral("SelectNewLogo1"), [this] { chooseLogo(); });
     addMoveItem(logo, "&Resize Logo", "ResizeLogo2", EnvelopeItem::None);
-    addFlagItem(logo, QStringLiteral("&Shift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
+    addFlagItem(logo, QStringLiteral("S&hift Return Address to Right of Logo"), QStringLiteral("ShiftForLogo3"),
                 ConfigFlag::ShiftReturnAddressForLogo);
     addMoveItem(logo, "&Move Logo", "MoveLogo2", EnvelopeItem::Logo);
 
@@ -348,7 +348,7 @@ void TMainForm::syncFlagActions()
     const bool centred = m_context.settings.flag(ConfigFlag::CenterJustifyAddress);
     // The caption names what a click would do.
     for (QAction *item : m_centreActions)
-        item->setText(centred ? QStringLiteral("&Left Justify Address") : QStringLiteral("&Center Justify Address"));
+        item->setText(centred ? QStringLiteral("Left &Justify Address") : QStringLiteral("Center &Justify Address"));
     const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
     m_usaSizes->setChecked(!metric);
     m_metricSizes->setChecked(metric);

@@ -64,7 +64,7 @@ TLabelCustomizeForm::TLabelCustomizeForm(AppContext &context, LabelData &labels,
     for (std::size_t i = 0; i < kLengths.size(); ++i)
         m_lengths[i] = numberField(*form, kLengths[i].name, QLatin1String(kLengths[i].caption));
     auto *catalogue = new QHBoxLayout;
-    auto *fromCatalogue = new QPushButton(QStringLiteral("From &catalogue..."));
+    auto *fromCatalogue = new QPushButton(QStringLiteral("&From catalogue..."));
     fromCatalogue->setObjectName(QStringLiteral("FromCatalogueCMD"));
     fromCatalogue->setToolTip(QStringLiteral("Choose a label sheet by brand and product code (5160, L7163, 3422...)"));
     connect(fromCatalogue, &QPushButton::clicked, this, &TLabelCustomizeForm::FromCatalogueClick);

@@ -24,6 +24,7 @@
 #include "platform/Dialogs.h"
 #include "platform/PrintCanvas.h"
 #include "platform/ui/PlacedWindow.h"
+#include "platform/ui/ScrollingContent.h"
 #include "platform/ui/StretchMove.h"
 
 #include <QApplication>
@@ -67,7 +68,8 @@ TNewLabelForm::TNewLabelForm(AppContext &context, Services services, int type, Q
     buildMenus();
     // The status line says what the last print did.
     statusBar()->setSizeGripEnabled(false);
-    // 720 x 540 centred, or the whole screen when that is smaller.
+    // 720 x 540 centred, or the whole screen when that is smaller (where the
+    // controls scroll when they need more room than there is).
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 1024, 768);
     resizeForFont(*this, {720, 540});
@@ -143,9 +145,9 @@ void TNewLabelForm::buildControls()
     tools->addWidget(button(QStringLiteral(" &Print "), [this] { PrintClick(); }));
     tools->addWidget(button(QStringLiteral(" Print &All "), [this] { PrintAllClick(); }));
     tools->addWidget(button(QStringLiteral(" &Select"), [this] { PrintEditedListClick(); }));
-    tools->addWidget(button(QStringLiteral("&Return"), [this] { ChooseReturnClick(); }));
+    tools->addWidget(button(QStringLiteral("Ret&urn"), [this] { ChooseReturnClick(); }));
     tools->addWidget(button(QStringLiteral(" Lo&go "), [this] { ChooseLogoClick(); }));
-    tools->addWidget(button(QStringLiteral("&Search"), [this] { SearchClick(); }));
+    tools->addWidget(button(QStringLiteral("Sear&ch"), [this] { SearchClick(); }));
     right->addLayout(tools);
 
     m_viewArea = new QWidget;
@@ -214,7 +216,7 @@ void TNewLabelForm::buildControls()
     right->addLayout(switches);
 
     auto *edits = new QHBoxLayout;
-    edits->addWidget(button(QStringLiteral(" &Add Prefix "), [this] {
+    edits->addWidget(button(QStringLiteral(" A&dd Prefix "), [this] {
         m_prefixes->showAt(QRect(m_view->geometry().bottomLeft(), QSize(200, 120)));
     }));
     edits->addWidget(button(QStringLiteral(" Pas&te "), [this] {
@@ -230,7 +232,7 @@ void TNewLabelForm::buildControls()
 
     columns->addLayout(left, 2);
     columns->addLayout(right, 3);
-    setCentralWidget(central);
+    setCentralWidget(scrollingContent(central));
 }
 
 bool TNewLabelForm::prepare()

@@ -62,7 +62,7 @@ void TNewLabelForm::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     item(file, "&Print", "Print1", [this] { PrintClick(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     item(file, "Print &Entire List", "PrintEntireList1", [this] { PrintAllClick(); });
-    item(file, "Print &Edited List", "PrintEditedList1", [this] { PrintEditedListClick(); });
+    item(file, "Print E&dited List", "PrintEditedList1", [this] { PrintEditedListClick(); });
     item(file, "Print &Test Sheet", "PrintTestSheet1", [this] { PrintTestSheetClick(); });
     item(file, "Pre&view Entire List...", "PreviewEntireList1", [this] { PreviewAllClick(); });
     item(file, "Previe&w Edited List...", "PreviewEditedList1", [this] { PreviewEditedListClick(); });
@@ -76,7 +76,7 @@ void TNewLabelForm::buildMenus()
         if (m_services.printerSetup)
             m_services.printerSetup();
     });
-    QAction *source = item(file, "Printer Paper &Source...", "PrinterPaperSource1", [this] {
+    QAction *source = item(file, "Printer Paper S&ource...", "PrinterPaperSource1", [this] {
         TPaperSourceForm form(*m_services.printers, m_context, this);
         form.exec();
     });
@@ -84,7 +84,7 @@ void TNewLabelForm::buildMenus()
     auto *papers = new QActionGroup(this);
     for (const auto &[caption, name, code] : {std::tuple{"&A4 label sheet", "A4labelsheet1", 9},
                                               std::tuple{"&Letter Size Label Sheet", "LetterSizeLabelSheet1", 1},
-                                              std::tuple{"L&egal Size Label Sheet", "LegalSizeLabelSheet1", 5}}) {
+                                              std::tuple{"Le&gal Size Label Sheet", "LegalSizeLabelSheet1", 5}}) {
         QAction *a = item(file, caption, name, [this, code] { setPaperSize(code); });
         a->setCheckable(true);
         a->setData(code);
@@ -92,7 +92,7 @@ void TNewLabelForm::buildMenus()
         m_paperItems << a;
     }
     file->addSeparator();
-    for (const auto &[caption, name] : {std::pair{"Clo&se", "Close1"}, std::pair{"E&xit", "Exit1"}}) {
+    for (const auto &[caption, name] : {std::pair{"&Close", "Close1"}, std::pair{"E&xit", "Exit1"}}) {
         item(file, caption, name, [this] {
             if (m_listReady)
                 close();
@@ -110,8 +110,8 @@ void TNewLabelForm::buildMenus()
     caseItem("&Lower Case Address", "LowerCaseAddress1", &ToLowerCase);
     edit->addSeparator();
     item(edit, "Change / Add &Return Address", "ChangeAddReturnAddress1", [this] { ChooseReturnClick(); });
-    item(edit, "Change / Add  &Logo...", "ChangeAddLogo1", [this] { ChooseLogoClick(); });
-    item(edit, "&Return Address Font", "ReturnAddressFont1", [this] { chooseFont(true); });
+    item(edit, "Change / Add  Lo&go...", "ChangeAddLogo1", [this] { ChooseLogoClick(); });
+    item(edit, "Return Address &Font", "ReturnAddressFont1", [this] { chooseFont(true); });
     item(edit, "&Address Font", "AddressFont1", [this] { chooseFont(false); });
     item(edit, "&Search", "Search1", [this] { SearchClick(); });
 
@@ -128,12 +128,12 @@ void TNewLabelForm::buildMenus()
     m_smallBarcodes->setChecked(m_context.settings.flag(ConfigFlag::UseSmallBarcodesOnLabels));
 
     QMenu *move = menuBar()->addMenu(QStringLiteral("&Move"));
-    item(move, "&Move Address", "MoveAddress1", [this] { startMove(Element::Address); });
-    item(move, "&Move Return Address", "MoveReturnAddress1", [this] { startMove(Element::ReturnAddress); });
-    item(move, "&Move Logo", "MoveLogo1", [this] { startMove(Element::Logo); });
-    item(move, "&Move Barcode", "MoveBarcode1", [this] { startMove(Element::Barcode); });
+    item(move, "Move &Address", "MoveAddress1", [this] { startMove(Element::Address); });
+    item(move, "Move Re&turn Address", "MoveReturnAddress1", [this] { startMove(Element::ReturnAddress); });
+    item(move, "Move &Logo", "MoveLogo1", [this] { startMove(Element::Logo); });
+    item(move, "Move &Barcode", "MoveBarcode1", [this] { startMove(Element::Barcode); });
     item(move, "&Resize Logo", "ResizeLogo1", [this] { startResizeLogo(); });
-    item(move, "&Restore Default Positions", "RestoreDefaultPositions1", [this] { RestoreDefaultPositionsClick(); });
+    item(move, "Restore &Default Positions", "RestoreDefaultPositions1", [this] { RestoreDefaultPositionsClick(); });
 
     QMenu *layouts = menuBar()->addMenu(QStringLiteral("&Layouts"));
     item(layouts, "&Save Current Layout", "SaveCurrentLayout1", [this] { SaveLayoutClick(); });

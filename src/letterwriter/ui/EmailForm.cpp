@@ -145,7 +145,7 @@ void EmailForm::buildControls()
 
     auto *buttons = new QHBoxLayout;
     m_send = new QPushButton(QStringLiteral("&Send Message"), centre);
-    m_cancel = new QPushButton(QStringLiteral("Cancel &Send"), centre);
+    m_cancel = new QPushButton(QStringLiteral("Ca&ncel Send"), centre);
     m_cancel->setEnabled(false);
     auto *exit = new QPushButton(QStringLiteral(" E&xit "), centre);
     connect(m_send, &QPushButton::clicked, this, &EmailForm::send);

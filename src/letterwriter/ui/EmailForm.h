@@ -3,7 +3,7 @@
 // subject, sender, the message (the letter, taken afresh at every
 // activation) and attached files; sent straight to the recipient's mail
 // exchanger or through the provider's host; the mail sender's progress in
-// the log box and the status line. "Cancel &Send" stops the transfer.
+// the log box and the status line. "Cancel Send" stops the transfer.
 #include "letterwriter/EmailSettings.h"
 #include "letterwriter/MailSender.h"
 

@@ -66,7 +66,7 @@ void MemoForm::buildMenus()
     m_undo = item(edit, QStringLiteral("&Undo"), [this] { undo(); });
     m_undo->setShortcut(QKeySequence::Undo);
     edit->addSeparator();
-    item(edit, QStringLiteral("C&ut"), [this] {
+    item(edit, QStringLiteral("Cu&t"), [this] {
         m_undoNames->nameNextChange(QStringLiteral("Cut"));
         m_editor->cut();
     })->setShortcut(QKeySequence::Cut);
@@ -76,7 +76,7 @@ void MemoForm::buildMenus()
         m_editor->paste();
     })->setShortcut(QKeySequence::Paste);
     edit->addSeparator();
-    item(edit, QStringLiteral("&Page Setup"), [this] { pageSetup(); });
+    item(edit, QStringLiteral("Pa&ge Setup"), [this] { pageSetup(); });
     item(edit, QStringLiteral("&Select All"), [this] { m_editor->selectAll(); })->setShortcut(QKeySequence::SelectAll);
     item(edit, QStringLiteral("&Find"), [this] { find(false); })->setShortcut(QKeySequence::Find);
     item(edit, QStringLiteral("&Replace"), [this] { find(true); })->setShortcut(QKeySequence::Replace);

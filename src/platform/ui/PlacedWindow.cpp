@@ -27,9 +27,17 @@ QSize sizeForFont(const QWidget &window, QSize atDefaultFont)
 {
     const double scale = fontScale(window);
     const QSize scaled(int(std::lround(atDefaultFont.width() * scale)), int(std::lround(atDefaultFont.height() * scale)));
+    return scaled.expandedTo(window.minimumSizeHint()).boundedTo(roomOnScreen(window));
+}
+
+QSize roomOnScreen(const QWidget &window)
+{
+    // The window manager's frame is not known before the window is shown:
+    // room is kept for a title bar and borders of the usual size.
+    constexpr QSize kFrame(16, 40);
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    const QSize room = screen ? screen->availableGeometry().size() : QSize(1024, 768);
-    return scaled.expandedTo(window.minimumSizeHint()).boundedTo(room);
+    const QSize free = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    return (free - kFrame).expandedTo({200, 150});
 }
 
 void resizeForFont(QWidget &window, QSize atDefaultFont)

@@ -16,6 +16,9 @@ QSize screenSize(const QWidget &window);
 // (no caption cut), and never larger than the screen's free area.
 double fontScale(const QWidget &window);
 QSize sizeForFont(const QWidget &window, QSize atDefaultFont);
+// The room a window's own area has on its screen's free area, its frame
+// (title bar and borders) allowed for.
+QSize roomOnScreen(const QWidget &window);
 void resizeForFont(QWidget &window, QSize atDefaultFont);
 
 void restoreWindowPlacement(QWidget &window, const QString &configPath);

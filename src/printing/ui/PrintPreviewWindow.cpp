@@ -1,5 +1,7 @@
 #include "printing/ui/PrintPreviewWindow.h"
 
+#include "platform/ui/PlacedWindow.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -73,7 +75,7 @@ PrintPreviewWindow::PrintPreviewWindow(const QString &title, int pages, std::fun
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     column->addWidget(m_scroll, 1);
-    resize(720, 820);
+    resizeForFont(*this, {720, 820}); // the page scrolls on a smaller screen
     showPage(0);
 }
 
