@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace envelopia {
@@ -208,6 +209,20 @@ void TaskDialog::fitToScreen(QWidget *content, QScrollArea *scroll, int iconSize
     setMaximumHeight(available.height() - kTitleBarAllowance);
 }
 
+TaskDialogs::TaskDialogs(HelpService *help) : m_help(help), m_watch(std::make_unique<QObject>())
+{
+    if (qApp) {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, m_watch.get(), [this] {
+            QWidget *active = QApplication::activeWindow();
+            if (active && !active->isModal() && active->windowType() != Qt::SplashScreen &&
+                active->windowType() != Qt::Popup && active->windowType() != Qt::ToolTip)
+                m_lastActive = active;
+        });
+    }
+}
+
+TaskDialogs::~TaskDialogs() = default;
+
 QObject *TaskDialogs::askFor(QObject *window)
 {
     QObject *before = m_asker.data();
@@ -227,6 +242,8 @@ QWidget *TaskDialogs::parentWindow() const
     QWidget *active = QApplication::activeWindow();
     if (active && active->isVisible() && active->windowType() != Qt::SplashScreen)
         return active;
+    if (!active && m_lastActive && m_lastActive->isVisible())
+        return m_lastActive;
     return m_owner;
 }
 

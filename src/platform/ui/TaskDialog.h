@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 // The shared message dialog: window title "Envelopia", a heading above the
 // text, an icon, the buttons asked for and the support footer with a mail
 // link. Plain requests use the platform's plain message box when it fits the
@@ -32,7 +33,8 @@ private:
 
 class TaskDialogs : public Dialogs {
 public:
-    explicit TaskDialogs(HelpService *help) : m_help(help) {}
+    explicit TaskDialogs(HelpService *help);
+    ~TaskDialogs() override;
     // The window the dialogs stay above (the main window once it exists).
     void setOwner(QWidget *owner) { m_owner = owner; }
     // Runs before any dialog shows (the start closes its splash window, which
@@ -53,6 +55,10 @@ private:
     HelpService *m_help;
     QWidget *m_owner = nullptr;
     QPointer<QWidget> m_asker; // the window asking now, when one says so
+    // The window the user worked in last: while the activation moves between
+    // windows (a dialog just closed) no window is active.
+    QPointer<QWidget> m_lastActive;
+    std::unique_ptr<QObject> m_watch;
     std::function<void()> m_beforeShowing;
     void beforeShowing() const
     {
