@@ -42,22 +42,40 @@ using namespace envelopia;
 
 namespace {
 
+// The commands, in lines of at most 80 characters (a terminal's width).
 const char kHelp[] =
-    "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]   start, opening an address book or a letter\n"
-    "       envelopia --print-envelope [--slot N] [--copies N] [--pdf FILE | --printer NAME] ADDRESS-LINE...\n"
-    "                                                    print envelopes without a window\n"
-    "       envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"] [--book FILE.ADD] [--start N] [--clip]\n"
-    "                      [--pdf FILE | --printer NAME]  print a book on label sheets without a window\n"
-    "       envelopia --list-sheets [TEXT]               the label sheets of the catalogue (matching TEXT)\n"
-    "       envelopia --import FILE --book OUT.ADD [--append] [--skip-header] [--separator , | tab | ; | space]\n"
-    "                      [--encoding utf-8 | utf-16 | windows-1252] [--map \"1 2;3;4 5 6;;\"] [--misc \"6;7;8;;\"]\n"
-    "                                                    addresses of a text or vCard (.vcf) file into an address\n"
-    "                                                    book; a known contacts export is mapped by its header\n"
+    "usage: envelopia [FILE.ADD | FILE.RTF | FILE.TXT]\n"
+    "           start, opening an address book or a letter\n"
+    "       envelopia --print-envelope [--slot N] [--copies N]\n"
+    "                 [--pdf FILE | --printer NAME] [BARCODE] ADDRESS-LINE...\n"
+    "           print envelopes without a window (slots 1 to 4)\n"
+    "       envelopia --print-labels [--type N] [--sheet \"BRAND CODE\"]\n"
+    "                 [--book FILE.ADD] [--start N] [--clip]\n"
+    "                 [--pdf FILE | --printer NAME] [BARCODE]\n"
+    "           print a book on label sheets without a window (types 1 to 8)\n"
+    "       envelopia --list-sheets [TEXT]\n"
+    "           the label sheets of the catalogue (matching TEXT)\n"
+    "       envelopia --import FILE --book OUT.ADD [--append] [--skip-header]\n"
+    "                 [--separator , | tab | ; | space | --columns 10,25,40]\n"
+    "                 [--encoding utf-8 | utf-16 | windows-1252]\n"
+    "                 [--map \"1 2;3;4 5 6;;\"] [--misc \"6;7;8;;\"]\n"
+    "           addresses of a text or vCard (.vcf) file into an address book;\n"
+    "           a known contacts export is mapped by its header\n"
     "       envelopia --export BOOK.ADD --to FILE (--csv | --tab | --vcard) [--utf8]\n"
-    "                                                    an address book as a text or vCard file\n"
-    "       envelopia --inspect FILE                     show a data file of the program as JSON\n"
-    "       envelopia --help                             this list\n"
-    "       envelopia --version                          the program's version\n";
+    "           an address book as a text or vCard file\n"
+    "       envelopia --inspect FILE\n"
+    "           show a data file of the program as JSON\n"
+    "       envelopia --help | --version\n"
+    "           this list; the program's version\n"
+    "\n"
+    "BARCODE, the bar code under the address, for this run:\n"
+    "       --barcode postnet | imb         POSTNET or the Intelligent Mail barcode\n"
+    "       --imb-barcode-id NN             the Intelligent Mail barcode's fields;\n"
+    "       --imb-service-type NNN          a serial given here is used for this\n"
+    "       --imb-mailer-id N...            run only\n"
+    "       --imb-serial N...\n"
+    "\n"
+    "The toolkit's own options (-style, -platform, -reverse ...) are taken too.\n";
 
 // Commands that run without a window: "--inspect FILE".
 int runInspect(int argc, char *argv[])

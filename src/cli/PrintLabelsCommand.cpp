@@ -105,8 +105,14 @@ std::variant<LabelsCommandLine, QString> parsePrintLabelsArguments(const QString
                 return problem;
             continue;
         }
-        if (arg == QLatin1String("--type") && !parseNumberOption(value, 0, kLabelTypeCount - 1, request.type))
-            return QStringLiteral("--type takes a label type from 0 to %1, not \"%2\"").arg(kLabelTypeCount - 1).arg(value);
+        // The user numbers the types 1 to 8, in the order the label window
+        // lists them; the stored records count from 0.
+        if (arg == QLatin1String("--type")) {
+            int shown = 0;
+            if (!parseNumberOption(value, 1, kLabelTypeCount, shown))
+                return QStringLiteral("--type takes a label type from 1 to %1, not \"%2\"").arg(kLabelTypeCount).arg(value);
+            request.type = shown - 1;
+        }
         if (arg == QLatin1String("--start") && !parseNumberOption(value, 1, kMaxLabelsPerSheet, request.start))
             return QStringLiteral("--start takes a label position from 1 to %1, not \"%2\"")
                 .arg(kMaxLabelsPerSheet)

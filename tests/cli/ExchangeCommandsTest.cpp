@@ -291,6 +291,11 @@ TEST(ExchangeCommands, separatorsEncodingsAndKnownHeadersAreFoundWithoutOptions)
     EXPECT_EQ(bookEntries(book).value(0).fields[1], QStringLiteral("Hauptstraße 5"));
 
     const test::ProgramRun help = runEnvelopia(home.path(), {"--help"});
-    for (const char *option : {"--vcard", "--misc", "--encoding", "--map", "--separator", "--skip-header", "--append"})
+    for (const char *option : {"--vcard", "--misc", "--encoding", "--map", "--separator", "--columns", "--skip-header",
+                               "--append", "--barcode", "--imb-barcode-id", "--imb-service-type", "--imb-mailer-id",
+                               "--imb-serial"})
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    EXPECT_TRUE(help.out.contains("types 1 to 8")) << "the label types as the manual numbers them";
+    for (const QByteArray &line : help.out.split('\n'))
+        EXPECT_LE(line.size(), 80) << line.constData();
 }

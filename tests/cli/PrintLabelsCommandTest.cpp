@@ -31,13 +31,13 @@ TEST(PrintLabelsCommand, parsesArgumentsAndRejectsBadOnes)
     const auto ok = parsePrintLabelsArguments({"--type", "6", "--book", "/b/CLUB.ADD", "--start", "4", "--pdf", "a.pdf"});
     ASSERT_TRUE(std::holds_alternative<LabelsCommandLine>(ok));
     const LabelsCommandLine &r = std::get<LabelsCommandLine>(ok);
-    EXPECT_EQ(r.type, 6);
+    EXPECT_EQ(r.type, 5) << "type 6 of 1 to 8 is the sixth record";
     EXPECT_EQ(r.book, QStringLiteral("/b/CLUB.ADD"));
     EXPECT_EQ(r.start, 4);
     EXPECT_EQ(r.pdfFile, QStringLiteral("a.pdf"));
     EXPECT_EQ(std::get<LabelsCommandLine>(parsePrintLabelsArguments({})).type, 1);
 
-    const QList<QStringList> bad = {{"--type", "8"}, {"--type", "-1"}, {"--start", "0"}, {"--start", "81"},
+    const QList<QStringList> bad = {{"--type", "9"}, {"--type", "0"}, {"--type", "-1"}, {"--start", "0"}, {"--start", "81"},
                                     {"--pdf", "a", "--printer", "p"}, {"--colour", "red"}, {"--book"}, {"stray"}};
     for (const QStringList &args : bad)
         EXPECT_TRUE(std::holds_alternative<QString>(parsePrintLabelsArguments(args))) << qPrintable(args.join(' '));
@@ -99,7 +99,7 @@ TEST(PrintLabelsCommand, takesTheBarcodeOptionsForOneRun)
                                                "--imb-serial", "5"});
     ASSERT_TRUE(std::holds_alternative<LabelsCommandLine>(ok));
     const LabelsCommandLine &r = std::get<LabelsCommandLine>(ok);
-    EXPECT_EQ(r.type, 2);
+    EXPECT_EQ(r.type, 1);
     EXPECT_EQ(r.barcode.kind, BarcodeKind::IntelligentMail);
     EXPECT_EQ(r.barcode.mailerId, QStringLiteral("567094"));
     EXPECT_EQ(r.barcode.serial, 5u);
