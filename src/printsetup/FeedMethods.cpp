@@ -26,7 +26,7 @@ QString feedCaption(int feed)
     case 4: return QStringLiteral("left side, face down, flap left");
     case 5: return QStringLiteral("right side, face up");
     case 6: return QStringLiteral("right side, face down, flap right");
-    case 7: return QStringLiteral("right side, face down, flap left");
+    case 7: return QStringLiteral("right side, face down, flap left, print turned round");
     case 8: return QStringLiteral("rear feed, right side, face up");
     case 9: return QStringLiteral("rear feed, long edge first, face up, turned");
     case 10: return QStringLiteral("long edge first, face down");

@@ -14,6 +14,7 @@ struct FeedDrawing {
     bool arrowDown;
     bool upsideDown;
     bool twoArrows;
+    bool printTurned = false; // the print is turned by 180 degrees for this feed
 };
 
 FeedDrawing drawingFor(int feed)
@@ -25,7 +26,9 @@ FeedDrawing drawingFor(int feed)
     case 4: return {Place::Left, false, true, false, false, false};
     case 5: return {Place::Right, true, false, false, false, false};
     case 6: return {Place::Right, false, false, false, false, false};
-    case 7: return {Place::Right, false, true, false, false, false};
+    // The envelope lies as for feed 2; what tells the two apart is the
+    // print turned round, which the picture shows.
+    case 7: return {Place::Right, false, true, false, false, false, true};
     case 8: return {Place::LowerRight, true, false, true, false, false};
     case 9: return {Place::Bottom, true, false, true, true, false};
     default: return {Place::Top, false, false, false, false, false};
@@ -103,6 +106,16 @@ QImage drawFeedPicture(int feed, int size)
         p.setPen(QPen(QColor(60, 60, 60), 1));
         p.setBrush(QColor(230, 222, 200));
         p.drawPolygon(flap);
+    }
+
+    if (d.printTurned) {
+        // A half-circle arrow on the tray: the print comes out turned round.
+        p.setPen(QPen(QColor(0, 90, 200), 2, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        const QRectF turn(11, 22, 16, 16);
+        p.drawArc(turn, 0, 180 * 16);
+        p.setBrush(QColor(0, 90, 200));
+        p.drawPolygon(QPolygonF({QPointF(23.5, 30), QPointF(30.5, 30), QPointF(27, 35)}));
     }
 
     const double arrowY = d.arrowDown ? 18 : 46;

@@ -2,6 +2,7 @@
 #include "printsetup/FeedSettings.h"
 #include "printsetup/ui/CorrectionForm.h"
 #include "printsetup/FeedMethods.h"
+#include "printsetup/FeedPictures.h"
 #include "printsetup/ui/EnvFeedForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Screenshots.h"
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QSet>
 #include <QLabel>
 #include <QToolButton>
 #include <QtTest/QTest>
@@ -75,18 +77,27 @@ TEST_F(FeedWindows, feedWindowMarksTheChosenButton)
     ASSERT_NE(seven, nullptr);
     QTest::mouseClick(seven, Qt::LeftButton);
     EXPECT_EQ(form.statusText(),
-              QStringLiteral("Currently selected:   Ink Jet Compatible Front Feed  (right side, face down, flap left)"));
+              QStringLiteral("Currently selected:   Ink Jet Compatible Front Feed  (right side, face down, flap left, "
+                             "print turned round)"));
     EXPECT_TRUE(seven->isChecked());
     EXPECT_EQ(seven->text(), QStringLiteral(" ( Selected ) "));
     EXPECT_EQ(form.findChild<QToolButton *>(QStringLiteral("MyWay1CMD"))->text(), QString());
     EXPECT_EQ(stored().envelopeFeed, 7);
-    // Every picture says what it shows, and a click on its words chooses it.
+    // Every picture says what it shows, and a click on its words chooses it;
+    // no two feeds look or read alike.
+    QSet<QString> captions;
+    QList<QImage> pictures;
     for (int code = 1; code <= 10; ++code) {
+        captions << feedCaption(code);
+        const QImage picture = drawFeedPicture(code, 64);
+        EXPECT_FALSE(pictures.contains(picture)) << "feed " << code << " looks like another";
+        pictures << picture;
         const auto *caption = form.findChild<QLabel *>(feedButtonName(code) + QStringLiteral("Caption"));
         ASSERT_NE(caption, nullptr) << code;
         EXPECT_EQ(caption->text(), feedCaption(code));
         EXPECT_FALSE(caption->text().isEmpty()) << code;
     }
+    EXPECT_EQ(captions.size(), 10);
     QTest::mouseClick(form.findChild<QLabel *>(QStringLiteral("MyWay1CMDCaption")), Qt::LeftButton);
     EXPECT_EQ(stored().envelopeFeed, 1);
     EXPECT_TRUE(form.statusText().endsWith(QStringLiteral("(left side, face up)")));
