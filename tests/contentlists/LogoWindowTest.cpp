@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -160,6 +161,37 @@ TEST_F(LogoWindow, cancelAfterAFolderChangePutsTheLogoBackAndTheFolderStaysForTh
     TGetLogoForm gone(context, QStringLiteral("t"), current);
     gone.show();
     EXPECT_TRUE(gone.thumbnails().isEmpty()) << "a folder that is gone shows nothing";
+}
+
+TEST_F(LogoWindow, aPictureFromElsewhereIsAddedToTheFolderAndTheLogoInUseIsNamed)
+{
+    const QString wide = QDir(logos).filePath(QStringLiteral("wide.bmp"));
+    TGetLogoForm form(context, QStringLiteral("t"), wide);
+    form.show();
+    EXPECT_EQ(form.inUseText(), QStringLiteral("Logo in use:  wide.bmp"));
+
+    // From another folder: copied in (a name of its own beside one there),
+    // then selected.
+    const QString elsewhere = dir.write(QStringLiteral("downloads/wide.bmp"), picture("BMP", {80, 40}, Qt::darkMagenta));
+    dialogs.files = {elsewhere};
+    form.AddPictureClick();
+    ASSERT_EQ(dialogs.filesAsked.size(), 1);
+    EXPECT_TRUE(dialogs.filesAsked.last().filter.contains(QStringLiteral("*.png")));
+    const QString added = QDir(logos).filePath(QStringLiteral("wide (2).bmp"));
+    EXPECT_TRUE(QFileInfo::exists(added));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "the user's own file stays where it was";
+    EXPECT_EQ(form.selectionText(), QStringLiteral("wide (2).bmp"));
+    context.settings.setFlag(ConfigFlag::ShowLogoInfo, false);
+    form.UseSelectedClick();
+    EXPECT_EQ(form.logoFile(), added);
+
+    // A file that is no picture is refused with the reason; nothing is copied.
+    TGetLogoForm again(context, QStringLiteral("t"), added);
+    dialogs.files = {dir.write(QStringLiteral("downloads/notes.png"), "not a picture")};
+    again.AddPictureClick();
+    EXPECT_TRUE(dialogs.requests.last().text.startsWith(QStringLiteral("This picture cannot be used as a logo")));
+    EXPECT_FALSE(QFileInfo::exists(QDir(logos).filePath(QStringLiteral("notes.png"))));
+    EXPECT_EQ(again.inUseText(), QStringLiteral("Logo in use:  wide (2).bmp"));
 }
 
 TEST_F(LogoWindow, deletingAsksAndTakesThePictureAway)

@@ -10,6 +10,7 @@
 #include "platform/ui/PlacedWindow.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -49,6 +50,7 @@ TGetLogoForm::TGetLogoForm(AppContext &context, const QString &title, const QStr
     auto *menus = new QMenuBar(this);
     QMenu *file = menus->addMenu(QStringLiteral("&File"));
     connect(file->addAction(QStringLiteral("&Use Selected Logo")), &QAction::triggered, this, &TGetLogoForm::UseSelectedClick);
+    connect(file->addAction(QStringLiteral("&Add Picture...")), &QAction::triggered, this, &TGetLogoForm::AddPictureClick);
     connect(file->addAction(QStringLiteral("&Edit Selected Logo")), &QAction::triggered, this, &TGetLogoForm::EditSelectedClick);
     connect(file->addAction(QStringLiteral("&Delete Selected Logo")), &QAction::triggered, this,
             &TGetLogoForm::DeleteSelectedClick);
@@ -82,6 +84,11 @@ TGetLogoForm::TGetLogoForm(AppContext &context, const QString &title, const QStr
     m_loading->setStyleSheet(QStringLiteral("QLabel { color: red; background: white; font-weight: bold; }"));
     m_loading->hide();
     m_selectionLabel = new QLabel(kNoneSelected);
+    m_inUseLabel = new QLabel;
+    m_inUseLabel->setObjectName(QStringLiteral("lblInUse"));
+    m_inUseLabel->setText(m_logoFile.isEmpty() ? QStringLiteral("Logo in use:  none")
+                                               : QStringLiteral("Logo in use:  ") + QFileInfo(m_logoFile).fileName());
+    m_inUseLabel->setToolTip(m_logoFile);
     m_previewLabel = new QLabel;
     m_previewLabel->setFixedSize(kPanel, kPanel);
 
@@ -93,9 +100,11 @@ TGetLogoForm::TGetLogoForm(AppContext &context, const QString &title, const QStr
     QPushButton *use = button(" &Use Selected Logo ", &TGetLogoForm::UseSelectedClick);
     use->setDefault(true);
     auto *buttons = new QVBoxLayout;
+    buttons->addWidget(m_inUseLabel);
     buttons->addWidget(m_selectionLabel);
     buttons->addWidget(m_previewLabel);
     buttons->addWidget(use);
+    buttons->addWidget(button(" Add &Picture... ", &TGetLogoForm::AddPictureClick));
     buttons->addWidget(button(" &Edit Selected Logo ", &TGetLogoForm::EditSelectedClick));
     buttons->addWidget(button(" &Delete Selected Logo ", &TGetLogoForm::DeleteSelectedClick));
     buttons->addWidget(button("Cance&l", &TGetLogoForm::CancelClick));
@@ -375,6 +384,42 @@ void TGetLogoForm::SelectEditProgramClick()
                                  program + QStringLiteral(" can't be found.") +
                                      QStringLiteral(" Use the  Configure  menu item."));
     }
+}
+
+QString TGetLogoForm::inUseText() const
+{
+    return m_inUseLabel->text();
+}
+
+void TGetLogoForm::AddPictureClick()
+{
+    const QString chosen = m_context.dialogs.chooseFile(
+        {QStringLiteral("Add Picture"), QStringLiteral("Pictures (*.bmp *.BMP *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG)"),
+         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), {}, {}, false});
+    if (chosen.isEmpty())
+        return;
+    QString problem;
+    if (!readLogoPicture(chosen, &problem)) {
+        m_context.dialogs.show({QStringLiteral("Logo"), QStringLiteral("This picture cannot be used as a logo: ") + problem,
+                                DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
+    // A picture of the folder is only selected; one from elsewhere is copied
+    // in under a name no picture there has yet.
+    QString target = QDir(folder()).filePath(QFileInfo(chosen).fileName());
+    if (QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
+        const QFileInfo name(target);
+        for (int n = 2; QFileInfo::exists(target); ++n)
+            target = QDir(folder()).filePath(QStringLiteral("%1 (%2).%3").arg(name.completeBaseName()).arg(n).arg(name.suffix()));
+        if (!QFile::copy(chosen, target)) {
+            m_context.dialogs.show({QStringLiteral("Logo"),
+                                    QStringLiteral("The picture could not be copied into ") + folder(),
+                                    DialogIcon::Warning, DialogButtons::Ok});
+            return;
+        }
+    }
+    scan();
+    selectFile(target);
 }
 
 void TGetLogoForm::CancelClick()

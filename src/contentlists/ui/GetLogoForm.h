@@ -46,7 +46,12 @@ public:
     void EditSelectedClick();
     void DeleteSelectedClick();
     void SelectEditProgramClick();
+    // "Add picture...": a picture from anywhere, chosen in the desktop's file
+    // dialog, is copied into the folder shown and selected there.
+    void AddPictureClick();
     void CancelClick();
+    // "Logo in use:  NAME" (or "none").
+    QString inUseText() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,6 +72,7 @@ private:
     QString m_selected;
     QImage m_preview;
     QLabel *m_selectionLabel;
+    QLabel *m_inUseLabel;
     QLabel *m_previewLabel;
     QLabel *m_loading;
     QScrollArea *m_scroll;
