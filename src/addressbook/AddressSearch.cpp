@@ -99,4 +99,16 @@ QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, boo
     return found;
 }
 
+bool beginsWithTyped(QStringView text, QStringView typed)
+{
+    if (typed.size() > text.size())
+        return false;
+    const auto &fold = foldTable();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (fold[text[i].unicode()] != fold[typed[i].unicode()])
+            return false;
+    }
+    return true;
+}
+
 } // namespace envelopia

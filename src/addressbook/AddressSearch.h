@@ -14,4 +14,8 @@ QString searchTextAsCompared(const QString &text, bool caseSensitive);
 // "Łódź", "dvorak" finds "Dvořák", "παπα" finds "Παπαδόπουλος".
 QList<qsizetype> searchAddresses(const TSortList &list, const QString &text, bool caseSensitive);
 
+// Whether `text` begins with `typed`, case and accents not counting as in
+// the search ("luk" begins "Łukasz"): what typing in a list jumps by.
+bool beginsWithTyped(QStringView text, QStringView typed);
+
 } // namespace envelopia

@@ -18,17 +18,19 @@ struct CollatorClose {
 struct Collation {
     QLocale locale{QLocale::C};
     std::unique_ptr<UCollator, CollatorClose> collator;
-    // The C locale has no collation of its own: there the texts are
-    // case-folded and compared by their characters.
+    // Without a collator (ICU could not make one) the texts are case-folded
+    // and compared by their characters.
     bool plain() const { return !collator; }
 };
 
 std::unique_ptr<UCollator, CollatorClose> openCollator(const QLocale &locale)
 {
-    if (locale.language() == QLocale::C)
-        return nullptr;
+    // The C and POSIX locales (C.UTF-8) have no alphabet of their own: there
+    // the root collation of Unicode orders the texts ("Łukasz" with L, not
+    // after Z as its character codes would).
     UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = locale.bcp47Name().replace('-', '_').toLatin1();
+    const QByteArray name =
+        locale.language() == QLocale::C ? QByteArray() : locale.bcp47Name().replace('-', '_').toLatin1();
     std::unique_ptr<UCollator, CollatorClose> collator(ucol_open(name.constData(), &status));
     if (U_FAILURE(status) || !collator)
         return nullptr;

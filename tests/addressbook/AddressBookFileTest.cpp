@@ -285,7 +285,11 @@ TEST_F(AddressBook, sortsByTheLocalesOwnAlphabet)
         QStringList sorted;
     };
     const QLocale pinned;
-    for (const Case &c : {Case{QLocale(QLocale::Polish, QLocale::Poland), {"Łukasz", "Lucyna", "Szymon", "Śliwa", "Marek"},
+    // A locale without an alphabet of its own (C.UTF-8, POSIX) sorts by the
+    // root collation: "Łukasz" with L, not after Z.
+    for (const Case &c : {Case{QLocale(QLocale::C), {"Zofia", "Łukasz", "Lucyna", "Marek"},
+                               {"Lucyna", "Łukasz", "Marek", "Zofia"}},
+                          Case{QLocale(QLocale::Polish, QLocale::Poland), {"Łukasz", "Lucyna", "Szymon", "Śliwa", "Marek"},
                                {"Lucyna", "Łukasz", "Marek", "Szymon", "Śliwa"}},
                           Case{QLocale(QLocale::Czech, QLocale::CzechRepublic), {"Chrudim", "Hradec", "Ivan", "Řehoř", "Rudolf"},
                                {"Hradec", "Chrudim", "Ivan", "Rudolf", "Řehoř"}},

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -145,6 +146,24 @@ TEST_F(AddressBookWindow, typeAheadSelectsTheFirstRowBeginningWithTheText)
     QTest::keyClicks(w->searchField(), QStringLiteral("ma"));
     EXPECT_EQ(w->selectedRow(), 2);
     EXPECT_EQ(w->addressText()->toPlainText().section(u'\n', 0, 0), QStringLiteral("Mary Smith"));
+}
+
+TEST_F(AddressBookWindow, typingInTheListIgnoresCaseAndAccents)
+{
+    writeAddressFile(book, {entry({"Zofia Nowak", "1 Rynek"}), entry({"Łukasz Kowal", "2 Rynek"}),
+                            entry({"Lucyna Maj", "3 Rynek"})},
+                     AddressCaptions::defaults().list());
+    auto w = open();
+    for (const auto &[typed, found] : {std::pair{"luk", "Łukasz Kowal"}, {"ŁUK", "Łukasz Kowal"}, {"lucy", "Lucyna Maj"},
+                                       {"zo", "Zofia Nowak"}}) {
+        w->searchField()->setText(QString());
+        // Typed a key at a time, as any script is typed.
+        for (const QChar c : QString::fromUtf8(typed)) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w->searchField(), &press);
+        }
+        EXPECT_EQ(w->rowText(w->selectedRow()), QString::fromUtf8(found)) << typed;
+    }
 }
 
 TEST_F(AddressBookWindow, savingChangesStoresFiveLinesCutTo40)

@@ -36,17 +36,16 @@ TEST(TextCollation, keysOrderAsTheComparisonAndTheToolkitsCollationDo)
           QLocale(QLocale::Swedish, QLocale::Sweden), QLocale(QLocale::Greek, QLocale::Greece),
           QLocale(QLocale::Russian, QLocale::Russia), QLocale(QLocale::Turkish, QLocale::Turkey)}) {
         QLocale::setDefault(locale);
-        QCollator toolkit(locale);
+        // The C locale sorts by the root collation, which English follows.
+        QCollator toolkit(locale.language() == QLocale::C ? QLocale(QLocale::English) : locale);
         toolkit.setCaseSensitivity(Qt::CaseInsensitive);
-        const bool c = locale.language() == QLocale::C;
         const CollationKeys keys(words.size(), [&](qsizetype i) { return words[i]; });
         for (qsizetype i = 0; i < words.size(); ++i) {
             for (qsizetype j = 0; j < words.size(); ++j) {
                 const int compared = sign(compareText(words[i], words[j]));
                 EXPECT_EQ(sign(keys.compare(i, j)), compared)
                     << qPrintable(locale.name()) << ": " << qPrintable(words[i]) << " / " << qPrintable(words[j]);
-                const int before = c ? sign(toolkit.compare(words[i].toCaseFolded(), words[j].toCaseFolded()))
-                                     : sign(toolkit.compare(words[i], words[j]));
+                const int before = sign(toolkit.compare(words[i], words[j]));
                 EXPECT_EQ(compared, before)
                     << qPrintable(locale.name()) << ": " << qPrintable(words[i]) << " / " << qPrintable(words[j]);
             }

@@ -1,5 +1,7 @@
 #include "addressbook/ui/AddressListModel.h"
 
+#include "addressbook/AddressSearch.h"
+
 #include "addressbook/SortList.h"
 #include "addressbook/TextCollation.h"
 
@@ -30,7 +32,7 @@ void AddressListModel::refill()
 int AddressListOrder::findPrefix(const QString &prefix) const
 {
     for (int row = 0; row < rowCount(); ++row) {
-        if (index(row, 0).data().toString().startsWith(prefix, Qt::CaseInsensitive))
+        if (beginsWithTyped(index(row, 0).data().toString(), prefix))
             return row;
     }
     return -1;

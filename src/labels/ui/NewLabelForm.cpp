@@ -2,6 +2,7 @@
 
 #include "labels/LabelFace.h"
 
+#include "addressbook/AddressSearch.h"
 #include "addressbook/ReturnAddressList.h"
 #include "addressbook/SortList.h"
 #include "addressbook/ui/NoDBFform.h"
@@ -386,7 +387,7 @@ void TNewLabelForm::showEntry(int row)
 void TNewLabelForm::typeAhead(const QString &text)
 {
     for (int row = 0; row < m_list->count(); ++row) {
-        if (m_list->item(row)->text().startsWith(text, Qt::CaseInsensitive)) {
+        if (beginsWithTyped(m_list->item(row)->text(), text)) {
             showEntry(row);
             m_search->setText(text);
             return;
