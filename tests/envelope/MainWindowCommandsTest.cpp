@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QAbstractScrollArea>
+#include <QAbstractItemView>
 #include <QContextMenuEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -528,6 +529,16 @@ TEST_F(MainWindow, aPrefixListSavedInEitherWindowShowsInBoth)
     form->addressBook()->EditPrefixList();
     EXPECT_EQ(form->prefixPopup()->prefixes(), QStringList{"Sra."});
     EXPECT_EQ(dir.read(QStringLiteral("Envelopia/TITLES.TXT")), QByteArray("Sra.\r\n"));
+}
+
+TEST_F(MainWindow, theNoteDropDownIsAsWideAsItsLongestNote)
+{
+    auto form = open();
+    const QString longest = QStringLiteral("PLEASE DELIVER TO THE BACK DOOR OF THE WORKSHOP");
+    ContentLists::shared(context).save(EditedList::Notes, {QStringLiteral("AIR MAIL"), longest});
+    ASSERT_EQ(form->noteBox()->count(), 2);
+    QAbstractItemView *list = form->noteBox()->view();
+    EXPECT_GE(list->minimumWidth(), list->fontMetrics().horizontalAdvance(longest));
 }
 
 TEST_F(MainWindow, aNoteListTypedButNotSavedIsAskedAboutBeforeTheWindowGoes)

@@ -13,6 +13,7 @@
 #include "support/WhenModal.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -85,7 +86,15 @@ TEST_F(FontsWindow, aLabelSheetsFontsGoToTheLabelDataFile)
     bool offered = false;
     whenModal<FontAreaChooser>([&](FontAreaChooser *chooser) {
         offered = true;
-        EXPECT_EQ(chooser->windowTitle(), QStringLiteral("Change Fonts for:  "));
+        // The chooser names the sheet, in its title and at its head, and is
+        // wide enough for the title to show whole.
+        EXPECT_TRUE(chooser->windowTitle().startsWith(QStringLiteral("Change Fonts for:  "))) << qPrintable(chooser->windowTitle());
+        EXPECT_TRUE(chooser->windowTitle().endsWith(QStringLiteral(" Labels")));
+        EXPECT_GT(chooser->windowTitle().size(), QStringLiteral("Change Fonts for:   Labels").size());
+        const auto *heading = chooser->findChild<QLabel *>(QStringLiteral("lblHeading"));
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), chooser->windowTitle().simplified());
+        EXPECT_GE(chooser->width(), chooser->fontMetrics().horizontalAdvance(chooser->windowTitle()));
         QStringList captions;
         for (QPushButton *b : chooser->findChildren<QPushButton *>())
             captions << b->text();

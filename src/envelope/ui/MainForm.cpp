@@ -37,7 +37,9 @@
 #include <cmath>
 #include <QMenuBar>
 #include <QFontInfo>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QStyle>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -203,6 +205,16 @@ void TMainForm::setHint(QWidget *widget, const QString &hint)
     widget->setToolTipDuration(8000);
 }
 
+void TMainForm::fitNoteList()
+{
+    // The drop-down list is as wide as its longest note (the box itself
+    // keeps the width the window gives it).
+    QAbstractItemView *list = m_noteBox->view();
+    const int widest = list->sizeHintForColumn(0) + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) + 8;
+    list->setMinimumWidth(std::max(widest, m_noteBox->width()));
+}
+
 void TMainForm::loadLists()
 {
     connect(&ContentLists::shared(m_context), &ContentLists::changed, this, &TMainForm::showList, Qt::UniqueConnection);
@@ -214,6 +226,7 @@ void TMainForm::loadLists()
     }
     m_noteBox->clear();
     m_noteBox->addItems(*items);
+    fitNoteList();
     m_noteBox->setCurrentIndex(-1);
     m_noteBox->setEditText(QString());
 

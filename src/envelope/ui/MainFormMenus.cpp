@@ -455,6 +455,7 @@ void TMainForm::showList(EditedList list)
     if (list == EditedList::Notes) {
         m_noteBox->clear();
         m_noteBox->addItems(lists.read(EditedList::Notes).value_or(QStringList()));
+        fitNoteList();
         m_noteBox->setCurrentIndex(-1);
     } else if (const auto prefixes = lists.read(EditedList::Prefixes)) {
         m_titles->setPrefixes(*prefixes);

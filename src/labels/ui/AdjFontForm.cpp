@@ -5,6 +5,8 @@
 #include "envelope/EnvelopeData.h"
 #include "envelope/ui/MainForm.h"
 #include "envelope/ui/SlotButtonRow.h"
+#include "labels/LabelData.h"
+#include "labels/LabelTypes.h"
 #include "labels/ui/LabelTypeButtons.h"
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
@@ -39,6 +41,12 @@ FontAreaChooser::FontAreaChooser(const QString &title, bool withNote, QWidget *p
     setObjectName(QStringLiteral("FontAreaChooser"));
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
+    // The title heads the window too, and the window is wide enough for it:
+    // a title bar narrower than its text cuts what the fonts are for.
+    auto *heading = new QLabel(title.simplified());
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    layout->addWidget(heading);
+    setMinimumWidth(fontMetrics().horizontalAdvance(title) + 120);
     auto add = [&](const char *caption, FontArea area) {
         auto *b = new QPushButton(QString::fromLatin1(caption));
         connect(b, &QPushButton::clicked, this, [this, area] { choose(area); });
@@ -101,7 +109,10 @@ void TAdjFontForm::envelopeClicked(int slot)
 
 void TAdjFontForm::labelClicked(int type)
 {
-    FontAreaChooser chooser(QStringLiteral("Change Fonts for:  "), false, this);
+    const bool metric = m_context.settings.flag(ConfigFlag::MetricMode);
+    FontAreaChooser chooser(QStringLiteral("Change Fonts for:  ") + labelButtonFace(type, m_labels.type(type), metric).caption +
+                                QStringLiteral(" Labels"),
+                            false, this);
     if (chooser.exec() == QDialog::Accepted && chooser.chosen())
         chooseLabelFont(type, *chooser.chosen());
 }
