@@ -36,6 +36,17 @@ TEST_F(ScreenFitProbe, DISABLED_everyWindowFitsTheScreen)
     // (the manager places a window with its title bar on the screen: the
     // size with it must fit).
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
+    // Pictures kept for a look may be taken on a dark palette too.
+    if (qEnvironmentVariableIsSet("ENVELOPIA_SHOTS_DARK")) {
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Button, QColor(60, 60, 64));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+    }
     constexpr int kTitleBar = 32;
     QStringList misfits;
     const QSet<QString> seen = walk([&misfits](QWidget *window) {
