@@ -162,6 +162,8 @@ void ReturnAddressList::setLines(qsizetype index, const QStringList &lines)
 
 void ReturnAddressList::append(const QStringList &lines)
 {
+    if (count() > 0)
+        emit lastEntryChanging(names().constLast());
     AddressRecord record;
     for (int i = 0; i < LineCount; ++i)
         record.fields[std::size_t(i)] = AddressRecord::fitted(lines.value(i));

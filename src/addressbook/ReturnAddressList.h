@@ -69,6 +69,10 @@ public:
 
 signals:
     void changed();
+    // An entry is about to be added after `shownUntilNow`, the last entry,
+    // which every name that matches no entry shows until then: an envelope
+    // or label sheet showing it keeps it rather than take the new one.
+    void lastEntryChanging(const QString &shownUntilNow);
 
 private:
     bool setAsideDamagedFile(Dialogs &dialogs);

@@ -109,9 +109,11 @@ TEST_F(TwoWindows, returnAddressesAddedInBothWindowsAreAllKept)
     EXPECT_EQ(storedReturnNames(), (QStringList{"Home", "Cabin", "Office"}));
     EXPECT_EQ(&ReturnAddressList::shared(context), &ReturnAddressList::shared(context));
 
-    // A change made in one window shows in the other at once: the main
-    // window's slot names no entry yet and shows the last one.
-    EXPECT_EQ(main->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
+    // The main window's slot named no entry and showed the list's last one,
+    // "Home": the addresses added after it leave it there.
+    EXPECT_EQ(main->view()->returnMemo()->toPlainText(), QStringLiteral("Home\n1 Elm St"));
+    EXPECT_EQ(main->envelopes().slot(1).ReturnName, QStringLiteral("Home"));
+    EXPECT_EQ(storedType(4).ReturnName, QStringLiteral("Home")) << "a label type showing it keeps it too";
 }
 
 TEST_F(TwoWindows, aReturnAddressAddedForTheLabelsLeavesTheEnvelopesChoiceAlone)

@@ -5,6 +5,7 @@
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "core/ui/NoticeWindow.h"
+#include "common/FixedText.h"
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/ContentLists.h"
@@ -242,6 +243,29 @@ void TMainForm::loadReturnList()
     // The list is read when first shared; a change made in any window shows
     // here at once.
     connect(&m_returnList, &ReturnAddressList::changed, this, &TMainForm::showReturnLines);
+    connect(&m_returnList, &ReturnAddressList::lastEntryChanging, this, &TMainForm::keepShownReturnAddresses);
+}
+
+void TMainForm::keepShownReturnAddresses(const QString &shown)
+{
+    // A slot that names no entry shows the list's last one; an address
+    // added after it would take its place on the envelope unasked. Such a
+    // slot keeps the address it showed.
+    bool pinned = false;
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        TEnvelopeSettings &r = m_envelopes.slot(slot);
+        if (m_returnList.indexOfName(r.ReturnName) < 0) {
+            r.ReturnName = fittedToSlot(shown, TEnvelopeSettings::ReturnNameCapacity, TextForm::MarkedSlot);
+            pinned = true;
+        }
+    }
+    if (!pinned)
+        return;
+    if (const int current = m_envelopes.currentSlot(); current > 0) {
+        m_envelopes.current().ReturnName = m_envelopes.slot(current).ReturnName;
+        m_returnName = m_envelopes.slot(current).ReturnName;
+    }
+    m_envelopes.SaveEnvelopeData();
 }
 
 void TMainForm::refreshCaption()

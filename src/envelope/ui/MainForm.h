@@ -129,6 +129,7 @@ private:
     void buildHelpMenu();
     void buildPopupMenus();
     void loadLists();
+    void keepShownReturnAddresses(const QString &shown);
     void fitNoteList();
     void loadReturnList();
     void applyStartPlacement();

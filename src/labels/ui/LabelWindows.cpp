@@ -1,6 +1,7 @@
 #include "labels/ui/LabelWindows.h"
 
 #include "addressbook/ReturnAddressList.h"
+#include "common/FixedText.h"
 #include "core/AppContext.h"
 #include "envelope/ui/MainForm.h"
 #include "envelope/ui/TextOverflowForm.h"
@@ -24,6 +25,22 @@ LabelWindows::LabelWindows(TMainForm &mainForm, AppContext &context)
     connect(&mainForm, &TMainForm::configureLabelSheetRequested, this, &LabelWindows::ConfigureSheetClick);
     connect(&mainForm, &TMainForm::adjustLabelTextRequested, this, &LabelWindows::AdjustLabelTextClick);
     connect(&mainForm, &TMainForm::labelsRequested, this, &LabelWindows::OpenLabelsClick);
+    // A label type that names no return address prints the list's last one;
+    // one added after it would take its place unasked: it keeps the one it had.
+    ReturnAddressList &returns = ReturnAddressList::shared(context);
+    connect(&returns, &ReturnAddressList::lastEntryChanging, this, [this, &returns](const QString &shown) {
+        LabelData &labels = LabelData::shared(m_context);
+        bool pinned = false;
+        for (int type = 0; type < kLabelTypeCount; ++type) {
+            if (returns.indexOfName(labels.type(type).ReturnName) < 0) {
+                labels.type(type).ReturnName =
+                    fittedToSlot(shown, TLabelSettings::ReturnNameCapacity, TextForm::MarkedSlot);
+                pinned = true;
+            }
+        }
+        if (pinned)
+            labels.SaveLabelData();
+    });
 }
 
 LabelWindows::~LabelWindows()
