@@ -6,6 +6,7 @@
 #include "cli/Inspect.h"
 #include "cli/PrintEnvelopeCommand.h"
 #include "cli/PrintLabelsCommand.h"
+#include "cli/SyncCommand.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
 #include "core/ToolkitOptions.h"
@@ -32,6 +33,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
+#include <termios.h>
 #include <unistd.h>
 #include <QMessageBox>
 #include <QPointer>
@@ -63,6 +65,8 @@ const char kHelp[] =
     "           a known contacts export is mapped by its header\n"
     "       envelopia --export BOOK.ADD --to FILE (--csv | --tab | --vcard) [--utf8]\n"
     "           an address book as a text or vCard file\n"
+    "       envelopia --sync BOOK.ADD [--server URL --user NAME]\n"
+    "           bring the copy of a contacts server's address book up to date\n"
     "       envelopia --inspect FILE\n"
     "           show a data file of the program as JSON\n"
     "       envelopia --help | --version\n"
@@ -135,6 +139,29 @@ int runExchangeCommand(int argc, char *argv[], Parse parse, QString (*usage)(), 
     return run(std::get<Request>(parsed), programFolders(), out, err);
 }
 
+// The server password for --sync: the first line of standard input when that
+// is no terminal (a cron job, a password manager's pipe), else asked for on
+// the terminal without echo.
+QString readPassword()
+{
+    QTextStream in(stdin);
+    if (!isatty(STDIN_FILENO))
+        return in.readLine();
+    std::fputs("Password: ", stderr);
+    termios before{};
+    const bool quiet = tcgetattr(STDIN_FILENO, &before) == 0;
+    if (quiet) {
+        termios hidden = before;
+        hidden.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &hidden);
+    }
+    const QString password = in.readLine();
+    if (quiet)
+        tcsetattr(STDIN_FILENO, TCSANOW, &before);
+    std::fputs("\n", stderr);
+    return password;
+}
+
 // A name the toolkit cannot turn into text and back would be written
 // under another name: such an argument is refused, never changed.
 bool argumentsAreText(int argc, char *argv[])
@@ -186,6 +213,13 @@ int main(int argc, char *argv[])
         return runExchangeCommand<ImportCommandLine>(argc, argv, parseImportArguments, importUsage, runImport);
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return runExchangeCommand<ExportCommandLine>(argc, argv, parseExportArguments, exportUsage, runExport);
+    if (argc >= 2 && std::strcmp(argv[1], "--sync") == 0) {
+        return runExchangeCommand<SyncCommandLine>(
+            argc, argv, parseSyncArguments, syncUsage,
+            [](const SyncCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err) {
+                return runSync(request, folders, readPassword, out, err);
+            });
+    }
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kHelp, stdout);
         return 0;

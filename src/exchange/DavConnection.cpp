@@ -1,0 +1,114 @@
+#include "exchange/DavConnection.h"
+
+#include <QStringList>
+#include <curl/curl.h>
+#include <algorithm>
+#include <memory>
+
+namespace envelopia {
+namespace {
+
+struct EasyClose {
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+struct ListFree {
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+size_t keepBody(char *data, size_t size, size_t count, void *target)
+{
+    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// localhost, 127.0.0.0/8 or ::1: a connection that never leaves this computer.
+bool isThisMachine(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 || host == QLatin1String("::1"))
+        return true;
+    const QStringList parts = host.split(u'.');
+    if (parts.size() != 4 || parts[0] != QLatin1String("127"))
+        return false;
+    return std::all_of(parts.cbegin(), parts.cend(), [](const QString &part) {
+        bool number = false;
+        const int value = part.toInt(&number);
+        return number && value >= 0 && value <= 255;
+    });
+}
+
+} // namespace
+
+QString passwordProblem(const QUrl &url)
+{
+    if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isThisMachine(url.host())))
+        return {};
+    return QStringLiteral("%1 is not an encrypted (https) address: the password is sent only over an encrypted "
+                          "connection or to this computer")
+        .arg(url.toDisplayString(QUrl::RemoveUserInfo));
+}
+
+DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                             const QList<QByteArray> &headers) const
+{
+    DavReply reply;
+    if (const QString problem = passwordProblem(url); !problem.isEmpty()) {
+        reply.failure = problem;
+        return reply;
+    }
+    const std::unique_ptr<CURL, EasyClose> curl(curl_easy_init());
+    if (!curl) {
+        reply.failure = QStringLiteral("the connection could not be set up");
+        return reply;
+    }
+    std::unique_ptr<curl_slist, ListFree> list;
+    for (const QByteArray &header : headers)
+        list.reset(curl_slist_append(list.release(), header.constData()));
+    if (!body.isEmpty())
+        list.reset(curl_slist_append(list.release(), "Content-Type: application/xml; charset=utf-8"));
+    const QByteArray address = url.toEncoded();
+    const QByteArray user = m_user.toUtf8();
+    const QByteArray password = m_password.toUtf8();
+    char error[CURL_ERROR_SIZE] = {};
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+    if (list)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    if (!body.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
+    }
+    const CURLcode result = curl_easy_perform(c);
+    if (result != CURLE_OK) {
+        reply.failure = QString::fromUtf8(*error ? error : curl_easy_strerror(result));
+        return reply;
+    }
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    char *location = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+        reply.location = QString::fromUtf8(location);
+    return reply;
+}
+
+QString davStatusText(long status)
+{
+    switch (status) {
+    case 401: return QStringLiteral("the server refused the user name or password (401)");
+    case 403: return QStringLiteral("the server does not let this user read the book (403)");
+    case 404: return QStringLiteral("the server has no address book at this address (404)");
+    default: return QStringLiteral("the server answered %1").arg(status);
+    }
+}
+
+} // namespace envelopia

@@ -1,0 +1,40 @@
+#pragma once
+// Requests to a contacts server over libcurl: HTTPS checked against the
+// system's certificate authorities, Basic or Digest login, redirects not
+// followed (a moved book is said, never followed to another host), the
+// password sent only over TLS or to this machine.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+namespace envelopia {
+
+struct DavReply {
+    long status = 0;     // the HTTP status; 0 when no answer came
+    QByteArray body;
+    QString failure;     // why no answer came (the connection's own words)
+    QString location;    // where a redirect points
+};
+
+// Why a password may not go to `url` (plain HTTP to another machine);
+// empty when it may.
+QString passwordProblem(const QUrl &url);
+
+class DavConnection {
+public:
+    DavConnection(QString user, QString password) : m_user(std::move(user)), m_password(std::move(password)) {}
+
+    // `headers` as "Name: value"; a body is sent as XML when given.
+    DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
+                  const QList<QByteArray> &headers = {}) const;
+
+private:
+    QString m_user;
+    QString m_password;
+};
+
+// The server's refusal in words, for a status other than the one wanted.
+QString davStatusText(long status);
+
+} // namespace envelopia

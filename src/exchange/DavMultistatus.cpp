@@ -1,0 +1,110 @@
+#include "exchange/DavMultistatus.h"
+
+#include <QXmlStreamReader>
+
+namespace envelopia {
+namespace {
+
+const QString kDav = QStringLiteral("DAV:");
+const QString kCardDav = QStringLiteral("urn:ietf:params:xml:ns:carddav");
+
+// "HTTP/1.1 404 Not Found" gives 404.
+int statusCode(const QString &line)
+{
+    return line.section(u' ', 1, 1, QString::SectionSkipEmpty).toInt();
+}
+
+bool isDav(const QXmlStreamReader &xml, QLatin1StringView name)
+{
+    return xml.namespaceUri() == kDav && xml.name() == name;
+}
+
+void readProp(QXmlStreamReader &xml, DavResource &resource)
+{
+    while (xml.readNextStartElement()) {
+        if (isDav(xml, QLatin1StringView("getetag"))) {
+            resource.etag = xml.readElementText().trimmed();
+        } else if (isDav(xml, QLatin1StringView("displayname"))) {
+            resource.displayName = xml.readElementText().trimmed();
+        } else if (isDav(xml, QLatin1StringView("resourcetype"))) {
+            while (xml.readNextStartElement()) {
+                if (isDav(xml, QLatin1StringView("collection")))
+                    resource.collection = true;
+                else if (xml.namespaceUri() == kCardDav && xml.name() == QLatin1StringView("addressbook"))
+                    resource.addressBook = true;
+                xml.skipCurrentElement();
+            }
+        } else if (xml.namespaceUri() == kCardDav && xml.name() == QLatin1StringView("address-data")) {
+            resource.addressData = xml.readElementText().toUtf8();
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+}
+
+DavResource readResponse(QXmlStreamReader &xml)
+{
+    DavResource resource;
+    while (xml.readNextStartElement()) {
+        if (isDav(xml, QLatin1StringView("href"))) {
+            resource.href = xml.readElementText().trimmed();
+        } else if (isDav(xml, QLatin1StringView("status"))) {
+            // A response of its own (a member gone, in a sync report).
+            resource.status = statusCode(xml.readElementText());
+        } else if (isDav(xml, QLatin1StringView("propstat"))) {
+            DavResource found;
+            int status = 0;
+            while (xml.readNextStartElement()) {
+                if (isDav(xml, QLatin1StringView("prop")))
+                    readProp(xml, found);
+                else if (isDav(xml, QLatin1StringView("status")))
+                    status = statusCode(xml.readElementText());
+                else
+                    xml.skipCurrentElement();
+            }
+            // Only the properties the server has are taken.
+            if (status == 200) {
+                resource.etag = found.etag.isEmpty() ? resource.etag : found.etag;
+                resource.collection = resource.collection || found.collection;
+                resource.addressBook = resource.addressBook || found.addressBook;
+                resource.displayName = found.displayName.isEmpty() ? resource.displayName : found.displayName;
+                if (!found.addressData.isEmpty())
+                    resource.addressData = found.addressData;
+            }
+            if (resource.status == 0 || status == 200)
+                resource.status = status;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return resource;
+}
+
+} // namespace
+
+std::optional<DavMultistatus> readDavMultistatus(const QByteArray &text, QString *error)
+{
+    QXmlStreamReader xml(text);
+    DavMultistatus out;
+    if (!xml.readNextStartElement() || !isDav(xml, QLatin1StringView("multistatus"))) {
+        if (error)
+            *error = QStringLiteral("the server's answer is no WebDAV multi-status");
+        return std::nullopt;
+    }
+    while (xml.readNextStartElement()) {
+        if (isDav(xml, QLatin1StringView("response")))
+            out.resources.append(readResponse(xml));
+        else if (isDav(xml, QLatin1StringView("sync-token")))
+            out.syncToken = xml.readElementText().trimmed();
+        else
+            xml.skipCurrentElement();
+    }
+    if (xml.hasError()) {
+        if (error)
+            *error = QStringLiteral("the server's answer is not well-formed XML (%1)").arg(xml.errorString());
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace envelopia

@@ -1,0 +1,30 @@
+#pragma once
+// A WebDAV multi-status answer (RFC 4918 13) as a contacts server sends it
+// to PROPFIND and to the address-book reports (RFC 6352, RFC 6578): one
+// entry per resource with its address, tag, kind, status and card.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace envelopia {
+
+struct DavResource {
+    QString href;        // as the server wrote it (a path, most often)
+    QString etag;        // the entity tag, quotes included
+    int status = 0;      // of the properties asked for (404: the resource is gone)
+    bool collection = false;
+    bool addressBook = false;
+    QString displayName;
+    QByteArray addressData; // the vCard, when asked for
+};
+
+struct DavMultistatus {
+    QList<DavResource> resources;
+    QString syncToken; // of a sync report
+};
+
+// Nothing, with the reason in `error`, when the text is no multi-status.
+std::optional<DavMultistatus> readDavMultistatus(const QByteArray &xml, QString *error = nullptr);
+
+} // namespace envelopia

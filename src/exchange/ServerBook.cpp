@@ -1,0 +1,192 @@
+#include "exchange/ServerBook.h"
+
+#include "addressbook/AddressBookFile.h"
+#include "common/AtomicFile.h"
+#include "common/FileError.h"
+#include "exchange/DavConnection.h"
+#include "exchange/DavMultistatus.h"
+#include "exchange/VCard.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace envelopia {
+namespace {
+
+constexpr qsizetype kCardsPerRequest = 100;
+
+const QByteArray kListMembers = R"(<?xml version="1.0" encoding="utf-8"?>
+<d:propfind xmlns:d="DAV:"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>)";
+
+QByteArray multiget(const QStringList &hrefs)
+{
+    QByteArray body = R"(<?xml version="1.0" encoding="utf-8"?>
+<c:addressbook-multiget xmlns:d="DAV:" xmlns:c="urn:ietf:params:xml:ns:carddav"><d:prop><d:getetag/><c:address-data/></d:prop>)";
+    for (const QString &href : hrefs)
+        body += "<d:href>" + href.toHtmlEscaped().toUtf8() + "</d:href>";
+    return body + "</c:addressbook-multiget>";
+}
+
+// The members of the collection: every resource but the collection itself
+// and any collection inside it.
+bool isMember(const DavResource &resource, const QUrl &collection)
+{
+    if (resource.collection)
+        return false;
+    const QString path = collection.resolved(QUrl(resource.href)).path();
+    return path != collection.path() && path + u'/' != collection.path();
+}
+
+QByteArray stateBytes(const ServerBookState &state)
+{
+    QJsonArray cards;
+    for (const ServerCard &card : state.cards)
+        cards.append(QJsonObject{{QStringLiteral("href"), card.href},
+                                 {QStringLiteral("etag"), card.etag},
+                                 {QStringLiteral("vcard"), QString::fromUtf8(card.vcard)}});
+    const QJsonObject root{{QStringLiteral("collection"), state.collection.toString()},
+                           {QStringLiteral("user"), state.user},
+                           {QStringLiteral("cards"), cards}};
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+ServerSync failed(const QString &why)
+{
+    ServerSync out;
+    out.error = why;
+    return out;
+}
+
+// The reply as a multi-status, or why it is none.
+std::optional<DavMultistatus> multistatusOf(const DavReply &reply, QString &why)
+{
+    if (!reply.failure.isEmpty()) {
+        why = reply.failure;
+        return std::nullopt;
+    }
+    if (reply.status >= 300 && reply.status < 400) {
+        why = QStringLiteral("the server says the book has moved to %1; sync with that address").arg(reply.location);
+        return std::nullopt;
+    }
+    if (reply.status != 207) {
+        why = davStatusText(reply.status);
+        return std::nullopt;
+    }
+    return readDavMultistatus(reply.body, &why);
+}
+
+} // namespace
+
+QString serverStateFileOf(const QString &bookPath)
+{
+    return bookPath + QStringLiteral(".carddav");
+}
+
+std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error)
+{
+    QFile file(serverStateFileOf(bookPath));
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    ServerBookState state;
+    state.collection = QUrl(root.value(QStringLiteral("collection")).toString());
+    state.user = root.value(QStringLiteral("user")).toString();
+    if (!state.collection.isValid() || state.collection.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 names no server book").arg(file.fileName());
+        return std::nullopt;
+    }
+    for (const QJsonValue &value : root.value(QStringLiteral("cards")).toArray()) {
+        const QJsonObject card = value.toObject();
+        state.cards.append({card.value(QStringLiteral("href")).toString(), card.value(QStringLiteral("etag")).toString(),
+                            card.value(QStringLiteral("vcard")).toString().toUtf8()});
+    }
+    return state;
+}
+
+ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const QString &user,
+                          const QString &password, const QString &sender)
+{
+    QString why;
+    const std::optional<ServerBookState> before = readServerBookState(bookPath, &why);
+    if (!why.isEmpty())
+        return failed(why);
+    // The cards kept from the last sync, by their address on the server.
+    QHash<QString, ServerCard> kept;
+    if (before && before->collection == collection) {
+        for (const ServerCard &card : before->cards)
+            kept.insert(card.href, card);
+    }
+
+    const DavConnection server(user, password);
+    const std::optional<DavMultistatus> listing =
+        multistatusOf(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
+    if (!listing)
+        return failed(why);
+
+    ServerSync out;
+    QList<ServerCard> cards;
+    QStringList wanted;
+    for (const DavResource &resource : listing->resources) {
+        if (!isMember(resource, collection) || resource.status != 200)
+            continue;
+        const auto known = kept.constFind(resource.href);
+        if (known != kept.cend() && known->etag == resource.etag && !resource.etag.isEmpty()) {
+            cards.append(*known);
+        } else {
+            cards.append({resource.href, resource.etag, {}});
+            wanted << resource.href;
+            ++(known == kept.cend() ? out.added : out.changed);
+        }
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (std::none_of(cards.cbegin(), cards.cend(), [&](const ServerCard &c) { return c.href == it.key(); }))
+            ++out.removed;
+    }
+
+    // The new and changed cards, a batch at a time.
+    QHash<QString, DavResource> fetched;
+    for (qsizetype from = 0; from < wanted.size(); from += kCardsPerRequest) {
+        const std::optional<DavMultistatus> batch = multistatusOf(
+            server.send("REPORT", collection, multiget(wanted.mid(from, kCardsPerRequest)), {"Depth: 1"}), why);
+        if (!batch)
+            return failed(why);
+        for (const DavResource &resource : batch->resources)
+            fetched.insert(resource.href, resource);
+    }
+    QList<AddressRecord> entries;
+    for (ServerCard &card : cards) {
+        if (card.vcard.isEmpty()) {
+            const DavResource found = fetched.value(card.href);
+            if (found.status != 200 || found.addressData.isEmpty())
+                return failed(QStringLiteral("the server sent no card for %1").arg(card.href));
+            card.vcard = found.addressData;
+            if (!found.etag.isEmpty())
+                card.etag = found.etag;
+        }
+        entries << readVCards(card.vcard, sender).entries;
+    }
+
+    // The book first, then the state that says what it holds.
+    try {
+        writeAddressFile(bookPath, entries, AddressCaptions::defaults().list());
+    } catch (const FileError &error) {
+        return failed(error.message());
+    }
+    ServerBookState state{collection, user, cards};
+    if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state)); !written)
+        return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+    out.ok = true;
+    out.total = int(cards.size());
+    return out;
+}
+
+} // namespace envelopia

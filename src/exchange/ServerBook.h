@@ -1,0 +1,46 @@
+#pragma once
+// An address book kept on a contacts server (CardDAV, RFC 6352) and its
+// copy here: an ordinary book file, so every reader, printer and command
+// uses it unchanged, with a state file beside it ("BOOK.ADD.carddav") that
+// holds the collection's address, the user, and per card its address on the
+// server, its entity tag and the whole vCard as the server holds it.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <optional>
+
+namespace envelopia {
+
+struct ServerCard {
+    QString href;
+    QString etag;
+    QByteArray vcard;
+};
+
+struct ServerBookState {
+    QUrl collection;
+    QString user;
+    QList<ServerCard> cards;
+};
+
+QString serverStateFileOf(const QString &bookPath);
+// Nothing when there is no state file; the reason in `error` when it is
+// there but cannot be read.
+std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error = nullptr);
+
+struct ServerSync {
+    bool ok = false;
+    QString error; // the server's reason (or the connection's) when not
+    int added = 0, changed = 0, removed = 0, total = 0;
+};
+
+// Brings the copy up to the server's book: the members' entity tags are
+// compared with the ones kept, and only new or changed cards are fetched
+// (in batches). The book and its state are written only when everything
+// came: on any failure the copy stays as it was. `sender`: the user's
+// country code, for the order of the address lines.
+ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const QString &user,
+                          const QString &password, const QString &sender);
+
+} // namespace envelopia

@@ -1,0 +1,216 @@
+// Address books kept on a contacts server: the multi-status answers read,
+// and the copy kept in step with a real server (radicale on loopback).
+#include "addressbook/AddressBookFile.h"
+#include "exchange/DavConnection.h"
+#include "exchange/DavMultistatus.h"
+#include "exchange/RadicaleServer.h"
+#include "exchange/ServerBook.h"
+#include "support/ProgramRun.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+QByteArray card(const QString &uid, const QString &name, const QString &street)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:%2\r\nN:%2;;;;\r\n"
+                          "ADR;TYPE=HOME:;;%3;Portland;ME;04101;USA\r\nEND:VCARD\r\n")
+        .arg(uid, name, street)
+        .toUtf8();
+}
+
+QStringList namesIn(const QString &book)
+{
+    QFile file(book);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const AddressRecord &r : readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{}))
+        names << r.fields[0];
+    names.sort();
+    return names;
+}
+
+class ServerBook : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.start(&why))
+            GTEST_SKIP() << why.toStdString();
+        collection = server.makeBook(QStringLiteral("office"));
+    }
+    // Another client's change, as a plain HTTP request.
+    long otherClient(const QByteArray &method, const QString &file, const QByteArray &body = {})
+    {
+        const DavConnection other(server.user, server.password);
+        return other.send(method, collection.resolved(QUrl(file)), body, {"Content-Type: text/vcard; charset=utf-8"})
+            .status;
+    }
+    ServerSync sync(const QString &password)
+    {
+        return syncServerBook(book, collection, server.user, password, QStringLiteral("US"));
+    }
+
+    RadicaleServer server;
+    QUrl collection;
+    TempFolder dir;
+    QString book = dir.path(QStringLiteral("OFFICE.ADD"));
+};
+
+} // namespace
+
+TEST(DavMultistatus, readsTheMembersTheirTagsCardsAndGoneOnes)
+{
+    const QByteArray answer = R"(<?xml version='1.0' encoding='utf-8'?>
+<multistatus xmlns="DAV:" xmlns:CR="urn:ietf:params:xml:ns:carddav"><response><href>/alice/office/</href><propstat><prop>
+<getetag>"c0"</getetag><resourcetype><CR:addressbook /><collection /></resourcetype></prop><status>HTTP/1.1 200 OK</status>
+</propstat></response><response><href>/alice/office/ann.vcf</href><propstat><prop><getetag>"a1"</getetag>
+<CR:address-data>BEGIN:VCARD&#13;
+FN:Ann &amp; Bob&#13;
+END:VCARD&#13;
+</CR:address-data></prop><status>HTTP/1.1 200 OK</status></propstat><propstat><prop><displayname/></prop>
+<status>HTTP/1.1 404 Not Found</status></propstat></response><response><href>/alice/office/gone.vcf</href>
+<status>HTTP/1.1 404 Not Found</status></response><sync-token>http://radicale.org/ns/sync/7</sync-token></multistatus>)";
+    const std::optional<DavMultistatus> read = readDavMultistatus(answer);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->resources.size(), 3);
+    EXPECT_TRUE(read->resources[0].collection);
+    EXPECT_TRUE(read->resources[0].addressBook);
+    EXPECT_EQ(read->resources[1].href, QStringLiteral("/alice/office/ann.vcf"));
+    EXPECT_EQ(read->resources[1].etag, QStringLiteral("\"a1\""));
+    EXPECT_EQ(read->resources[1].status, 200) << "a property the server lacks does not make the card missing";
+    EXPECT_EQ(read->resources[1].addressData, QByteArray("BEGIN:VCARD\r\nFN:Ann & Bob\r\nEND:VCARD\r\n"));
+    EXPECT_EQ(read->resources[2].status, 404);
+    EXPECT_EQ(read->syncToken, QStringLiteral("http://radicale.org/ns/sync/7"));
+
+    QString why;
+    EXPECT_FALSE(readDavMultistatus("<html>Login</html>", &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("multi-status"))) << qPrintable(why);
+    EXPECT_FALSE(readDavMultistatus("<multistatus xmlns=\"DAV:\"><response>", &why));
+}
+
+TEST(DavConnection, thePasswordGoesOnlyOverTlsOrToThisComputer)
+{
+    for (const auto &[address, allowed] : {std::pair{"https://dav.example.org/alice/", true},
+                                           {"http://127.0.0.1:5232/alice/", true},
+                                           {"http://localhost/alice/", true},
+                                           {"http://[::1]:8080/", true},
+                                           {"http://dav.example.org/alice/", false},
+                                           {"http://192.168.1.20/alice/", false}})
+        EXPECT_EQ(passwordProblem(QUrl(QString::fromLatin1(address))).isEmpty(), allowed) << address;
+}
+
+TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
+{
+    // A thousand cards another client put on the server.
+    for (int i = 0; i < 1000; ++i) {
+        const QString uid = QStringLiteral("card-%1").arg(i, 4, 10, QChar(u'0'));
+        ASSERT_EQ(otherClient("PUT", uid + QStringLiteral(".vcf"),
+                              card(uid, QStringLiteral("Member %1").arg(i, 4, 10, QChar(u'0')),
+                                   QStringLiteral("%1 Elm St").arg(i + 1))),
+                  201)
+            << i;
+    }
+    const ServerSync first = sync(server.password);
+    ASSERT_TRUE(first.ok) << qPrintable(first.error);
+    EXPECT_EQ(first.total, 1000);
+    EXPECT_EQ(first.added, 1000);
+    const QStringList names = namesIn(book);
+    ASSERT_EQ(names.size(), 1000);
+    EXPECT_EQ(names.first(), QStringLiteral("Member 0000"));
+    const std::optional<ServerBookState> state = readServerBookState(book);
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->collection, collection);
+    EXPECT_EQ(state->cards.size(), 1000);
+    EXPECT_TRUE(state->cards.first().vcard.startsWith("BEGIN:VCARD")) << "the card as the server holds it";
+
+    // Another client changes one card, adds one and deletes one.
+    const long replaced = otherClient("PUT", QStringLiteral("card-0001.vcf"), card("card-0001", "Member 0001 Renamed", "9 Oak Rd"));
+    ASSERT_TRUE(replaced == 201 || replaced == 204) << replaced;
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("new-1.vcf"), card("new-1", "Newcomer", "1 New St")), 201);
+    ASSERT_EQ(otherClient("DELETE", QStringLiteral("card-0002.vcf")), 200);
+    const ServerSync second = sync(server.password);
+    ASSERT_TRUE(second.ok) << qPrintable(second.error);
+    EXPECT_EQ(second.added, 1);
+    EXPECT_EQ(second.changed, 1);
+    EXPECT_EQ(second.removed, 1);
+    EXPECT_EQ(second.total, 1000);
+    const QStringList after = namesIn(book);
+    EXPECT_TRUE(after.contains(QStringLiteral("Member 0001 Renamed")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Newcomer")));
+    EXPECT_FALSE(after.contains(QStringLiteral("Member 0002")));
+    EXPECT_FALSE(after.contains(QStringLiteral("Member 0001")));
+}
+
+TEST_F(ServerBook, aRefusedLoginOrAServerThatIsDownLeavesTheCopyAsItWas)
+{
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), card("ann", "Ann Lee", "7 Oak Rd")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    const QByteArray bookBefore = dir.read(QStringLiteral("OFFICE.ADD"));
+    const QByteArray stateBefore = dir.read(QStringLiteral("OFFICE.ADD.carddav"));
+    ASSERT_FALSE(stateBefore.isEmpty());
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "1 Elm St")), 201);
+
+    const ServerSync refused = sync(QStringLiteral("wrong"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("refused the user name or password"))) << qPrintable(refused.error);
+    server.stop();
+    const ServerSync down = sync(server.password);
+    EXPECT_FALSE(down.ok);
+    EXPECT_FALSE(down.error.isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("OFFICE.ADD")), bookBefore);
+    EXPECT_EQ(dir.read(QStringLiteral("OFFICE.ADD.carddav")), stateBefore);
+}
+
+TEST_F(ServerBook, theCommandLineMakesAndKeepsTheCopy)
+{
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), card("ann", "Ann Lee", "7 Oak Rd")), 201);
+    TempFolder home;
+    QProcessEnvironment env = childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    const auto run = [&](const QStringList &arguments, const QByteArray &input) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"), arguments);
+        program.write(input);
+        program.closeWriteChannel();
+        program.waitForFinished(60000);
+        return std::tuple{program.exitCode(), QString::fromUtf8(program.readAllStandardOutput()),
+                          QString::fromUtf8(program.readAllStandardError())};
+    };
+    // Made the copy of the server's book, the password on standard input.
+    auto [made, out, err] =
+        run({"--sync", book, "--server", collection.toString(), "--user", server.user}, server.password.toUtf8() + '\n');
+    EXPECT_EQ(made, 0) << qPrintable(err);
+    EXPECT_TRUE(out.contains(QStringLiteral("1 cards"))) << qPrintable(out);
+    EXPECT_EQ(namesIn(book), QStringList{QStringLiteral("Ann Lee")});
+
+    // Later runs need only the book; a wrong password exits 1 with the reason.
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "1 Elm St")), 201);
+    auto [refused, out2, err2] = run({"--sync", book}, "wrong\n");
+    EXPECT_EQ(refused, 1);
+    EXPECT_TRUE(err2.contains(QStringLiteral("refused the user name or password"))) << qPrintable(err2);
+    EXPECT_EQ(namesIn(book), QStringList{QStringLiteral("Ann Lee")});
+    auto [again, out3, err3] = run({"--sync", book}, server.password.toUtf8() + '\n');
+    EXPECT_EQ(again, 0) << qPrintable(err3);
+    EXPECT_EQ(namesIn(book), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bob Brown")}));
+
+    // A book of this computer is never written over; usage errors exit 2.
+    const QString mine = dir.path(QStringLiteral("MINE.ADD"));
+    writeAddressFile(mine, {}, AddressCaptions::defaults().list());
+    const QByteArray mineBefore = dir.read(QStringLiteral("MINE.ADD"));
+    auto [kept, out4, err4] = run({"--sync", mine, "--server", collection.toString(), "--user", server.user},
+                                  server.password.toUtf8() + '\n');
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(err4.contains(QStringLiteral("address book of this computer"))) << qPrintable(err4);
+    EXPECT_EQ(dir.read(QStringLiteral("MINE.ADD")), mineBefore);
+    EXPECT_EQ(std::get<0>(run({"--sync", book, "--server", collection.toString()}, {})), 2);
+    EXPECT_EQ(std::get<0>(run({"--sync"}, {})), 2);
+}
