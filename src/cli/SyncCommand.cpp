@@ -3,6 +3,8 @@
 #include "core/AppConfig.h"
 #include "core/ConfigFile.h"
 #include "core/SenderCountry.h"
+#include "exchange/CardDavDiscovery.h"
+#include "exchange/DavConnection.h"
 #include "exchange/ServerBook.h"
 
 #include <QFileInfo>
@@ -28,6 +30,9 @@ std::variant<SyncCommandLine, QString> parseSyncArguments(const QStringList &arg
                 continue;
             }
             request.server = QUrl(value, QUrl::StrictMode);
+            // A password in the address would be kept with the copy.
+            if (!request.server.userInfo().isEmpty())
+                return QStringLiteral("--server takes the address without a user or password in it; give --user");
             if (!request.server.isValid() || (request.server.scheme() != QLatin1String("https") &&
                                               request.server.scheme() != QLatin1String("http"))) {
                 return QStringLiteral("--server takes an http or https address, not \"%1\"").arg(value);
@@ -45,7 +50,7 @@ std::variant<SyncCommandLine, QString> parseSyncArguments(const QStringList &arg
     if (request.server.isEmpty() != request.user.isEmpty())
         return QStringLiteral("--server and --user go together");
     // A collection's address ends with its slash.
-    if (!request.server.isEmpty() && !request.server.path().endsWith(u'/'))
+    if (!request.server.isEmpty() && !request.server.path().isEmpty() && !request.server.path().endsWith(u'/'))
         request.server.setPath(request.server.path() + u'/');
     return request;
 }
@@ -75,9 +80,28 @@ int runSync(const SyncCommandLine &request, const AppFolders &folders, const std
             << "server's copy" << Qt::endl;
         return 1;
     }
+    const QString secret = password();
+    if (!request.server.isEmpty()) {
+        // A host alone, or the user's home: the address book is looked for.
+        const AddressBookDiscovery found = discoverAddressBooks(server, DavConnection(user, secret));
+        if (!found.error.isEmpty()) {
+            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << found.error << Qt::endl;
+            return 1;
+        }
+        if (found.books.size() != 1) {
+            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo)
+                << (found.books.isEmpty() ? QStringLiteral(" has no address book for this user")
+                                          : QStringLiteral(" has several address books; give --server one of:"))
+                << Qt::endl;
+            for (const FoundAddressBook &book : found.books)
+                err << "  " << book.url.toDisplayString(QUrl::RemoveUserInfo) << "  (" << book.name << ")" << Qt::endl;
+            return 1;
+        }
+        server = found.books.first().url;
+    }
     AppConfig config = AppConfig::defaults(folders.dataFolder);
     ConfigFile(folders.configPath).read(config);
-    const ServerSync sync = syncServerBook(request.book, server, user, password(), senderCountry(config));
+    const ServerSync sync = syncServerBook(request.book, server, user, secret, senderCountry(config));
     if (!sync.ok) {
         err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << sync.error
             << "; the copy is as it was" << Qt::endl;

@@ -101,6 +101,25 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     return reply;
 }
 
+DavReply DavConnection::sendWithinServer(const QByteArray &method, const QUrl &url, const QByteArray &body,
+                                        const QList<QByteArray> &headers, QUrl *reached) const
+{
+    QUrl at = url;
+    DavReply reply = send(method, at, body, headers);
+    for (int hops = 0; hops < 5 && reply.status >= 300 && reply.status < 400 && !reply.location.isEmpty(); ++hops) {
+        QUrl next = at.resolved(QUrl(reply.location));
+        next.setUserInfo(QString()); // the login goes by its own option, never in an address kept
+
+        if (next.scheme() != url.scheme() || next.host() != url.host() || next.port() != url.port())
+            break; // another server is never asked (nor given the password)
+        at = next;
+        reply = send(method, at, body, headers);
+    }
+    if (reached)
+        *reached = at;
+    return reply;
+}
+
 QString davStatusText(long status)
 {
     switch (status) {

@@ -28,6 +28,11 @@ public:
     // `headers` as "Name: value"; a body is sent as XML when given.
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
                   const QList<QByteArray> &headers = {}) const;
+    // The same, following a few redirects that stay on the same scheme,
+    // host and port (a server's /.well-known address, a moved collection);
+    // `reached` takes the address that answered.
+    DavReply sendWithinServer(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
+                              const QList<QByteArray> &headers = {}, QUrl *reached = nullptr) const;
 
 private:
     QString m_user;

@@ -34,6 +34,15 @@ void readProp(QXmlStreamReader &xml, DavResource &resource)
                     resource.addressBook = true;
                 xml.skipCurrentElement();
             }
+        } else if (isDav(xml, QLatin1StringView("current-user-principal")) ||
+                   (xml.namespaceUri() == kCardDav && xml.name() == QLatin1StringView("addressbook-home-set"))) {
+            QString &target = xml.namespaceUri() == kDav ? resource.principal : resource.homeSet;
+            while (xml.readNextStartElement()) {
+                if (isDav(xml, QLatin1StringView("href")) && target.isEmpty())
+                    target = xml.readElementText().trimmed();
+                else
+                    xml.skipCurrentElement();
+            }
         } else if (xml.namespaceUri() == kCardDav && xml.name() == QLatin1StringView("address-data")) {
             resource.addressData = xml.readElementText().toUtf8();
         } else {
@@ -68,6 +77,8 @@ DavResource readResponse(QXmlStreamReader &xml)
                 resource.collection = resource.collection || found.collection;
                 resource.addressBook = resource.addressBook || found.addressBook;
                 resource.displayName = found.displayName.isEmpty() ? resource.displayName : found.displayName;
+                resource.principal = found.principal.isEmpty() ? resource.principal : found.principal;
+                resource.homeSet = found.homeSet.isEmpty() ? resource.homeSet : found.homeSet;
                 if (!found.addressData.isEmpty())
                     resource.addressData = found.addressData;
             }

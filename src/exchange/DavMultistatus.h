@@ -16,6 +16,8 @@ struct DavResource {
     bool collection = false;
     bool addressBook = false;
     QString displayName;
+    QString principal; // current-user-principal's address
+    QString homeSet;   // addressbook-home-set's address
     QByteArray addressData; // the vCard, when asked for
 };
 

@@ -1,6 +1,7 @@
 // Address books kept on a contacts server: the multi-status answers read,
 // and the copy kept in step with a real server (radicale on loopback).
 #include "addressbook/AddressBookFile.h"
+#include "exchange/CardDavDiscovery.h"
 #include "exchange/DavConnection.h"
 #include "exchange/DavMultistatus.h"
 #include "exchange/RadicaleServer.h"
@@ -213,4 +214,47 @@ TEST_F(ServerBook, theCommandLineMakesAndKeepsTheCopy)
     EXPECT_EQ(dir.read(QStringLiteral("MINE.ADD")), mineBefore);
     EXPECT_EQ(std::get<0>(run({"--sync", book, "--server", collection.toString()}, {})), 2);
     EXPECT_EQ(std::get<0>(run({"--sync"}, {})), 2);
+    EXPECT_EQ(std::get<0>(run({"--sync", book, "--server", "http://alice:pw@127.0.0.1/", "--user", "alice"}, {})), 2)
+        << "a password in the address is refused, never kept";
+}
+
+TEST_F(ServerBook, theAddressBooksAreFoundFromTheServersAddressAlone)
+{
+    const DavConnection login(server.user, server.password);
+    AddressBookDiscovery found = discoverAddressBooks(server.url(QString()), login);
+    ASSERT_TRUE(found.error.isEmpty()) << qPrintable(found.error);
+    ASSERT_EQ(found.books.size(), 1);
+    EXPECT_EQ(found.books.first().url.toString(), collection.toString());
+    EXPECT_TRUE(found.books.first().name.contains(QStringLiteral("office"))) << qPrintable(found.books.first().name);
+    EXPECT_FALSE(found.books.first().url.toString().contains(server.password)) << "no password in an address";
+
+    // A second book: both are listed; an address book's own address is
+    // taken as it is.
+    const QUrl family = server.makeBook(QStringLiteral("family"));
+    found = discoverAddressBooks(server.url(QStringLiteral("/")), login);
+    ASSERT_EQ(found.books.size(), 2);
+    found = discoverAddressBooks(family, login);
+    ASSERT_EQ(found.books.size(), 1);
+    EXPECT_EQ(found.books.first().url.toString(), family.toString());
+
+    found = discoverAddressBooks(server.url(QString()), DavConnection(server.user, QStringLiteral("wrong")));
+    EXPECT_TRUE(found.books.isEmpty());
+    EXPECT_TRUE(found.error.contains(QStringLiteral("refused"))) << qPrintable(found.error);
+
+    // The command line with the host alone: several books are named, none chosen.
+    TempFolder home;
+    QProcessEnvironment env = childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"),
+                  {"--sync", book, "--server", server.url(QString()).toString(), "--user", server.user});
+    program.write(server.password.toUtf8() + '\n');
+    program.closeWriteChannel();
+    ASSERT_TRUE(program.waitForFinished(60000));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(said.contains(QStringLiteral("several address books"))) << qPrintable(said);
+    EXPECT_TRUE(said.contains(family.toString())) << qPrintable(said);
+    EXPECT_FALSE(QFile::exists(book));
 }
