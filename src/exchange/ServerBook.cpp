@@ -30,6 +30,14 @@ QByteArray multiget(const QStringList &hrefs)
     return body + "</c:addressbook-multiget>";
 }
 
+QByteArray syncCollection(const QString &token)
+{
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<d:sync-collection xmlns:d="DAV:"><d:sync-token>)" +
+           token.toHtmlEscaped().toUtf8() + R"(</d:sync-token><d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop>
+</d:sync-collection>)";
+}
+
 // The members of the collection: every resource but the collection itself
 // and any collection inside it.
 bool isMember(const DavResource &resource, const QUrl &collection)
@@ -49,8 +57,54 @@ QByteArray stateBytes(const ServerBookState &state)
                                  {QStringLiteral("vcard"), QString::fromUtf8(card.vcard)}});
     const QJsonObject root{{QStringLiteral("collection"), state.collection.toString()},
                            {QStringLiteral("user"), state.user},
+                           {QStringLiteral("syncToken"), state.syncToken},
                            {QStringLiteral("cards"), cards}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+// What the server says is there: every member (a whole listing), or only
+// those changed and gone since a token (`whole` false).
+struct Listing {
+    QList<DavResource> present;
+    QStringList gone;
+    QString token;
+    bool whole = true;
+};
+
+std::optional<DavMultistatus> multistatusOf(const DavReply &reply, QString &why);
+
+// The changes since `token` (all members for an empty one), following a
+// truncated answer (507 on the collection) from the token it gives;
+// nothing when the server has no sync report or refuses the token.
+std::optional<Listing> changesSince(const DavConnection &server, const QUrl &collection, QString token)
+{
+    Listing out;
+    out.whole = token.isEmpty();
+    for (int round = 0; round < 1000; ++round) {
+        QString why;
+        const std::optional<DavMultistatus> answer =
+            multistatusOf(server.send("REPORT", collection, syncCollection(token), {"Depth: 1"}), why);
+        if (!answer)
+            return std::nullopt;
+        bool truncated = false;
+        for (const DavResource &resource : answer->resources) {
+            const bool self = !isMember(resource, collection) && !resource.collection;
+            if (resource.status == 507 && (self || resource.collection)) {
+                truncated = true;
+            } else if (resource.status == 404) {
+                out.gone << resource.href;
+            } else if (isMember(resource, collection) && resource.status == 200) {
+                out.present << resource;
+            }
+        }
+        if (answer->syncToken.isEmpty())
+            return std::nullopt;
+        token = answer->syncToken;
+        if (!truncated)
+            break;
+    }
+    out.token = token;
+    return out;
 }
 
 ServerSync failed(const QString &why)
@@ -99,6 +153,7 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
     ServerBookState state;
     state.collection = QUrl(root.value(QStringLiteral("collection")).toString());
     state.user = root.value(QStringLiteral("user")).toString();
+    state.syncToken = root.value(QStringLiteral("syncToken")).toString();
     if (!state.collection.isValid() || state.collection.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1 names no server book").arg(file.fileName());
@@ -127,29 +182,57 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     }
 
     const DavConnection server(user, password);
-    const std::optional<DavMultistatus> listing =
-        multistatusOf(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
+    // What changed since the last sync, else everything there is: by the
+    // sync report, else by a listing of the members.
+    const QString token = before && before->collection == collection ? before->syncToken : QString();
+    std::optional<Listing> listing = token.isEmpty() ? std::nullopt : changesSince(server, collection, token);
     if (!listing)
-        return failed(why);
-
-    ServerSync out;
-    QList<ServerCard> cards;
-    QStringList wanted;
-    for (const DavResource &resource : listing->resources) {
-        if (!isMember(resource, collection) || resource.status != 200)
-            continue;
-        const auto known = kept.constFind(resource.href);
-        if (known != kept.cend() && known->etag == resource.etag && !resource.etag.isEmpty()) {
-            cards.append(*known);
-        } else {
-            cards.append({resource.href, resource.etag, {}});
-            wanted << resource.href;
-            ++(known == kept.cend() ? out.added : out.changed);
+        listing = changesSince(server, collection, QString());
+    if (!listing) {
+        const std::optional<DavMultistatus> members =
+            multistatusOf(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
+        if (!members)
+            return failed(why);
+        listing = Listing{};
+        for (const DavResource &resource : members->resources) {
+            if (isMember(resource, collection) && resource.status == 200)
+                listing->present << resource;
         }
     }
-    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-        if (std::none_of(cards.cbegin(), cards.cend(), [&](const ServerCard &c) { return c.href == it.key(); }))
-            ++out.removed;
+
+    ServerSync out;
+    // A whole listing is the book; changes apply to the cards kept.
+    QList<ServerCard> cards;
+    if (!listing->whole && before) {
+        for (const ServerCard &card : before->cards) {
+            if (!listing->gone.contains(card.href))
+                cards.append(card);
+            else
+                ++out.removed;
+        }
+    }
+    QStringList wanted;
+    for (const DavResource &resource : listing->present) {
+        const auto known = kept.constFind(resource.href);
+        const bool same = known != kept.cend() && known->etag == resource.etag && !resource.etag.isEmpty();
+        const auto at = std::find_if(cards.begin(), cards.end(), [&](const ServerCard &c) { return c.href == resource.href; });
+        if (same) {
+            if (at == cards.end())
+                cards.append(*known);
+            continue;
+        }
+        if (at != cards.end())
+            *at = {resource.href, resource.etag, {}};
+        else
+            cards.append({resource.href, resource.etag, {}});
+        wanted << resource.href;
+        ++(known == kept.cend() ? out.added : out.changed);
+    }
+    if (listing->whole) {
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+            if (std::none_of(cards.cbegin(), cards.cend(), [&](const ServerCard &c) { return c.href == it.key(); }))
+                ++out.removed;
+        }
     }
 
     // The new and changed cards, a batch at a time.
@@ -181,7 +264,7 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     } catch (const FileError &error) {
         return failed(error.message());
     }
-    ServerBookState state{collection, user, cards};
+    ServerBookState state{collection, user, cards, listing->token};
     if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state)); !written)
         return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
     out.ok = true;

@@ -22,6 +22,7 @@ struct ServerBookState {
     QUrl collection;
     QString user;
     QList<ServerCard> cards;
+    QString syncToken; // the collection's state at the last sync (RFC 6578); empty: none
 };
 
 QString serverStateFileOf(const QString &bookPath);
@@ -35,9 +36,10 @@ struct ServerSync {
     int added = 0, changed = 0, removed = 0, total = 0;
 };
 
-// Brings the copy up to the server's book: the members' entity tags are
-// compared with the ones kept, and only new or changed cards are fetched
-// (in batches). The book and its state are written only when everything
+// Brings the copy up to the server's book: the server is asked what changed
+// since the last sync (sync-collection with the kept token, following a
+// truncated answer), else the members' entity tags are compared with the
+// ones kept; only new or changed cards are fetched (in batches). The book and its state are written only when everything
 // came: on any failure the copy stays as it was. `sender`: the user's
 // country code, for the order of the address lines.
 ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const QString &user,

@@ -131,6 +131,7 @@ TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
     EXPECT_EQ(state->collection, collection);
     EXPECT_EQ(state->cards.size(), 1000);
     EXPECT_TRUE(state->cards.first().vcard.startsWith("BEGIN:VCARD")) << "the card as the server holds it";
+    EXPECT_FALSE(state->syncToken.isEmpty()) << "the next sync asks for the changes since this one";
 
     // Another client changes one card, adds one and deletes one.
     const long replaced = otherClient("PUT", QStringLiteral("card-0001.vcf"), card("card-0001", "Member 0001 Renamed", "9 Oak Rd"));
@@ -148,6 +149,18 @@ TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
     EXPECT_TRUE(after.contains(QStringLiteral("Newcomer")));
     EXPECT_FALSE(after.contains(QStringLiteral("Member 0002")));
     EXPECT_FALSE(after.contains(QStringLiteral("Member 0001")));
+    EXPECT_NE(readServerBookState(book)->syncToken, state->syncToken);
+
+    // A token the server no longer knows: the whole book is compared again.
+    QByteArray tampered = dir.read(QStringLiteral("OFFICE.ADD.carddav"));
+    tampered.replace(readServerBookState(book)->syncToken.toUtf8(), "http://radicale.org/ns/sync/unknown");
+    dir.write(QStringLiteral("OFFICE.ADD.carddav"), tampered);
+    ASSERT_EQ(otherClient("DELETE", QStringLiteral("card-0003.vcf")), 200);
+    const ServerSync third = sync(server.password);
+    ASSERT_TRUE(third.ok) << qPrintable(third.error);
+    EXPECT_EQ(third.removed, 1);
+    EXPECT_EQ(third.added + third.changed, 0) << "unchanged cards are not fetched again";
+    EXPECT_EQ(namesIn(book).size(), 999);
 }
 
 TEST_F(ServerBook, aRefusedLoginOrAServerThatIsDownLeavesTheCopyAsItWas)
