@@ -108,7 +108,11 @@ int runSync(const SyncCommandLine &request, const AppFolders &folders, const std
         return 1;
     }
     out << request.book << ": " << sync.total << " cards from " << server.toDisplayString(QUrl::RemoveUserInfo) << " ("
-        << sync.added << " new, " << sync.changed << " changed, " << sync.removed << " removed)" << Qt::endl;
+        << sync.added << " new, " << sync.changed << " changed, " << sync.removed << " removed; " << sync.sent
+        << " changes of this copy sent)" << Qt::endl;
+    if (sync.conflicts > 0)
+        err << "envelopia: " << sync.conflicts << " cards were changed on the server too: the server's cards are kept, "
+            << "and the changes made here are beside them, marked \"(conflict)\"" << Qt::endl;
     return 0;
 }
 

@@ -63,7 +63,10 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     std::unique_ptr<curl_slist, ListFree> list;
     for (const QByteArray &header : headers)
         list.reset(curl_slist_append(list.release(), header.constData()));
-    if (!body.isEmpty())
+    const bool typed = std::any_of(headers.cbegin(), headers.cend(), [](const QByteArray &h) {
+        return h.toLower().startsWith("content-type:");
+    });
+    if (!body.isEmpty() && !typed)
         list.reset(curl_slist_append(list.release(), "Content-Type: application/xml; charset=utf-8"));
     const QByteArray address = url.toEncoded();
     const QByteArray user = m_user.toUtf8();

@@ -5,6 +5,7 @@
 #include "common/FileError.h"
 #include "exchange/DavConnection.h"
 #include "exchange/DavMultistatus.h"
+#include "exchange/ServerCardEdit.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
 
 namespace envelopia {
 namespace {
@@ -132,6 +134,125 @@ std::optional<DavMultistatus> multistatusOf(const DavReply &reply, QString &why)
     return readDavMultistatus(reply.body, &why);
 }
 
+// The entry each kept card gives (none for a card without a name).
+std::optional<AddressRecord> entryOf(const ServerCard &card, const QString &sender)
+{
+    const VCardReading read = readVCards(card.vcard, sender);
+    return read.entries.isEmpty() ? std::nullopt : std::optional<AddressRecord>(read.entries.first());
+}
+
+struct Pushed {
+    int sent = 0;
+    int conflicts = 0;
+    QString error; // the first refusal or failure; what came before it is sent
+};
+
+// The changes made to the copy since the last sync, sent to the server:
+// an entry no card gives is new (PUT, If-None-Match), an entry whose name
+// line a card still gives but whose other lines differ is that card edited
+// (PUT, If-Match of its tag), a card no entry gives any more was deleted
+// (DELETE, If-Match). A card changed on the server meanwhile (412) is never
+// overwritten: the user's edit goes beside it as a card of its own, its
+// name marked as a conflict. `state` takes what was sent.
+Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, ServerBookState &state,
+                        const QString &sender)
+{
+    Pushed out;
+    QFile file(bookPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("%1: %2").arg(bookPath, file.errorString());
+        return out;
+    }
+    const std::optional<QList<AddressRecord>> local = readAddressRecords(file.readAll());
+    if (!local) {
+        out.error = QStringLiteral("%1 is not an Envelopia address book").arg(bookPath);
+        return out;
+    }
+    QList<std::optional<AddressRecord>> given;
+    for (const ServerCard &card : state.cards)
+        given << entryOf(card, sender);
+    QList<bool> matched(state.cards.size(), false);
+    QList<AddressRecord> unmatched;
+    for (const AddressRecord &entry : *local) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < given.size() && at < 0; ++i) {
+            if (!matched[i] && given[i] && given[i]->fields == entry.fields)
+                at = i;
+        }
+        if (at >= 0)
+            matched[at] = true;
+        else
+            unmatched << entry;
+    }
+    const auto put = [&](const QUrl &url, const QByteArray &card, const QByteArray &condition) {
+        return server.send("PUT", url, card, {condition, "Content-Type: text/vcard; charset=utf-8"});
+    };
+    const auto sendNew = [&](AddressRecord entry, bool conflict) -> bool {
+        if (conflict)
+            entry.fields[0] = AddressRecord::fitted(entry.fields[0] + QStringLiteral(" (conflict)"));
+        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QUrl url = state.collection.resolved(QUrl(uid + QStringLiteral(".vcf")));
+        const QByteArray card = newServerCard(entry, uid, sender);
+        const DavReply reply = put(url, card, "If-None-Match: *");
+        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
+            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            return false;
+        }
+        state.cards.append({url.path(), QString(), card});
+        ++out.sent;
+        return true;
+    };
+    for (const AddressRecord &entry : std::as_const(unmatched)) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < given.size() && at < 0; ++i) {
+            if (!matched[i] && given[i] && given[i]->fields[0] == entry.fields[0])
+                at = i;
+        }
+        if (at < 0) {
+            if (!sendNew(entry, false))
+                return out;
+            continue;
+        }
+        matched[at] = true;
+        ServerCard &card = state.cards[at];
+        const QByteArray edited = editedServerCard(card.vcard, *given[at], entry, sender);
+        const DavReply reply = put(state.collection.resolved(QUrl(card.href)), edited, "If-Match: " + card.etag.toUtf8());
+        if (reply.status == 412) {
+            // Changed on the server meanwhile: both are kept.
+            ++out.conflicts;
+            if (!sendNew(entry, true))
+                return out;
+            continue;
+        }
+        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
+            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            return out;
+        }
+        card.vcard = edited;
+        card.etag.clear(); // fetched again with the server's own tag
+        ++out.sent;
+    }
+    // Cards whose entries were deleted here (a card without a name has no
+    // entry to delete and stays).
+    for (qsizetype i = state.cards.size() - 1; i >= 0; --i) {
+        if (i >= matched.size() || matched[i] || !given[i])
+            continue;
+        const DavReply reply = server.send("DELETE", state.collection.resolved(QUrl(state.cards[i].href)), {},
+                                           {"If-Match: " + state.cards[i].etag.toUtf8()});
+        if (reply.status == 412) {
+            ++out.conflicts; // changed there meanwhile: it stays, and comes back at the pull
+            continue;
+        }
+        if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
+            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            return out;
+        }
+        state.cards.removeAt(i);
+        ++out.sent;
+    }
+    return out;
+}
+
 } // namespace
 
 QString serverStateFileOf(const QString &bookPath)
@@ -171,9 +292,24 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
                           const QString &password, const QString &sender)
 {
     QString why;
-    const std::optional<ServerBookState> before = readServerBookState(bookPath, &why);
+    std::optional<ServerBookState> before = readServerBookState(bookPath, &why);
     if (!why.isEmpty())
         return failed(why);
+    const DavConnection server(user, password);
+    // What was changed here goes first; the pull then brings the server's
+    // book, those changes included. A change that could not be sent stays in
+    // the copy (and so waits for the next sync, also after a restart).
+    int sent = 0;
+    int conflicts = 0;
+    if (before && before->collection == collection && QFile::exists(bookPath)) {
+        const Pushed pushed = pushLocalChanges(server, bookPath, *before, sender);
+        sent = pushed.sent;
+        conflicts = pushed.conflicts;
+        if (pushed.sent > 0 || pushed.conflicts > 0)
+            writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
+        if (!pushed.error.isEmpty())
+            return failed(pushed.error + QStringLiteral("; the changes not sent stay in the copy"));
+    }
     // The cards kept from the last sync, by their address on the server.
     QHash<QString, ServerCard> kept;
     if (before && before->collection == collection) {
@@ -181,7 +317,6 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             kept.insert(card.href, card);
     }
 
-    const DavConnection server(user, password);
     // What changed since the last sync, else everything there is: by the
     // sync report, else by a listing of the members.
     const QString token = before && before->collection == collection ? before->syncToken : QString();
@@ -269,6 +404,8 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
     out.ok = true;
     out.total = int(cards.size());
+    out.sent = sent;
+    out.conflicts = conflicts;
     return out;
 }
 

@@ -33,10 +33,13 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
 struct ServerSync {
     bool ok = false;
     QString error; // the server's reason (or the connection's) when not
-    int added = 0, changed = 0, removed = 0, total = 0;
+    int added = 0, changed = 0, removed = 0, total = 0; // as the server's book came
+    int sent = 0;      // changes made here that went to the server
+    int conflicts = 0; // edits of cards changed there meanwhile, kept beside them
 };
 
-// Brings the copy up to the server's book: the server is asked what changed
+// Sends what was changed in the copy since the last sync (see the pushing in
+// the source), then brings the copy up to the server's book: the server is asked what changed
 // since the last sync (sync-collection with the kept token, following a
 // truncated answer), else the members' entity tags are compared with the
 // ones kept; only new or changed cards are fetched (in batches). The book and its state are written only when everything

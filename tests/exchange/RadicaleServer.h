@@ -19,21 +19,29 @@ class RadicaleServer {
 public:
     ~RadicaleServer() { stop(); }
 
+    // Started again after stop() on `port`, with the same storage.
+    bool restart(int samePort, QString *why) { return launch(samePort, why); }
+
     // False, with the reason, when radicale is missing or does not start.
-    bool start(QString *why)
+    bool start(QString *why) { return launch(0, why); }
+
+private:
+    bool launch(int wantedPort, QString *why)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
         if (program.isEmpty()) {
             *why = QStringLiteral("radicale is not installed (scripts/install-deps.sh installs it)");
             return false;
         }
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0)) {
-            *why = QStringLiteral("no free loopback port");
-            return false;
+        if (wantedPort == 0) {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost, 0)) {
+                *why = QStringLiteral("no free loopback port");
+                return false;
+            }
+            wantedPort = probe.serverPort();
         }
-        port = probe.serverPort();
-        probe.close();
+        port = wantedPort;
         m_dir.write(QStringLiteral("users"), user.toUtf8() + ':' + password.toUtf8() + '\n');
         QDir().mkpath(m_dir.path(QStringLiteral("store/collection-root")));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -56,6 +64,7 @@ public:
         return false;
     }
 
+public:
     void stop()
     {
         if (m_process.state() != QProcess::NotRunning) {

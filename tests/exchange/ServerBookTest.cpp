@@ -6,6 +6,7 @@
 #include "exchange/DavMultistatus.h"
 #include "exchange/RadicaleServer.h"
 #include "exchange/ServerBook.h"
+#include "exchange/ServerCardEdit.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -270,4 +271,155 @@ TEST_F(ServerBook, theAddressBooksAreFoundFromTheServersAddressAlone)
     EXPECT_TRUE(said.contains(QStringLiteral("several address books"))) << qPrintable(said);
     EXPECT_TRUE(said.contains(family.toString())) << qPrintable(said);
     EXPECT_FALSE(QFile::exists(book));
+}
+
+namespace {
+
+// The entries of a book file, and the same written back.
+QList<AddressRecord> entriesIn(const QString &book)
+{
+    QFile file(book);
+    return file.open(QIODevice::ReadOnly) ? readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{})
+                                          : QList<AddressRecord>{};
+}
+
+} // namespace
+
+TEST_F(ServerBook, changesMadeHereGoToTheServerKeepingEveryOtherPropertyOfTheCard)
+{
+    const QByteArray rich = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+                            "ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\nTEL;TYPE=CELL:555-0101\r\n"
+                            "BDAY:1980-04-01\r\nPHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
+                            " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\n"
+                            "item1.X-ABLabel:Cottage\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n";
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), rich), 201);
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "1 Elm St")), 201);
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("cy.vcf"), card("cy", "Cy Young", "3 Elm St")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    // The card as the server holds it (it writes cards in its own way).
+    const DavConnection other(server.user, server.password);
+    const QByteArray annBefore = other.send("GET", collection.resolved(QUrl(QStringLiteral("ann.vcf")))).body;
+    ASSERT_TRUE(annBefore.contains("BDAY")) << annBefore.constData();
+
+    // Here: Ann moves, Cy is deleted, Dee is added.
+    QList<AddressRecord> entries = entriesIn(book);
+    ASSERT_EQ(entries.size(), 3);
+    for (AddressRecord &e : entries) {
+        if (e.fields[0] == QLatin1String("Ann Lee"))
+            e.fields[1] = QStringLiteral("12 Pine Ave");
+    }
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const AddressRecord &e) { return e.fields[0] == QLatin1String("Cy Young"); }),
+                  entries.end());
+    AddressRecord dee;
+    dee.fields[0] = QStringLiteral("Dee Park");
+    dee.fields[1] = QStringLiteral("4 Elm St");
+    dee.fields[2] = QStringLiteral("Portland, ME 04101");
+    entries << dee;
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+
+    const ServerSync pushed = sync(server.password);
+    ASSERT_TRUE(pushed.ok) << qPrintable(pushed.error);
+    EXPECT_EQ(pushed.sent, 3);
+    EXPECT_EQ(namesIn(book), (QStringList{"Ann Lee", "Bob Brown", "Dee Park"}));
+
+    // On the server: Ann's card moved, every other line of it (the photo's
+    // folded lines included) as the server held it.
+    const QByteArray ann = other.send("GET", collection.resolved(QUrl(QStringLiteral("ann.vcf")))).body;
+    EXPECT_TRUE(ann.contains("12 Pine Ave")) << ann.constData();
+    QByteArray logical;
+    for (const QByteArray &line : annBefore.split('\n')) {
+        if (line.startsWith(' ') || line.startsWith('\t')) {
+            logical += line + '\n';
+            continue;
+        }
+        QByteArray name = logical.left(logical.indexOf(':')).toUpper();
+        name = name.left(name.indexOf(';') < 0 ? name.size() : name.indexOf(';'));
+        if (!logical.isEmpty() && name != "FN" && name != "N" && name != "ADR" && name != "LABEL") {
+            EXPECT_TRUE(ann.contains(logical)) << logical.constData();
+        }
+        logical = line + '\n';
+    }
+    for (const char *property : {"BDAY", "PHOTO", "X-SHOE-SIZE", "X-ABLABEL", "UID:ANN"})
+        EXPECT_TRUE(ann.toUpper().contains(property)) << property;
+    EXPECT_EQ(other.send("GET", collection.resolved(QUrl(QStringLiteral("cy.vcf")))).status, 404);
+
+    // Ann changed on the server and here at once: both are kept.
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "99 Server Rd")) / 100, 2);
+    entries = entriesIn(book);
+    for (AddressRecord &e : entries) {
+        if (e.fields[0] == QLatin1String("Bob Brown"))
+            e.fields[1] = QStringLiteral("5 Local Ln");
+    }
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    const ServerSync both = sync(server.password);
+    ASSERT_TRUE(both.ok) << qPrintable(both.error);
+    EXPECT_EQ(both.conflicts, 1);
+    QStringList streets;
+    for (const AddressRecord &e : entriesIn(book))
+        streets << e.fields[0] + u'/' + e.fields[1];
+    EXPECT_TRUE(streets.contains(QStringLiteral("Bob Brown/99 Server Rd"))) << qPrintable(streets.join(u','));
+    EXPECT_TRUE(streets.contains(QStringLiteral("Bob Brown (conflict)/5 Local Ln"))) << qPrintable(streets.join(u','));
+}
+
+TEST_F(ServerBook, changesMadeWhileTheServerIsDownWaitInTheCopy)
+{
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), card("ann", "Ann Lee", "7 Oak Rd")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    QList<AddressRecord> entries = entriesIn(book);
+    AddressRecord eve;
+    eve.fields[0] = QStringLiteral("Eve Offline");
+    eve.fields[1] = QStringLiteral("6 Elm St");
+    entries << eve;
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+
+    const int port = server.port;
+    server.stop();
+    EXPECT_FALSE(sync(server.password).ok);
+    EXPECT_TRUE(namesIn(book).contains(QStringLiteral("Eve Offline"))) << "the change waits in the copy";
+
+    // The server back (on the same port, its storage kept): the change goes.
+    QString why;
+    ASSERT_TRUE(server.restart(port, &why)) << qPrintable(why);
+    const ServerSync later = sync(server.password);
+    ASSERT_TRUE(later.ok) << qPrintable(later.error);
+    EXPECT_EQ(later.sent, 1);
+    EXPECT_EQ(namesIn(book), (QStringList{"Ann Lee", "Eve Offline"}));
+}
+
+TEST(ServerCardEdit, onlyThePropertiesOfTheChangedPartAreWrittenAnew)
+{
+    const QByteArray stored = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
+                              "ORG:Lee & Co\r\nitem1.ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\n"
+                              "item1.X-ABLabel:Cottage\r\nTEL;TYPE=CELL:555-0101\r\nBDAY:1980-04-01\r\n"
+                              "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
+                              " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n";
+    AddressRecord before;
+    before.fields[0] = QStringLiteral("Ann Lee");
+    before.fields[1] = QStringLiteral("7 Oak Rd");
+    before.fields[2] = QStringLiteral("Portland, ME 04101");
+    before.fields[5] = QStringLiteral("555-0101");
+
+    // The street changed: name and address lines anew, all else as stored.
+    AddressRecord moved = before;
+    moved.fields[1] = QStringLiteral("12 Pine Ave");
+    const QByteArray edited = editedServerCard(stored, before, moved, QStringLiteral("US"));
+    EXPECT_TRUE(edited.contains("12 Pine Ave")) << edited.constData();
+    EXPECT_FALSE(edited.contains("7 Oak Rd")) << edited.constData();
+    for (const char *kept : {"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\n", "ORG:Lee & Co\r\n", "item1.X-ABLabel:Cottage\r\n",
+                             "TEL;TYPE=CELL:555-0101\r\nBDAY:1980-04-01\r\n",
+                             "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
+                             " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n"})
+        EXPECT_TRUE(edited.contains(kept)) << kept;
+
+    // Nothing changed: the card comes back byte for byte.
+    EXPECT_EQ(editedServerCard(stored, before, before, QStringLiteral("US")), stored);
+
+    // Only the telephone changed: the address lines stay as stored.
+    AddressRecord called = before;
+    called.fields[5] = QStringLiteral("555-0199");
+    const QByteArray phoned = editedServerCard(stored, before, called, QStringLiteral("US"));
+    EXPECT_TRUE(phoned.contains("item1.ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\n"));
+    EXPECT_TRUE(phoned.contains("555-0199"));
+    EXPECT_FALSE(phoned.contains("555-0101"));
 }
