@@ -8,6 +8,7 @@
 #include "addressbook/ui/GetReturnAddressForm.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "envelope/ui/MainForm.h"
+#include "exchange/ui/AddressExchange.h"
 #include "labels/SheetCatalogue.h"
 #include "labels/ui/ChoozLabelForm.h"
 #include "labels/ui/LabelTypeButtons.h"
@@ -51,6 +52,8 @@ protected:
         m_seen.clear();
         auto main = open();
         auto *windows = new LabelWindows(*main, context);
+        // As the program's start wires them: the address exchange's windows.
+        new AddressExchange(*main->addressBook(), context);
         whenModal<TChoozLabelForm>([this](TChoozLabelForm *chooser) {
             see(chooser);
             chooser->typeButtons()->button(1)->click();

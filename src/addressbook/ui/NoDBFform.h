@@ -112,6 +112,10 @@ signals:
     // exchange.
     void importRequested();
     void exportRequested();
+    // "Open Address Book on a Server..." and "Sync with Server": the books
+    // kept on a contacts server belong with the address exchange.
+    void serverBookRequested();
+    void syncRequested();
     // "Address Book & Configuration File Locations": the main window shows them.
     void locationsRequested();
 

@@ -176,6 +176,9 @@ void TNoDBFform::buildMenus()
     item(file, "&Export Data", [this] { emit exportRequested(); });
     item(file, "&Merge with another Address Book", [this] { MergeWithAnotherBook(); });
     file->addSeparator();
+    item(file, "Open Address Book on a Ser&ver...", [this] { emit serverBookRequested(); });
+    item(file, "S&ync with Server", [this] { emit syncRequested(); });
+    file->addSeparator();
     item(file, "E&Xit", [this] { close(); });
 
     QMenu *sort = menuBar()->addMenu(QStringLiteral("Sor&t"));

@@ -2,7 +2,9 @@
 // The address book window's exchange commands that belong to the address
 // exchange (the import and export windows). Connected to the window where both are
 // known (the program's start, or a test).
+#include <QHash>
 #include <QObject>
+#include <QUrl>
 
 namespace envelopia {
 
@@ -16,10 +18,19 @@ public:
 
     void ImportClick();
     void ExportClick();
+    // A book of a contacts server: found, copied here, made the current one.
+    void ServerBookClick();
+    // The current book's copy brought up to date (changes here sent first).
+    void SyncClick();
 
 private:
+    bool syncInto(const QString &path, const QUrl &collection, const QString &user, const QString &password);
+
     TNoDBFform &m_book;
     AppContext &m_context;
+    // Passwords given this run, by collection: a sync asks once a run. They
+    // are never written anywhere.
+    QHash<QUrl, QString> m_passwords;
 };
 
 } // namespace envelopia

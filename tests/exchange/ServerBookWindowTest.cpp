@@ -1,0 +1,109 @@
+// The address book window with a book kept on a contacts server: opened
+// from the server's address, then brought up to date (a real server,
+// radicale, on loopback).
+#include "addressbook/AddressBookFile.h"
+#include "addressbook/ui/NoDBFform.h"
+#include "exchange/DavConnection.h"
+#include "exchange/RadicaleServer.h"
+#include "exchange/ServerBook.h"
+#include "exchange/ui/AddressExchange.h"
+#include "exchange/ui/ServerBookForm.h"
+#include "support/AddressFixtures.h"
+#include "support/ContextFixture.h"
+#include "support/WhenModal.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+using namespace envelopia::test;
+
+namespace {
+
+class ServerBookWindow : public ContextFixture {
+protected:
+    void SetUp() override
+    {
+        QString why;
+        if (!server.start(&why))
+            GTEST_SKIP() << why.toStdString();
+        office = server.makeBook(QStringLiteral("office"));
+        QDir().mkpath(folders.dataFolder);
+        const QString mine = folders.dataFile(QStringLiteral("CLUB.ADD"));
+        writeAddressFile(mine, {entry({"Mary Smith", "1212 Elm St"})}, AddressCaptions::defaults().list());
+        context.settings.addressFileName = mine;
+    }
+    void put(const QString &file, const QByteArray &card)
+    {
+        const DavConnection other(server.user, server.password);
+        ASSERT_EQ(other.send("PUT", office.resolved(QUrl(file)), card, {"Content-Type: text/vcard"}).status / 100, 2);
+    }
+    // Answers the server window: the host alone, the login, and the book
+    // named `choose` when several are offered.
+    void answerServerWindow(const QString &password, const QString &choose = {})
+    {
+        whenModal<ServerBookForm>([this, password, choose](ServerBookForm *form) {
+            form->serverField()->setText(server.url(QStringLiteral("/")).toString());
+            form->userField()->setText(server.user);
+            form->passwordField()->setText(password);
+            EXPECT_EQ(form->passwordField()->echoMode(), QLineEdit::Password);
+            form->accept();
+            if (!choose.isEmpty()) {
+                whenModal<ServerBookForm>([choose](ServerBookForm *again) {
+                    const auto found = again->bookList()->findItems(choose, Qt::MatchContains);
+                    ASSERT_FALSE(found.isEmpty());
+                    again->bookList()->setCurrentItem(found.first());
+                    again->accept();
+                });
+            }
+        });
+    }
+
+    RadicaleServer server;
+    QUrl office;
+};
+
+QByteArray card(const char *uid, const char *name)
+{
+    return QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:") + uid + "\r\nFN:" + name + "\r\nN:" + name +
+           ";;;;\r\nADR:;;1 Elm St;Portland;ME;04101;USA\r\nEND:VCARD\r\n";
+}
+
+} // namespace
+
+TEST_F(ServerBookWindow, aServerBookIsOpenedFromTheHostAndSyncedLater)
+{
+    put(QStringLiteral("ann.vcf"), card("ann", "Ann Lee"));
+    server.makeBook(QStringLiteral("family"));
+    TNoDBFform window(context);
+    window.show();
+    auto *exchange = new AddressExchange(window, context);
+
+    // A wrong password: said, and the window keeps its book.
+    answerServerWindow(QStringLiteral("wrong"));
+    exchange->ServerBookClick();
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("refused"))) << qPrintable(dialogs.requests.last().text);
+    EXPECT_TRUE(window.currentBook().endsWith(QStringLiteral("CLUB.ADD")));
+
+    // Two books there: the one chosen is copied into the data folder and opened.
+    answerServerWindow(server.password, QStringLiteral("/office/"));
+    exchange->ServerBookClick();
+    EXPECT_TRUE(window.currentBook().startsWith(folders.dataFolder)) << qPrintable(window.currentBook());
+    EXPECT_TRUE(QFileInfo::exists(serverStateFileOf(window.currentBook())));
+    ASSERT_EQ(window.rowCount(), 1);
+    EXPECT_EQ(window.rowText(0), QStringLiteral("Ann Lee"));
+
+    // Another client adds a card; Sync with Server (the password given this
+    // run) shows it.
+    put(QStringLiteral("bob.vcf"), card("bob", "Bob Brown"));
+    for (QAction *a : window.findChildren<QAction *>()) {
+        if (a->text() == QLatin1String("S&ync with Server"))
+            a->trigger();
+    }
+    ASSERT_EQ(window.rowCount(), 2);
+    EXPECT_EQ(window.rowText(1), QStringLiteral("Bob Brown"));
+}
