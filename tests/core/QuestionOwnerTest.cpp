@@ -45,10 +45,14 @@ TEST(QuestionOwner, aQuestionBelongsToTheWindowThatAsksIt)
     main.AddressCMDClick();
     TNoDBFform *book = main.addressBook();
 
-    // Each window, active, asks; the question's window is noted and closed.
-    const auto ownerOfQuestion = [](QWidget *window, const std::function<void()> &ask) {
+    // Each window, active, asks (or asks just after the activation left it,
+    // as when a dialog has just closed); the question's window is noted and
+    // closed.
+    const auto ownerOf = [](QWidget *window, bool betweenActivations, const std::function<void()> &ask) {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        if (betweenActivations)
+            QApplication::setActiveWindow(nullptr);
         QWidget *owner = nullptr;
         whenModal<TaskDialog>([&owner](TaskDialog *question) {
             owner = question->parentWidget();
@@ -56,26 +60,19 @@ TEST(QuestionOwner, aQuestionBelongsToTheWindowThatAsksIt)
         });
         ask();
         return owner;
+    };
+    const auto ownerOfQuestion = [&ownerOf](QWidget *window, const std::function<void()> &ask) {
+        return ownerOf(window, false, ask);
+    };
+    const auto askedBetween = [&ownerOf](QWidget *window, const std::function<void()> &ask) {
+        return ownerOf(window, true, ask);
     };
     EXPECT_EQ(ownerOfQuestion(book, [book] { book->DeleteClick(); }), book);
     EXPECT_EQ(ownerOfQuestion(labels, [labels] { labels->ClearSheetClick(); labels->PrintClick(); }), labels);
     EXPECT_EQ(ownerOfQuestion(&main, [&main] { main.addressBook()->DeleteClick(); }), &main)
         << "asked while the main window is active";
 
-    // Asked while no window is active (a dialog has just closed and the
-    // activation has not come back yet): the window the user was in.
-    const auto askedBetween = [](QWidget *window, const std::function<void()> &ask) {
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-        QApplication::setActiveWindow(nullptr);
-        QWidget *owner = nullptr;
-        whenModal<TaskDialog>([&owner](TaskDialog *question) {
-            owner = question->parentWidget();
-            question->reject();
-        });
-        ask();
-        return owner;
-    };
+    // Asked while no window is active: the window the user was in.
     EXPECT_EQ(askedBetween(labels, [labels] { labels->PrintClick(); }), labels);
     EXPECT_EQ(askedBetween(book, [book] { book->DeleteClick(); }), book);
 }

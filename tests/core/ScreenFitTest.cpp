@@ -2,6 +2,7 @@
 // pixels on a 1920 x 1080 screen and at 1024 x 768, each with room kept for
 // the desktop's panel. The walk runs in a child of the test program on an
 // off-screen screen of that size (a screen is the process's own).
+#include "support/DarkPalette.h"
 #include "support/ProgramWalk.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -37,16 +38,8 @@ TEST_F(ScreenFitProbe, DISABLED_everyWindowFitsTheScreen)
     // size with it must fit).
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
     // Pictures kept for a look may be taken on a dark palette too.
-    if (qEnvironmentVariableIsSet("ENVELOPIA_SHOTS_DARK")) {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        QApplication::setPalette(dark);
-    }
+    if (qEnvironmentVariableIsSet("ENVELOPIA_SHOTS_DARK"))
+        QApplication::setPalette(darkPalette());
     constexpr int kTitleBar = 32;
     QStringList misfits;
     const QSet<QString> seen = walk([&misfits](QWidget *window) {

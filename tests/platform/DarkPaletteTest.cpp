@@ -6,6 +6,7 @@
 #include "platform/ui/EightBitInput.h"
 #include "platform/ui/ReadableColour.h"
 #include "platform/ui/TaskDialog.h"
+#include "support/DarkPalette.h"
 #include "support/MainWindowFixture.h"
 #include "support/Screenshots.h"
 
@@ -44,17 +45,7 @@ namespace {
 
 class DarkPalette : public test::MainWindowFixture {
 protected:
-    DarkPalette() : m_light(QApplication::palette())
-    {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        QApplication::setPalette(dark);
-    }
+    DarkPalette() : m_light(QApplication::palette()) { QApplication::setPalette(test::darkPalette()); }
     ~DarkPalette() override { QApplication::setPalette(m_light); }
 
     // The colour a style sheet sets first ("color: X").
