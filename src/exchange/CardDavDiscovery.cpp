@@ -16,16 +16,7 @@ const QByteArray kWhoAmI = R"(<?xml version="1.0" encoding="utf-8"?>
 std::optional<DavMultistatus> ask(const DavConnection &connection, const QUrl &url, const QByteArray &depth, QUrl *reached,
                                   QString &why)
 {
-    const DavReply reply = connection.sendWithinServer("PROPFIND", url, kWhoAmI, {"Depth: " + depth}, reached);
-    if (!reply.failure.isEmpty()) {
-        why = reply.failure;
-        return std::nullopt;
-    }
-    if (reply.status != 207) {
-        why = davStatusText(reply.status);
-        return std::nullopt;
-    }
-    return readDavMultistatus(reply.body, &why);
+    return readDavAnswer(connection.sendWithinServer("PROPFIND", url, kWhoAmI, {"Depth: " + depth}, reached), why);
 }
 
 QString lastPathPart(const QUrl &url)

@@ -1,5 +1,7 @@
 #include "exchange/DavMultistatus.h"
 
+#include "exchange/DavConnection.h"
+
 #include <QXmlStreamReader>
 
 namespace envelopia {
@@ -116,6 +118,23 @@ std::optional<DavMultistatus> readDavMultistatus(const QByteArray &text, QString
         return std::nullopt;
     }
     return out;
+}
+
+std::optional<DavMultistatus> readDavAnswer(const DavReply &reply, QString &why)
+{
+    if (!reply.failure.isEmpty()) {
+        why = reply.failure;
+        return std::nullopt;
+    }
+    if (reply.status >= 300 && reply.status < 400) {
+        why = QStringLiteral("the server says the book has moved to %1; sync with that address").arg(reply.location);
+        return std::nullopt;
+    }
+    if (reply.status != 207) {
+        why = davStatusText(reply.status);
+        return std::nullopt;
+    }
+    return readDavMultistatus(reply.body, &why);
 }
 
 } // namespace envelopia

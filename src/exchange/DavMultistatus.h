@@ -9,6 +9,8 @@
 
 namespace envelopia {
 
+struct DavReply;
+
 struct DavResource {
     QString href;        // as the server wrote it (a path, most often)
     QString etag;        // the entity tag, quotes included
@@ -28,5 +30,9 @@ struct DavMultistatus {
 
 // Nothing, with the reason in `error`, when the text is no multi-status.
 std::optional<DavMultistatus> readDavMultistatus(const QByteArray &xml, QString *error = nullptr);
+// A server's reply read as a multi-status; nothing, with the reason in
+// `why`, when no answer came, the server refused or sent the request on
+// elsewhere, or the answer is no multi-status.
+std::optional<DavMultistatus> readDavAnswer(const DavReply &reply, QString &why);
 
 } // namespace envelopia

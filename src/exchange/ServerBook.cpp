@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,8 +74,6 @@ struct Listing {
     bool whole = true;
 };
 
-std::optional<DavMultistatus> multistatusOf(const DavReply &reply, QString &why);
-
 // The changes since `token` (all members for an empty one), following a
 // truncated answer (507 on the collection) from the token it gives;
 // nothing when the server has no sync report or refuses the token.
@@ -85,7 +84,7 @@ std::optional<Listing> changesSince(const DavConnection &server, const QUrl &col
     for (int round = 0; round < 1000; ++round) {
         QString why;
         const std::optional<DavMultistatus> answer =
-            multistatusOf(server.send("REPORT", collection, syncCollection(token), {"Depth: 1"}), why);
+            readDavAnswer(server.send("REPORT", collection, syncCollection(token), {"Depth: 1"}), why);
         if (!answer)
             return std::nullopt;
         bool truncated = false;
@@ -109,29 +108,17 @@ std::optional<Listing> changesSince(const DavConnection &server, const QUrl &col
     return out;
 }
 
+// Why a request that changes a card did not: no answer, or the server's refusal.
+QString refusalOf(const DavReply &reply)
+{
+    return reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+}
+
 ServerSync failed(const QString &why)
 {
     ServerSync out;
     out.error = why;
     return out;
-}
-
-// The reply as a multi-status, or why it is none.
-std::optional<DavMultistatus> multistatusOf(const DavReply &reply, QString &why)
-{
-    if (!reply.failure.isEmpty()) {
-        why = reply.failure;
-        return std::nullopt;
-    }
-    if (reply.status >= 300 && reply.status < 400) {
-        why = QStringLiteral("the server says the book has moved to %1; sync with that address").arg(reply.location);
-        return std::nullopt;
-    }
-    if (reply.status != 207) {
-        why = davStatusText(reply.status);
-        return std::nullopt;
-    }
-    return readDavMultistatus(reply.body, &why);
 }
 
 // The entry each kept card gives (none for a card without a name).
@@ -195,7 +182,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, Se
         const QByteArray card = newServerCard(entry, uid, sender);
         const DavReply reply = put(url, card, "If-None-Match: *");
         if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            out.error = refusalOf(reply);
             return false;
         }
         state.cards.append({url.path(), QString(), card});
@@ -225,7 +212,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, Se
             continue;
         }
         if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            out.error = refusalOf(reply);
             return out;
         }
         card.vcard = edited;
@@ -244,7 +231,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, Se
             continue;
         }
         if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
-            out.error = reply.failure.isEmpty() ? davStatusText(reply.status) : reply.failure;
+            out.error = refusalOf(reply);
             return out;
         }
         state.cards.removeAt(i);
@@ -295,37 +282,45 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     std::optional<ServerBookState> before = readServerBookState(bookPath, &why);
     if (!why.isEmpty())
         return failed(why);
+    // A state of another collection is no last sync of this one.
+    if (before && before->collection != collection)
+        before.reset();
     const DavConnection server(user, password);
     // What was changed here goes first; the pull then brings the server's
     // book, those changes included. A change that could not be sent stays in
     // the copy (and so waits for the next sync, also after a restart).
     int sent = 0;
     int conflicts = 0;
-    if (before && before->collection == collection && QFile::exists(bookPath)) {
+    if (before && QFile::exists(bookPath)) {
         const Pushed pushed = pushLocalChanges(server, bookPath, *before, sender);
         sent = pushed.sent;
         conflicts = pushed.conflicts;
-        if (pushed.sent > 0 || pushed.conflicts > 0)
-            writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
+        // What was sent is kept at once: sent again, it would meet its own
+        // change as a conflict.
+        if (pushed.sent > 0 || pushed.conflicts > 0) {
+            if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
+                !written)
+                return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+        }
         if (!pushed.error.isEmpty())
             return failed(pushed.error + QStringLiteral("; the changes not sent stay in the copy"));
     }
     // The cards kept from the last sync, by their address on the server.
     QHash<QString, ServerCard> kept;
-    if (before && before->collection == collection) {
+    if (before) {
         for (const ServerCard &card : before->cards)
             kept.insert(card.href, card);
     }
 
     // What changed since the last sync, else everything there is: by the
     // sync report, else by a listing of the members.
-    const QString token = before && before->collection == collection ? before->syncToken : QString();
+    const QString token = before ? before->syncToken : QString();
     std::optional<Listing> listing = token.isEmpty() ? std::nullopt : changesSince(server, collection, token);
     if (!listing)
         listing = changesSince(server, collection, QString());
     if (!listing) {
         const std::optional<DavMultistatus> members =
-            multistatusOf(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
+            readDavAnswer(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
         if (!members)
             return failed(why);
         listing = Listing{};
@@ -336,36 +331,46 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     }
 
     ServerSync out;
-    // A whole listing is the book; changes apply to the cards kept.
+    // A whole listing is the book; changes apply to the cards kept. Each
+    // card's place in the list by its address, so a large book is merged
+    // without a search per card.
     QList<ServerCard> cards;
+    QHash<QString, qsizetype> placeOf;
     if (!listing->whole && before) {
+        const QSet<QString> gone(listing->gone.cbegin(), listing->gone.cend());
         for (const ServerCard &card : before->cards) {
-            if (!listing->gone.contains(card.href))
-                cards.append(card);
-            else
+            if (gone.contains(card.href)) {
                 ++out.removed;
+                continue;
+            }
+            placeOf.insert(card.href, cards.size());
+            cards.append(card);
         }
     }
     QStringList wanted;
     for (const DavResource &resource : listing->present) {
         const auto known = kept.constFind(resource.href);
         const bool same = known != kept.cend() && known->etag == resource.etag && !resource.etag.isEmpty();
-        const auto at = std::find_if(cards.begin(), cards.end(), [&](const ServerCard &c) { return c.href == resource.href; });
+        const auto at = placeOf.constFind(resource.href);
         if (same) {
-            if (at == cards.end())
+            if (at == placeOf.cend()) {
+                placeOf.insert(resource.href, cards.size());
                 cards.append(*known);
+            }
             continue;
         }
-        if (at != cards.end())
-            *at = {resource.href, resource.etag, {}};
-        else
+        if (at != placeOf.cend()) {
+            cards[*at] = {resource.href, resource.etag, {}};
+        } else {
+            placeOf.insert(resource.href, cards.size());
             cards.append({resource.href, resource.etag, {}});
+        }
         wanted << resource.href;
         ++(known == kept.cend() ? out.added : out.changed);
     }
     if (listing->whole) {
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-            if (std::none_of(cards.cbegin(), cards.cend(), [&](const ServerCard &c) { return c.href == it.key(); }))
+            if (!placeOf.contains(it.key()))
                 ++out.removed;
         }
     }
@@ -373,7 +378,7 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // The new and changed cards, a batch at a time.
     QHash<QString, DavResource> fetched;
     for (qsizetype from = 0; from < wanted.size(); from += kCardsPerRequest) {
-        const std::optional<DavMultistatus> batch = multistatusOf(
+        const std::optional<DavMultistatus> batch = readDavAnswer(
             server.send("REPORT", collection, multiget(wanted.mid(from, kCardsPerRequest)), {"Depth: 1"}), why);
         if (!batch)
             return failed(why);
