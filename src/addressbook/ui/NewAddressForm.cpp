@@ -91,15 +91,20 @@ TNewAddressForm::TNewAddressForm(TSortList &list, const AddressCaptions &caption
         setTabOrder(order[i - 1], order[i]);
 }
 
+bool TNewAddressForm::hasFirstLine()
+{
+    if (!m_text->toPlainText().section(u'\n', 0, 0).isEmpty())
+        return true;
+    m_dialogs.show({QString(), QStringLiteral("The first address line must have some text")});
+    m_text->setFocus();
+    return false;
+}
+
 void TNewAddressForm::SaveClick()
 {
-    const QString first = m_text->toPlainText().section(u'\n', 0, 0);
-    if (first.isEmpty()) {
-        m_dialogs.show({QString(), QStringLiteral("The first address line must have some text")});
-        m_text->setFocus();
+    if (!hasFirstLine())
         return;
-    }
-    const QString cut = AddressRecord::fitted(first);
+    const QString cut = AddressRecord::fitted(m_text->toPlainText().section(u'\n', 0, 0));
     if (!isAgreement(m_dialogs.show({QStringLiteral("Save address"),
                                      QStringLiteral("Save address for:  ") + cut + QStringLiteral(" ?"),
                                      DialogIcon::Question, DialogButtons::YesCancel})))
@@ -132,14 +137,9 @@ void TNewAddressForm::reject()
         case UnsavedChoice::Stay:
             return;
         case UnsavedChoice::Save:
-            // An entry needs its first line: without one the window stays
-            // with the message why.
-            if (m_text->toPlainText().section(u'\n', 0, 0).isEmpty()) {
-                m_dialogs.show({QString(), QStringLiteral("The first address line must have some text")});
-                m_text->setFocus();
-                return;
-            }
-            store();
+            // Without its first line the window stays, with the message why.
+            if (hasFirstLine())
+                store();
             return;
         case UnsavedChoice::Discard:
             break;

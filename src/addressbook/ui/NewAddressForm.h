@@ -33,6 +33,8 @@ public:
 
 private:
     bool typedSomething() const;
+    // An entry needs its first line: false, after saying so, when it has none.
+    bool hasFirstLine();
     void store();
 
     TSortList &m_list;

@@ -29,7 +29,6 @@ TSelectReturnForm::TSelectReturnForm(ReturnAddressList &list, const QString &tit
     m_names = new QListWidget;
     m_names->setObjectName(QStringLiteral("lbDescription"));
     connect(m_names, &QListWidget::itemClicked, this, [this] { showSelected(); });
-    connect(m_names, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
     connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
         showSelected();
         offerUse();

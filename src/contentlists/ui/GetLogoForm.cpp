@@ -308,14 +308,9 @@ void TGetLogoForm::UseSelectedClick()
     }
     // A picture that cannot be printed is refused here, with the reason,
     // and nothing is stored.
-    QString problem;
-    const std::optional<QImage> picture = readLogoPicture(m_selected, &problem);
-    if (!picture) {
-        m_context.dialogs.show({QStringLiteral("Logo"),
-                                QStringLiteral("This picture cannot be used as a logo: ") + problem,
-                                DialogIcon::Warning, DialogButtons::Ok});
+    const std::optional<QImage> picture = usableLogo(m_selected);
+    if (!picture)
         return;
-    }
     m_logoFile = m_selected;
     if (m_context.settings.flag(ConfigFlag::ShowLogoInfo)) {
         TLogoInfoForm info(m_context, m_selected, *picture, this);
@@ -386,6 +381,16 @@ void TGetLogoForm::SelectEditProgramClick()
     }
 }
 
+std::optional<QImage> TGetLogoForm::usableLogo(const QString &path)
+{
+    QString problem;
+    std::optional<QImage> picture = readLogoPicture(path, &problem);
+    if (!picture)
+        m_context.dialogs.show({QStringLiteral("Logo"), QStringLiteral("This picture cannot be used as a logo: ") + problem,
+                                DialogIcon::Warning, DialogButtons::Ok});
+    return picture;
+}
+
 QString TGetLogoForm::inUseText() const
 {
     return m_inUseLabel->text();
@@ -398,12 +403,8 @@ void TGetLogoForm::AddPictureClick()
          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), {}, {}, false});
     if (chosen.isEmpty())
         return;
-    QString problem;
-    if (!readLogoPicture(chosen, &problem)) {
-        m_context.dialogs.show({QStringLiteral("Logo"), QStringLiteral("This picture cannot be used as a logo: ") + problem,
-                                DialogIcon::Warning, DialogButtons::Ok});
+    if (!usableLogo(chosen))
         return;
-    }
     // A picture of the folder is only selected; one from elsewhere is copied
     // in under a name no picture there has yet.
     QString target = QDir(folder()).filePath(QFileInfo(chosen).fileName());

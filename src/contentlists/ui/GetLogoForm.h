@@ -65,6 +65,8 @@ private:
     void markChosenLogo();
     void showFolderInTree();
     bool selectionMissing(const QString &text);
+    // The picture read as a logo; nothing, after saying why, when it cannot be one.
+    std::optional<QImage> usableLogo(const QString &path);
 
     AppContext &m_context;
     QString m_logoFile;

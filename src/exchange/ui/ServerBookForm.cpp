@@ -84,7 +84,7 @@ void ServerBookForm::offerBooks(const QList<FoundAddressBook> &books)
 
 int ServerBookForm::chosenBook() const
 {
-    return m_books->isVisible() || !m_books->isHidden() ? m_books->currentRow() : -1;
+    return m_books->isHidden() ? -1 : m_books->currentRow();
 }
 
 } // namespace envelopia
