@@ -5,6 +5,7 @@
 #include "addressbook/AddressBookFile.h"
 #include "addressbook/ReturnAddresses.h"
 #include "common/DamagedFiles.h"
+#include "common/FixedText.h"
 #include "common/RegularFile.h"
 #include "core/AppContext.h"
 #include "platform/Dialogs.h"
@@ -158,6 +159,14 @@ void ReturnAddressList::setLines(qsizetype index, const QStringList &lines)
     AddressRecord &record = m_list.record(index);
     for (int i = 0; i < LineCount; ++i)
         record.fields[std::size_t(i)] = AddressRecord::fitted(lines.value(i));
+}
+
+bool ReturnAddressList::keepShownEntry(QString &name, const QString &shownUntilNow, int capacity) const
+{
+    if (indexOfName(name) >= 0)
+        return false;
+    name = fittedToSlot(shownUntilNow, capacity, TextForm::MarkedSlot);
+    return true;
 }
 
 void ReturnAddressList::append(const QStringList &lines)

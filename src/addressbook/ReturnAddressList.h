@@ -59,6 +59,11 @@ public:
     // The lines a slot or label sheet prints for `name`: that entry's, or the
     // last entry's when no entry has the name; empty lines left out.
     QStringList addressLinesFor(const QString &name) const;
+    // Told that an entry is about to be added after `shownUntilNow`: a
+    // `name` (of a slot or label sheet, held in `capacity` characters) that
+    // matches no entry showed that last entry and becomes its name, so the
+    // new one does not take its place. True when `name` was changed.
+    bool keepShownEntry(QString &name, const QString &shownUntilNow, int capacity) const;
 
     // Text typed in a box as the five stored lines: the first five lines,
     // each cut to 40 characters, missing ones empty.

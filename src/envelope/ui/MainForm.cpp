@@ -5,7 +5,6 @@
 #include "addressbook/ReturnAddresses.h"
 #include "addressbook/ui/NoDBFform.h"
 #include "core/ui/NoticeWindow.h"
-#include "common/FixedText.h"
 #include "common/FileError.h"
 #include "contentlists/BuiltinLists.h"
 #include "contentlists/ContentLists.h"
@@ -252,13 +251,9 @@ void TMainForm::keepShownReturnAddresses(const QString &shown)
     // added after it would take its place on the envelope unasked. Such a
     // slot keeps the address it showed.
     bool pinned = false;
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        TEnvelopeSettings &r = m_envelopes.slot(slot);
-        if (m_returnList.indexOfName(r.ReturnName) < 0) {
-            r.ReturnName = fittedToSlot(shown, TEnvelopeSettings::ReturnNameCapacity, TextForm::MarkedSlot);
-            pinned = true;
-        }
-    }
+    for (int slot = 1; slot <= kSlotCount; ++slot)
+        pinned |= m_returnList.keepShownEntry(m_envelopes.slot(slot).ReturnName, shown,
+                                              TEnvelopeSettings::ReturnNameCapacity);
     if (!pinned)
         return;
     if (const int current = m_envelopes.currentSlot(); current > 0) {

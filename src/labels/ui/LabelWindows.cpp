@@ -1,7 +1,6 @@
 #include "labels/ui/LabelWindows.h"
 
 #include "addressbook/ReturnAddressList.h"
-#include "common/FixedText.h"
 #include "core/AppContext.h"
 #include "envelope/ui/MainForm.h"
 #include "envelope/ui/TextOverflowForm.h"
@@ -31,13 +30,8 @@ LabelWindows::LabelWindows(TMainForm &mainForm, AppContext &context)
     connect(&returns, &ReturnAddressList::lastEntryChanging, this, [this, &returns](const QString &shown) {
         LabelData &labels = LabelData::shared(m_context);
         bool pinned = false;
-        for (int type = 0; type < kLabelTypeCount; ++type) {
-            if (returns.indexOfName(labels.type(type).ReturnName) < 0) {
-                labels.type(type).ReturnName =
-                    fittedToSlot(shown, TLabelSettings::ReturnNameCapacity, TextForm::MarkedSlot);
-                pinned = true;
-            }
-        }
+        for (int type = 0; type < kLabelTypeCount; ++type)
+            pinned |= returns.keepShownEntry(labels.type(type).ReturnName, shown, TLabelSettings::ReturnNameCapacity);
         if (pinned)
             labels.SaveLabelData();
     });
