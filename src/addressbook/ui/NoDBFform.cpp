@@ -16,11 +16,9 @@
 #include "platform/Dialogs.h"
 #include "platform/HelpService.h"
 #include "platform/ReportErrors.h"
-#include "platform/UnsavedChanges.h"
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QClipboard>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -202,90 +200,6 @@ void TNoDBFform::refillAndSelectFirst()
             field->clear();
     }
     refreshCaption();
-}
-
-void TNoDBFform::showEntry(const QString &key)
-{
-    if (!settleChanges(key))
-        return;
-    fillBoxes(key);
-}
-
-void TNoDBFform::fillBoxes(const QString &key)
-{
-    const qsizetype index = m_list.indexOfKey(key);
-    if (index < 0)
-        return;
-    const AddressRecord &r = m_list.record(index);
-    m_addressText->setPlainText(r.addressText().join(u'\n'));
-    for (int i = 0; i < 5; ++i)
-        m_fields[std::size_t(i)]->setText(r.fields[5 + i]);
-    m_shownKey = key;
-}
-
-void TNoDBFform::storeBoxes(qsizetype index)
-{
-    if (index >= 0) {
-        std::array<QString, 5> optional;
-        for (int i = 0; i < 5; ++i)
-            optional[std::size_t(i)] = m_fields[std::size_t(i)]->text();
-        m_list.record(index) = addressFromText(m_addressText->toPlainText(), optional);
-    }
-    m_list.sort();
-    saveBook();
-    refill();
-}
-
-bool TNoDBFform::boxesChanged(const AddressRecord &shown) const
-{
-    if (m_addressText->toPlainText() != shown.addressText().join(u'\n'))
-        return true;
-    for (int i = 0; i < 5; ++i) {
-        if (m_fields[std::size_t(i)]->text() != shown.fields[5 + i])
-            return true;
-    }
-    return false;
-}
-
-bool TNoDBFform::mayLeave()
-{
-    return settleChanges(QString());
-}
-
-void TNoDBFform::closeEvent(QCloseEvent *event)
-{
-    if (mayLeave())
-        event->accept();
-    else
-        event->ignore();
-}
-
-// `nextKey`: the entry about to be shown; empty when the window goes.
-bool TNoDBFform::settleChanges(const QString &nextKey)
-{
-    const bool leaving = nextKey.isEmpty();
-    const qsizetype index = m_shownKey.isEmpty() || (!leaving && nextKey == m_shownKey) ? -1 : m_list.indexOfKey(m_shownKey);
-    if (index < 0 || !boxesChanged(m_list.record(index)))
-        return true;
-    const QString name = m_list.record(index).fields[0];
-    const UnsavedChoice answer = askAboutUnsavedChanges(m_context.dialogs, QStringLiteral("The address of ") + name);
-    if (answer == UnsavedChoice::Discard) {
-        if (leaving)
-            fillBoxes(m_shownKey); // dropped: the window opens again on the stored entry
-        return true;
-    }
-    if (answer == UnsavedChoice::Stay) {
-        // Stay: the changed entry stays selected, its boxes as typed.
-        const int row = m_order->rowOfKey(m_shownKey.toInt());
-        if (row >= 0)
-            m_listView->setCurrentIndex(m_order->index(row, 0));
-        return false;
-    }
-    storeBoxes(index);
-    const int row = leaving ? -1 : m_order->rowOfKey(nextKey.toInt());
-    if (row >= 0)
-        m_listView->setCurrentIndex(m_order->index(row, 0));
-    return true;
 }
 
 void TNoDBFform::typeAhead(const QString &text)
