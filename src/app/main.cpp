@@ -7,6 +7,7 @@
 #include "cli/PrintEnvelopeCommand.h"
 #include "cli/PrintLabelsCommand.h"
 #include "cli/SyncCommand.h"
+#include "platform/SecretStore.h"
 #include "core/AppContext.h"
 #include "core/AppFolders.h"
 #include "core/ToolkitOptions.h"
@@ -65,7 +66,7 @@ const char kHelp[] =
     "           a known contacts export is mapped by its header\n"
     "       envelopia --export BOOK.ADD --to FILE (--csv | --tab | --vcard) [--utf8]\n"
     "           an address book as a text or vCard file\n"
-    "       envelopia --sync BOOK.ADD [--server URL --user NAME]\n"
+    "       envelopia --sync BOOK.ADD [--server URL --user NAME] [--accept-key FP]\n"
     "           bring the copy of a contacts server's address book up to date\n"
     "       envelopia --inspect FILE\n"
     "           show a data file of the program as JSON\n"
@@ -217,7 +218,8 @@ int main(int argc, char *argv[])
         return runExchangeCommand<SyncCommandLine>(
             argc, argv, parseSyncArguments, syncUsage,
             [](const SyncCommandLine &request, const AppFolders &folders, QTextStream &out, QTextStream &err) {
-                return runSync(request, folders, readPassword, out, err);
+                KeychainSecretStore secrets;
+                return runSync(request, folders, secrets, readPassword, out, err);
             });
     }
     if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -311,6 +313,7 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     AppContext context(folders, dialogs, help);
+    context.secrets = std::make_shared<SessionSecretStore>(std::make_unique<KeychainSecretStore>());
     context.commandLineArgument = given.own.value(0);
     TMainForm mainForm(context);
     dialogs.setOwner(&mainForm);

@@ -6,6 +6,7 @@
 #include "exchange/CardDavDiscovery.h"
 #include "exchange/DavConnection.h"
 #include "exchange/ServerBook.h"
+#include "exchange/ServerKey.h"
 
 #include <QFileInfo>
 
@@ -13,7 +14,7 @@ namespace envelopia {
 
 QString syncUsage()
 {
-    return QStringLiteral("usage: envelopia --sync BOOK.ADD [--server URL --user NAME]");
+    return QStringLiteral("usage: envelopia --sync BOOK.ADD [--server URL --user NAME] [--accept-key FINGERPRINT]");
 }
 
 std::variant<SyncCommandLine, QString> parseSyncArguments(const QStringList &arguments)
@@ -21,12 +22,16 @@ std::variant<SyncCommandLine, QString> parseSyncArguments(const QStringList &arg
     SyncCommandLine request;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        if (arg == QLatin1String("--server") || arg == QLatin1String("--user")) {
+        if (arg == QLatin1String("--server") || arg == QLatin1String("--user") || arg == QLatin1String("--accept-key")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty())
                 return QStringLiteral("%1 needs a value").arg(arg);
             const QString value = arguments[++i];
             if (arg == QLatin1String("--user")) {
                 request.user = value;
+                continue;
+            }
+            if (arg == QLatin1String("--accept-key")) {
+                request.acceptedKey = value;
                 continue;
             }
             request.server = QUrl(value, QUrl::StrictMode);
@@ -55,8 +60,75 @@ std::variant<SyncCommandLine, QString> parseSyncArguments(const QStringList &arg
     return request;
 }
 
-int runSync(const SyncCommandLine &request, const AppFolders &folders, const std::function<QString()> &password,
-            QTextStream &out, QTextStream &err)
+namespace {
+
+// A fingerprint as typed: the hex digits alone, upper case.
+QString digitsOf(const QString &fingerprint)
+{
+    QString digits;
+    for (const QChar c : fingerprint) {
+        if (c.isLetterOrNumber())
+            digits += c.toUpper();
+    }
+    return digits;
+}
+
+struct Attempt {
+    int exitCode = 1;
+    bool loginRefused = false;
+    QString untrustedKey; // the pin of a certificate no authority vouches for
+    QUrl collection;      // the book's, once found
+};
+
+Attempt attemptSync(const SyncCommandLine &request, QUrl server, const QString &user, const QString &secret,
+                    const QString &trustedKey, const QString &sender, QTextStream &out, QTextStream &err)
+{
+    Attempt attempt;
+    const DavConnection connection(user, secret, trustedKey);
+    const auto endWith = [&](int code) {
+        attempt.exitCode = code;
+        attempt.loginRefused = connection.loginRefused();
+        attempt.untrustedKey = connection.untrustedKey();
+        return attempt;
+    };
+    if (!request.server.isEmpty()) {
+        // A host alone, or the user's home: the address book is looked for.
+        const AddressBookDiscovery found = discoverAddressBooks(server, connection);
+        if (!found.error.isEmpty()) {
+            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << found.error << Qt::endl;
+            return endWith(1);
+        }
+        if (found.books.size() != 1) {
+            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo)
+                << (found.books.isEmpty() ? QStringLiteral(" has no address book for this user")
+                                          : QStringLiteral(" has several address books; give --server one of:"))
+                << Qt::endl;
+            for (const FoundAddressBook &book : found.books)
+                err << "  " << book.url.toDisplayString(QUrl::RemoveUserInfo) << "  (" << book.name << ")" << Qt::endl;
+            return endWith(1);
+        }
+        server = found.books.first().url;
+    }
+    attempt.collection = server;
+    const ServerSync sync = syncServerBook(request.book, server, connection, sender);
+    if (!sync.ok) {
+        err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << sync.error
+            << "; the copy is as it was" << Qt::endl;
+        return endWith(1);
+    }
+    out << request.book << ": " << sync.total << " cards from " << server.toDisplayString(QUrl::RemoveUserInfo) << " ("
+        << sync.added << " new, " << sync.changed << " changed, " << sync.removed << " removed; " << sync.sent
+        << " changes of this copy sent)" << Qt::endl;
+    if (sync.conflicts > 0)
+        err << "envelopia: " << sync.conflicts << " cards were changed on the server too: the server's cards are kept, "
+            << "and the changes made here are beside them, marked \"(conflict)\"" << Qt::endl;
+    return endWith(0);
+}
+
+} // namespace
+
+int runSync(const SyncCommandLine &request, const AppFolders &folders, SecretStore &secrets,
+            const std::function<QString()> &password, QTextStream &out, QTextStream &err)
 {
     QString problem;
     const std::optional<ServerBookState> state = readServerBookState(request.book, &problem);
@@ -80,39 +152,40 @@ int runSync(const SyncCommandLine &request, const AppFolders &folders, const std
             << "server's copy" << Qt::endl;
         return 1;
     }
-    const QString secret = password();
-    if (!request.server.isEmpty()) {
-        // A host alone, or the user's home: the address book is looked for.
-        const AddressBookDiscovery found = discoverAddressBooks(server, DavConnection(user, secret));
-        if (!found.error.isEmpty()) {
-            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << found.error << Qt::endl;
-            return 1;
-        }
-        if (found.books.size() != 1) {
-            err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo)
-                << (found.books.isEmpty() ? QStringLiteral(" has no address book for this user")
-                                          : QStringLiteral(" has several address books; give --server one of:"))
-                << Qt::endl;
-            for (const FoundAddressBook &book : found.books)
-                err << "  " << book.url.toDisplayString(QUrl::RemoveUserInfo) << "  (" << book.name << ")" << Qt::endl;
-            return 1;
-        }
-        server = found.books.first().url;
-    }
+    const QString key = serverPasswordKey(user, server);
+    const std::optional<QString> kept = secrets.read(key);
+    const QString secret = kept ? *kept : password();
     AppConfig config = AppConfig::defaults(folders.dataFolder);
     ConfigFile(folders.configPath).read(config);
-    const ServerSync sync = syncServerBook(request.book, server, user, secret, senderCountry(config));
-    if (!sync.ok) {
-        err << "envelopia: " << server.toDisplayString(QUrl::RemoveUserInfo) << ": " << sync.error
-            << "; the copy is as it was" << Qt::endl;
-        return 1;
+    const QString sender = senderCountry(config);
+    const QString keysFile = folders.dataFile(QString::fromLatin1(kTrustedServerKeysFile));
+
+    Attempt attempt = attemptSync(request, server, user, secret, trustedServerKey(keysFile, server), sender, out, err);
+    if (!attempt.untrustedKey.isEmpty()) {
+        const QString fingerprint = fingerprintText(attempt.untrustedKey);
+        if (request.acceptedKey.isEmpty() || digitsOf(request.acceptedKey) != digitsOf(fingerprint)) {
+            err << "envelopia: the key of " << server.host() << "'s certificate has the SHA-256 fingerprint\n  "
+                << fingerprint << "\nIf its administrator confirms it, run the same command with --accept-key "
+                << fingerprint << Qt::endl;
+            return 1;
+        }
+        QString why;
+        if (!keepTrustedServerKey(keysFile, server, attempt.untrustedKey, &why)) {
+            err << "envelopia: the accepted key could not be kept: " << why << Qt::endl;
+            return 1;
+        }
+        attempt = attemptSync(request, server, user, secret, attempt.untrustedKey, sender, out, err);
     }
-    out << request.book << ": " << sync.total << " cards from " << server.toDisplayString(QUrl::RemoveUserInfo) << " ("
-        << sync.added << " new, " << sync.changed << " changed, " << sync.removed << " removed; " << sync.sent
-        << " changes of this copy sent)" << Qt::endl;
-    if (sync.conflicts > 0)
-        err << "envelopia: " << sync.conflicts << " cards were changed on the server too: the server's cards are kept, "
-            << "and the changes made here are beside them, marked \"(conflict)\"" << Qt::endl;
+    if (attempt.exitCode != 0) {
+        if (kept && attempt.loginRefused) {
+            err << "envelopia: the password kept in the secret store for " << user
+                << " was refused; it is forgotten, give the new one on standard input" << Qt::endl;
+            secrets.remove(key);
+        }
+        return attempt.exitCode;
+    }
+    if (!kept && !secrets.write(key, secret))
+        err << "envelopia: no secret store kept the password; it will be asked for again" << Qt::endl;
     return 0;
 }
 

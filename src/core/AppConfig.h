@@ -54,6 +54,10 @@ struct AppConfig {
     // The user's own country as an ISO code ("DE"); empty: from the system's
     // locale and the mode (see SenderCountry).
     QString senderCountry;
+    // How often an open copy of a contacts server's book is brought up to
+    // date while its window is open, in minutes; 0: only on open and on
+    // the Sync command.
+    int serverSyncMinutes = 5;
 
     bool flag(ConfigFlag f) const { return flags[static_cast<int>(f)]; }
     void setFlag(ConfigFlag f, bool on) { flags[static_cast<int>(f)] = on; }

@@ -6,6 +6,9 @@
 #include "core/ConfigFile.h"
 #include "core/SharedFiles.h"
 #include "core/ShutdownHooks.h"
+#include "platform/SecretStore.h"
+
+#include <memory>
 
 namespace envelopia {
 
@@ -30,6 +33,9 @@ struct AppContext {
     // layout keeps; true at every start, turned off for the run by the
     // explanation's check box.
     bool explainLayouts = true;
+    // Where the contacts servers' passwords are kept: the program's memory
+    // unless the start gives the desktop's secret store.
+    std::shared_ptr<SecretStore> secrets = std::make_shared<SessionSecretStore>();
 
     AppContext(AppFolders f, Dialogs &d, HelpService &h)
         : folders(std::move(f)), config(folders.configPath),

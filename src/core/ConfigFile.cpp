@@ -1,5 +1,7 @@
 #include "core/ConfigFile.h"
 
+#include <algorithm>
+
 namespace envelopia {
 namespace {
 
@@ -84,6 +86,8 @@ void ConfigFile::read(AppConfig &c) const
     c.shiftEnvelope = byte(kPreferences, "Shift Envelope", c.shiftEnvelope);
     c.unicodeNoticeShown = readProfileBool(p, kPreferences, QStringLiteral("Unicode Notice Shown"), c.unicodeNoticeShown);
     c.senderCountry = text(kPreferences, "Country", c.senderCountry).trimmed().toUpper();
+    c.serverSyncMinutes = std::clamp(
+        readProfileInt(p, kPreferences, QStringLiteral("Server Sync Minutes"), c.serverSyncMinutes), 0, 24 * 60);
     for (int slot = 1; slot <= 4; ++slot) {
         for (bool metric : {false, true}) {
             QString &caption = c.captions[slot - 1][metric];

@@ -1,5 +1,7 @@
 #include "exchange/DavConnection.h"
 
+#include "exchange/ServerKey.h"
+
 #include <QStringList>
 #include <curl/curl.h>
 #include <algorithm>
@@ -34,6 +36,35 @@ bool isThisMachine(const QString &host)
         const int value = part.toInt(&number);
         return number && value >= 0 && value <= 255;
     });
+}
+
+// The pin of the key the server at `address` shows, asked without checking
+// its certificate and without a login (only the handshake is made).
+QString keyShownBy(const QByteArray &address)
+{
+    const std::unique_ptr<CURL, EasyClose> curl(curl_easy_init());
+    if (!curl)
+        return {};
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(c, CURLOPT_CERTINFO, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECT_ONLY, 1L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
+    if (curl_easy_perform(c) != CURLE_OK)
+        return {};
+    curl_certinfo *chain = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CERTINFO, &chain) != CURLE_OK || !chain || chain->num_of_certs < 1)
+        return {};
+    for (const curl_slist *field = chain->certinfo[0]; field; field = field->next) {
+        const QByteArray text(field->data);
+        if (text.startsWith("Cert:"))
+            return publicKeyPinOf(text.mid(5));
+    }
+    return {};
 }
 
 } // namespace
@@ -88,16 +119,41 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
     if (list)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
+    const QByteArray pin = m_trustedKey.toLatin1();
+    if (!pin.isEmpty()) {
+        // The accepted key stands in for the authorities: the handshake ends
+        // before anything is sent when the server shows another.
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin.constData());
+    }
     if (!body.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
     }
     const CURLcode result = curl_easy_perform(c);
+    if (result == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
+        m_keyChanged = true;
+        reply.failure = QStringLiteral("the server's certificate has another key than the one accepted for it (%1); "
+                                       "nothing was sent. If its administrator gave it a new certificate, remove the "
+                                       "server's line from %2 and accept the new key")
+                            .arg(fingerprintText(m_trustedKey), QString::fromLatin1(kTrustedServerKeysFile));
+        return reply;
+    }
+    if (result == CURLE_PEER_FAILED_VERIFICATION && pin.isEmpty()) {
+        m_untrustedKey = keyShownBy(address);
+        reply.failure = QStringLiteral("no certificate authority of this computer vouches for the server's "
+                                       "certificate (%1)")
+                            .arg(QString::fromUtf8(*error ? error : curl_easy_strerror(result)));
+        return reply;
+    }
     if (result != CURLE_OK) {
         reply.failure = QString::fromUtf8(*error ? error : curl_easy_strerror(result));
         return reply;
     }
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (reply.status == 401)
+        m_loginRefused = true;
     char *location = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
         reply.location = QString::fromUtf8(location);

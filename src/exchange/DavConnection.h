@@ -2,7 +2,9 @@
 // Requests to a contacts server over libcurl: HTTPS checked against the
 // system's certificate authorities, Basic or Digest login, redirects not
 // followed (a moved book is said, never followed to another host), the
-// password sent only over TLS or to this machine.
+// password sent only over TLS or to this machine. A server whose certificate
+// no authority vouches for is reached only with the key the user accepted
+// for it (see ServerKey).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,7 +25,20 @@ QString passwordProblem(const QUrl &url);
 
 class DavConnection {
 public:
-    DavConnection(QString user, QString password) : m_user(std::move(user)), m_password(std::move(password)) {}
+    // `trustedKey`: the pin of the key accepted for a server whose
+    // certificate no authority vouches for; empty: the authorities decide.
+    DavConnection(QString user, QString password, QString trustedKey = {})
+        : m_user(std::move(user)), m_password(std::move(password)), m_trustedKey(std::move(trustedKey))
+    {
+    }
+
+    const QString &user() const { return m_user; }
+    // What the requests so far met: the login refused (401); a certificate
+    // no authority vouches for (its key's pin, for the user to accept); a
+    // key other than the accepted one.
+    bool loginRefused() const { return m_loginRefused; }
+    const QString &untrustedKey() const { return m_untrustedKey; }
+    bool keyChanged() const { return m_keyChanged; }
 
     // `headers` as "Name: value"; a body is sent as XML when given.
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
@@ -37,6 +52,10 @@ public:
 private:
     QString m_user;
     QString m_password;
+    QString m_trustedKey;
+    mutable bool m_loginRefused = false;
+    mutable QString m_untrustedKey;
+    mutable bool m_keyChanged = false;
 };
 
 // The server's refusal in words, for a status other than the one wanted.

@@ -247,6 +247,12 @@ QString serverStateFileOf(const QString &bookPath)
     return bookPath + QStringLiteral(".carddav");
 }
 
+QString serverPasswordKey(const QString &user, const QUrl &server)
+{
+    const QUrl host = server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
+    return QStringLiteral("contacts server %1 at %2").arg(user, host.toString());
+}
+
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error)
 {
     QFile file(serverStateFileOf(bookPath));
@@ -275,8 +281,8 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
     return state;
 }
 
-ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const QString &user,
-                          const QString &password, const QString &sender)
+ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const DavConnection &server,
+                          const QString &sender, const SyncProgress &progress)
 {
     QString why;
     std::optional<ServerBookState> before = readServerBookState(bookPath, &why);
@@ -285,7 +291,6 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // A state of another collection is no last sync of this one.
     if (before && before->collection != collection)
         before.reset();
-    const DavConnection server(user, password);
     // What was changed here goes first; the pull then brings the server's
     // book, those changes included. A change that could not be sent stays in
     // the copy (and so waits for the next sync, also after a restart).
@@ -378,6 +383,8 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // The new and changed cards, a batch at a time.
     QHash<QString, DavResource> fetched;
     for (qsizetype from = 0; from < wanted.size(); from += kCardsPerRequest) {
+        if (progress)
+            progress(int(from), int(wanted.size()));
         const std::optional<DavMultistatus> batch = readDavAnswer(
             server.send("REPORT", collection, multiget(wanted.mid(from, kCardsPerRequest)), {"Depth: 1"}), why);
         if (!batch)
@@ -404,7 +411,7 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     } catch (const FileError &error) {
         return failed(error.message());
     }
-    ServerBookState state{collection, user, cards, listing->token};
+    ServerBookState state{collection, server.user(), cards, listing->token};
     if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state)); !written)
         return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
     out.ok = true;

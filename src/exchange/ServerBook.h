@@ -8,9 +8,12 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace envelopia {
+
+class DavConnection;
 
 struct ServerCard {
     QString href;
@@ -26,6 +29,10 @@ struct ServerBookState {
 };
 
 QString serverStateFileOf(const QString &bookPath);
+// The name a user's password for a contacts server is kept under in the
+// secret store: one per user and server (scheme, host and port), so every
+// book of that server shares it.
+QString serverPasswordKey(const QString &user, const QUrl &server);
 // Nothing when there is no state file; the reason in `error` when it is
 // there but cannot be read.
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error = nullptr);
@@ -45,7 +52,12 @@ struct ServerSync {
 // ones kept; only new or changed cards are fetched (in batches). The book and its state are written only when everything
 // came: on any failure the copy stays as it was. `sender`: the user's
 // country code, for the order of the address lines.
-ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const QString &user,
-                          const QString &password, const QString &sender);
+// The connection's user is kept as the book's; what the connection met (a
+// refused login, an unknown certificate) stays on it for the caller.
+// `progress` hears, before each batch of cards is asked for, how many of
+// the cards to fetch came so far.
+using SyncProgress = std::function<void(int fetched, int toFetch)>;
+ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const DavConnection &server,
+                          const QString &sender, const SyncProgress &progress = {});
 
 } // namespace envelopia

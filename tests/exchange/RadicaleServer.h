@@ -25,6 +25,35 @@ public:
     // False, with the reason, when radicale is missing or does not start.
     bool start(QString *why) { return launch(0, why); }
 
+    // The same over HTTPS with a certificate of its own making (made here
+    // by openssl, for 127.0.0.1), as a small office's server has.
+    bool startWithOwnCertificate(QString *why)
+    {
+        if (!makeCertificate(why))
+            return false;
+        m_tls = true;
+        return launch(0, why);
+    }
+
+    // A new key and certificate for the server (started again to use them).
+    bool makeCertificate(QString *why)
+    {
+        QProcess openssl;
+        openssl.setProcessChannelMode(QProcess::MergedChannels);
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                       QStringLiteral("-keyout"), keyFile(), QStringLiteral("-out"), certificateFile()});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+            *why = QStringLiteral("openssl made no test certificate: ") + QString::fromLocal8Bit(openssl.readAll());
+            return false;
+        }
+        return true;
+    }
+    QString certificateFile() const { return m_dir.path(QStringLiteral("server.pem")); }
+    QString keyFile() const { return m_dir.path(QStringLiteral("server.key")); }
+
 private:
     bool launch(int wantedPort, QString *why)
     {
@@ -45,12 +74,13 @@ private:
         m_dir.write(QStringLiteral("users"), user.toUtf8() + ':' + password.toUtf8() + '\n');
         QDir().mkpath(m_dir.path(QStringLiteral("store/collection-root")));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(program, {QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(port),
+        m_process.start(program, QStringList{QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(port),
                                   QStringLiteral("--storage-filesystem-folder"), m_dir.path(QStringLiteral("store")),
                                   QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
                                   QStringLiteral("--auth-htpasswd-filename"), m_dir.path(QStringLiteral("users")),
                                   QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
-                                  QStringLiteral("--rights-type"), QStringLiteral("owner_only")});
+                                  QStringLiteral("--rights-type"), QStringLiteral("owner_only")}
+                                     + tlsArguments());
         for (int i = 0; i < 100; ++i) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, quint16(port));
@@ -62,6 +92,14 @@ private:
         }
         *why = QStringLiteral("radicale did not start: ") + QString::fromLocal8Bit(m_process.readAll());
         return false;
+    }
+
+    QStringList tlsArguments() const
+    {
+        if (!m_tls)
+            return {};
+        return {QStringLiteral("--server-ssl"), QStringLiteral("True"), QStringLiteral("--server-certificate"),
+                certificateFile(), QStringLiteral("--server-key"), keyFile()};
     }
 
 public:
@@ -83,7 +121,10 @@ public:
         return url(QStringLiteral("/%1/%2/").arg(user, name));
     }
 
-    QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path)); }
+    QUrl url(const QString &path) const
+    {
+        return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(m_tls ? "https" : "http").arg(port).arg(path));
+    }
 
     int port = 0;
     QString user = QStringLiteral("alice");
@@ -92,6 +133,7 @@ public:
 private:
     TempFolder m_dir;
     QProcess m_process;
+    bool m_tls = false;
 };
 
 } // namespace envelopia::test

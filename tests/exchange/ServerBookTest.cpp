@@ -57,7 +57,7 @@ protected:
     }
     ServerSync sync(const QString &password)
     {
-        return syncServerBook(book, collection, server.user, password, QStringLiteral("US"));
+        return syncServerBook(book, collection, DavConnection(server.user, password), QStringLiteral("US"));
     }
 
     RadicaleServer server;

@@ -6,6 +6,7 @@
 #include "exchange/DavConnection.h"
 #include "exchange/RadicaleServer.h"
 #include "exchange/ServerBook.h"
+#include "exchange/ServerKey.h"
 #include "exchange/ui/AddressExchange.h"
 #include "exchange/ui/ServerBookForm.h"
 #include "support/AddressFixtures.h"
@@ -14,6 +15,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -106,4 +109,118 @@ TEST_F(ServerBookWindow, aServerBookIsOpenedFromTheHostAndSyncedLater)
     }
     ASSERT_EQ(window.rowCount(), 2);
     EXPECT_EQ(window.rowText(1), QStringLiteral("Bob Brown"));
+}
+
+namespace {
+
+// Every file under `folder`, read whole.
+QByteArray allFilesIn(const QString &folder)
+{
+    QByteArray all;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            all += file.readAll();
+    }
+    return all;
+}
+
+// Lets the window's deferred work (a sync on showing) run.
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(ServerBookWindow, theCopyIsBroughtUpToDateWhenShownAndOpensWhenTheServerIsDown)
+{
+    put(QStringLiteral("ann.vcf"), card("ann", "Ann Lee"));
+    QString copy;
+    {
+        TNoDBFform window(context);
+        window.show();
+        auto *exchange = new AddressExchange(window, context);
+        answerServerWindow(server.password);
+        exchange->ServerBookClick();
+        copy = window.currentBook();
+    }
+    ASSERT_TRUE(QFileInfo::exists(serverStateFileOf(copy)));
+    // The password is in the secret store, in no file.
+    EXPECT_EQ(context.secrets->read(serverPasswordKey(server.user, office)), server.password);
+    EXPECT_FALSE(allFilesIn(folders.dataFolder).contains(server.password.toUtf8()));
+
+    // Another client adds a card; the window opened on the copy later shows
+    // it without being asked (the password from the store).
+    put(QStringLiteral("bob.vcf"), card("bob", "Bob Brown"));
+    context.settings.addressFileName = copy;
+    {
+        TNoDBFform window(context);
+        new AddressExchange(window, context);
+        window.show();
+        settle();
+        ASSERT_EQ(window.rowCount(), 2);
+        EXPECT_EQ(window.rowText(1), QStringLiteral("Bob Brown"));
+    }
+
+    // The server down: the copy opens and the window says why it is not fresh.
+    server.stop();
+    const qsizetype before = dialogs.requests.size();
+    TNoDBFform window(context);
+    new AddressExchange(window, context);
+    window.show();
+    settle();
+    EXPECT_EQ(window.rowCount(), 2);
+    ASSERT_EQ(dialogs.requests.size(), before + 1);
+    const QString told = dialogs.requests.last().text;
+    EXPECT_TRUE(told.contains(QStringLiteral("could not bring"))) << qPrintable(told);
+    EXPECT_TRUE(told.contains(QStringLiteral("copy on this computer is open"))) << qPrintable(told);
+}
+
+TEST_F(ServerBookWindow, aServerWithItsOwnCertificateIsOpenedOnlyOnceItsKeyIsAccepted)
+{
+    RadicaleServer tls;
+    QString why;
+    if (!tls.startWithOwnCertificate(&why))
+        GTEST_SKIP() << why.toStdString();
+    tls.makeBook(QStringLiteral("office"));
+    TNoDBFform window(context);
+    window.show();
+    auto *exchange = new AddressExchange(window, context);
+    const auto answer = [&] {
+        whenModal<ServerBookForm>([&tls](ServerBookForm *form) {
+            form->serverField()->setText(tls.url(QStringLiteral("/")).toString());
+            form->userField()->setText(tls.user);
+            form->passwordField()->setText(tls.password);
+            form->accept();
+        });
+    };
+
+    // The key not accepted: nothing opened, the reason said.
+    answer();
+    dialogs.answerWith({DialogAnswer::No});
+    exchange->ServerBookClick();
+    ASSERT_GE(dialogs.requests.size(), 2);
+    const QString question = dialogs.requests[dialogs.requests.size() - 2].text;
+    EXPECT_TRUE(question.contains(QStringLiteral("fingerprint"))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("([0-9A-F]{2}:){31}[0-9A-F]{2}")))) << qPrintable(question);
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("no certificate authority")))
+        << qPrintable(dialogs.requests.last().text);
+    EXPECT_TRUE(window.currentBook().endsWith(QStringLiteral("CLUB.ADD")));
+
+    // Accepted: the book is found and copied, and the key is kept for the next time.
+    answer();
+    dialogs.answerWith({DialogAnswer::Yes});
+    exchange->ServerBookClick();
+    EXPECT_TRUE(QFileInfo::exists(serverStateFileOf(window.currentBook()))) << qPrintable(window.currentBook());
+    EXPECT_FALSE(trustedServerKey(folders.dataFile(QString::fromLatin1(kTrustedServerKeysFile)), tls.url(QString()))
+                     .isEmpty());
+    const qsizetype asked = dialogs.requests.size();
+    for (QAction *a : window.findChildren<QAction *>()) {
+        if (a->text() == QLatin1String("S&ync with Server"))
+            a->trigger();
+    }
+    EXPECT_EQ(dialogs.requests.size(), asked) << "a kept key is not asked about again";
 }

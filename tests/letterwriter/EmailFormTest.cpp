@@ -1,6 +1,6 @@
 #include "letterwriter/EmailSettings.h"
 #include "letterwriter/MemoFixture.h"
-#include "letterwriter/SecretStore.h"
+#include "platform/SecretStore.h"
 #include "letterwriter/SmtpServer.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "letterwriter/ui/EmailForm.h"

@@ -25,6 +25,8 @@ inline QProcessEnvironment childProgramEnvironment()
         lsan << QStringLiteral("suppressions=" ENVELOPIA_TEST_SOURCE_DIR "lsan.supp");
     lsan << QStringLiteral("use_tls=0");
     env.insert(QStringLiteral("LSAN_OPTIONS"), lsan.join(u':'));
+    // The program run by a test keeps nothing in the desktop's secret store.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/envelopia-test-bus"));
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     return env;

@@ -52,6 +52,9 @@ public:
     // changes typed into the boxes are saved (Yes), dropped (No), or the
     // window stays (Cancel, false).
     bool mayLeave();
+    // Whether the shown entry's boxes hold typed, unsaved changes (a sync
+    // that would read the book anew waits for them).
+    bool hasTypedChanges() const;
     void refillAndSelectFirst();
     void selectRow(int row);
     int selectedRow() const;

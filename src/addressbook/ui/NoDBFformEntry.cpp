@@ -57,6 +57,12 @@ bool TNoDBFform::boxesChanged(const AddressRecord &shown) const
     return false;
 }
 
+bool TNoDBFform::hasTypedChanges() const
+{
+    const qsizetype index = m_shownKey.isEmpty() ? -1 : m_list.indexOfKey(m_shownKey);
+    return index >= 0 && boxesChanged(m_list.record(index));
+}
+
 bool TNoDBFform::mayLeave()
 {
     return settleChanges(QString());

@@ -9,12 +9,16 @@
 #include "exchange/CardDavDiscovery.h"
 #include "exchange/DavConnection.h"
 #include "exchange/ServerBook.h"
+#include "exchange/ServerKey.h"
 #include "exchange/ui/ServerBookForm.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QScopedValueRollback>
 
 namespace envelopia {
 
@@ -25,6 +29,25 @@ AddressExchange::AddressExchange(TNoDBFform &book, AppContext &context)
     connect(&book, &TNoDBFform::importRequested, this, &AddressExchange::ImportClick);
     connect(&book, &TNoDBFform::serverBookRequested, this, &AddressExchange::ServerBookClick);
     connect(&book, &TNoDBFform::syncRequested, this, &AddressExchange::SyncClick);
+    // A server's copy is brought up to date when the window shows it, and
+    // every few minutes while it does.
+    book.installEventFilter(this);
+    connect(&book, &TNoDBFform::bookChanged, this, [this] {
+        if (!m_syncing && m_book.isVisible())
+            QTimer::singleShot(0, this, [this] { syncShownBook(Occasion::Opening); });
+    });
+    if (m_context.settings.serverSyncMinutes > 0) {
+        m_timer.setInterval(m_context.settings.serverSyncMinutes * 60 * 1000);
+        connect(&m_timer, &QTimer::timeout, this, [this] { syncShownBook(Occasion::Timer); });
+        m_timer.start();
+    }
+}
+
+bool AddressExchange::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_book && event->type() == QEvent::Show && !m_syncing)
+        QTimer::singleShot(0, this, [this] { syncShownBook(Occasion::Opening); });
+    return QObject::eventFilter(watched, event);
 }
 
 namespace {
@@ -49,32 +72,117 @@ QString copyPathFor(const QString &dataFolder, const QString &name, const QUrl &
 
 } // namespace
 
-bool AddressExchange::syncInto(const QString &path, const QUrl &collection, const QString &user,
-                               const QString &password)
+QString AddressExchange::trustedKeysFile() const
 {
-    ServerSync sync;
-    {
-        const BusyCursor busy;
-        sync = syncServerBook(path, collection, user, password, senderCountry(m_context.settings));
-    }
-    if (!sync.ok) {
+    return m_context.folders.dataFile(QString::fromLatin1(kTrustedServerKeysFile));
+}
+
+bool AddressExchange::acceptServerKey(const QUrl &server, const QString &pin)
+{
+    const DialogAnswer answer = m_context.dialogs.show(
+        {QStringLiteral("Server address book"),
+         QStringLiteral("No certificate authority of this computer vouches for the certificate of %1 (a server with a "
+                        "certificate of its own making).\n\nThe SHA-256 fingerprint of its key is\n%2\n\nTrust this key "
+                        "for %1 only if it is the one the server's administrator gives you. Trust it?")
+             .arg(server.host(), fingerprintText(pin)),
+         DialogIcon::Warning, DialogButtons::YesNo});
+    if (answer != DialogAnswer::Yes)
+        return false;
+    QString why;
+    if (!keepTrustedServerKey(trustedKeysFile(), server, pin, &why)) {
         m_context.dialogs.show({QStringLiteral("Server address book"),
-                                collection.toDisplayString(QUrl::RemoveUserInfo) + QStringLiteral(": ") + sync.error +
-                                    QStringLiteral(".\n\nThe copy on this computer is as it was."),
-                                DialogIcon::Warning, DialogButtons::Ok});
-        if (sync.error.contains(QStringLiteral("refused the user name or password")))
-            m_passwords.remove(collection);
+                                QStringLiteral("The key could not be kept: ") + why, DialogIcon::Warning,
+                                DialogButtons::Ok});
         return false;
     }
-    m_passwords.insert(collection, password);
-    if (sync.conflicts > 0)
-        m_context.dialogs.show({QStringLiteral("Server address book"),
-                                QString::number(sync.conflicts) +
-                                    QStringLiteral(" cards were changed on the server too. The server's cards are kept, "
-                                                   "and the changes made here are beside them, marked \"(conflict)\"."),
-                                DialogIcon::Information, DialogButtons::Ok});
-    m_book.openBook(path);
     return true;
+}
+
+bool AddressExchange::syncInto(const QString &path, const QUrl &collection, const QString &user,
+                               const QString &password, Occasion occasion)
+{
+    const QScopedValueRollback<bool> syncing(m_syncing, true);
+    const QString place = collection.toDisplayString(QUrl::RemoveUserInfo);
+    for (int attempt = 0;; ++attempt) {
+        const DavConnection connection(user, password, trustedServerKey(trustedKeysFile(), collection));
+        ServerSync sync;
+        {
+            const BusyCursor busy;
+            // A long first sync shows how far it came.
+            QProgressDialog progress(QStringLiteral("Bringing %1 up to date...").arg(QFileInfo(path).fileName()),
+                                     QString(), 0, 1, &m_book);
+            progress.setWindowTitle(QStringLiteral("Server address book"));
+            progress.setWindowModality(Qt::WindowModal);
+            progress.setMinimumDuration(occasion == Occasion::Timer ? 1 << 30 : 800);
+            progress.setValue(0);
+            sync = syncServerBook(path, collection, connection, senderCountry(m_context.settings),
+                                  [&progress](int fetched, int toFetch) {
+                                      progress.setMaximum(toFetch);
+                                      progress.setValue(fetched);
+                                  });
+        }
+        if (!sync.ok && attempt == 0 && !connection.untrustedKey().isEmpty() && occasion != Occasion::Timer &&
+            acceptServerKey(collection, connection.untrustedKey()))
+            continue;
+        const QString key = serverPasswordKey(user, collection);
+        if (!sync.ok) {
+            if (connection.loginRefused())
+                m_context.secrets->remove(key);
+            if (occasion == Occasion::Command)
+                m_context.dialogs.show({QStringLiteral("Server address book"),
+                                        place + QStringLiteral(": ") + sync.error +
+                                            QStringLiteral(".\n\nThe copy on this computer is as it was."),
+                                        DialogIcon::Warning, DialogButtons::Ok});
+            else if (occasion == Occasion::Opening)
+                m_context.dialogs.show({QStringLiteral("Server address book"),
+                                        QStringLiteral("The server could not bring %1 up to date: %2.\n\nThe copy on "
+                                                       "this computer is open, as it was at the last sync; changes "
+                                                       "made in it are sent at the next one.")
+                                            .arg(QFileInfo(path).fileName(), sync.error),
+                                        DialogIcon::Information, DialogButtons::Ok});
+            return false;
+        }
+        m_context.secrets->write(key, password);
+        if (sync.conflicts > 0)
+            m_context.dialogs.show({QStringLiteral("Server address book"),
+                                    QString::number(sync.conflicts) +
+                                        QStringLiteral(" cards were changed on the server too. The server's cards are "
+                                                       "kept, and the changes made here are beside them, marked "
+                                                       "\"(conflict)\"."),
+                                    DialogIcon::Information, DialogButtons::Ok});
+        const bool unchanged = sync.added == 0 && sync.changed == 0 && sync.removed == 0 && sync.sent == 0 &&
+                               path == m_book.currentBook();
+        if (!unchanged)
+            m_book.openBook(path);
+        return true;
+    }
+}
+
+QString AddressExchange::askPassword(const QUrl &collection, const QString &user)
+{
+    ServerBookForm form(&m_book);
+    form.serverField()->setText(collection.toString());
+    form.serverField()->setEnabled(false);
+    form.userField()->setText(user);
+    form.passwordField()->setFocus();
+    return form.exec() == QDialog::Accepted ? form.password() : QString();
+}
+
+void AddressExchange::syncShownBook(Occasion occasion)
+{
+    if (m_syncing || !m_book.isVisible())
+        return;
+    const QString path = m_book.currentBook();
+    const std::optional<ServerBookState> state = readServerBookState(path);
+    if (!state || (occasion == Occasion::Timer && m_book.hasTypedChanges()))
+        return;
+    QString password = m_context.secrets->read(serverPasswordKey(state->user, state->collection)).value_or(QString());
+    if (password.isEmpty() && occasion == Occasion::Opening && !m_askedOnOpening.contains(path)) {
+        m_askedOnOpening.insert(path);
+        password = askPassword(state->collection, state->user);
+    }
+    if (!password.isEmpty())
+        syncInto(path, state->collection, state->user, password, occasion);
 }
 
 void AddressExchange::ServerBookClick()
@@ -83,9 +191,16 @@ void AddressExchange::ServerBookClick()
     if (form.exec() != QDialog::Accepted)
         return;
     AddressBookDiscovery found;
-    {
-        const BusyCursor busy;
-        found = discoverAddressBooks(form.server(), DavConnection(form.user(), form.password()));
+    for (int attempt = 0;; ++attempt) {
+        const DavConnection connection(form.user(), form.password(),
+                                       trustedServerKey(trustedKeysFile(), form.server()));
+        {
+            const BusyCursor busy;
+            found = discoverAddressBooks(form.server(), connection);
+        }
+        if (found.error.isEmpty() || attempt > 0 || connection.untrustedKey().isEmpty() ||
+            !acceptServerKey(form.server(), connection.untrustedKey()))
+            break;
     }
     if (!found.error.isEmpty() || found.books.isEmpty()) {
         m_context.dialogs.show({QStringLiteral("Server address book"),
@@ -102,7 +217,8 @@ void AddressExchange::ServerBookClick()
         chosen = form.chosenBook();
     }
     const FoundAddressBook &book = found.books[chosen];
-    syncInto(copyPathFor(m_context.folders.dataFolder, book.name, book.url), book.url, form.user(), form.password());
+    syncInto(copyPathFor(m_context.folders.dataFolder, book.name, book.url), book.url, form.user(), form.password(),
+             Occasion::Command);
 }
 
 void AddressExchange::SyncClick()
@@ -119,18 +235,11 @@ void AddressExchange::SyncClick()
                                 DialogIcon::Information, DialogButtons::Ok});
         return;
     }
-    QString password = m_passwords.value(state->collection);
-    if (!m_passwords.contains(state->collection)) {
-        ServerBookForm form(&m_book);
-        form.serverField()->setText(state->collection.toString());
-        form.serverField()->setEnabled(false);
-        form.userField()->setText(state->user);
-        form.passwordField()->setFocus();
-        if (form.exec() != QDialog::Accepted)
-            return;
-        password = form.password();
-    }
-    syncInto(path, state->collection, state->user, password);
+    QString password = m_context.secrets->read(serverPasswordKey(state->user, state->collection)).value_or(QString());
+    if (password.isEmpty())
+        password = askPassword(state->collection, state->user);
+    if (!password.isEmpty())
+        syncInto(path, state->collection, state->user, password, Occasion::Command);
 }
 
 void AddressExchange::ImportClick()

@@ -2,8 +2,9 @@
 // The address book window's exchange commands that belong to the address
 // exchange (the import and export windows). Connected to the window where both are
 // known (the program's start, or a test).
-#include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 #include <QUrl>
 
 namespace envelopia {
@@ -23,14 +24,30 @@ public:
     // The current book's copy brought up to date (changes here sent first).
     void SyncClick();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    bool syncInto(const QString &path, const QUrl &collection, const QString &user, const QString &password);
+    // Why a sync runs: what the user asked for is answered whatever comes;
+    // opening a copy says only why the server could not be reached; the
+    // timer's sync says nothing and never asks.
+    enum class Occasion { Command, Opening, Timer };
+    bool syncInto(const QString &path, const QUrl &collection, const QString &user, const QString &password,
+                  Occasion occasion);
+    // The copy shown brought up to date, once the window shows it.
+    void syncShownBook(Occasion occasion);
+    // The user asked whether to trust the key of a server no certificate
+    // authority vouches for; kept when they do.
+    bool acceptServerKey(const QUrl &server, const QString &pin);
+    QString trustedKeysFile() const;
+    QString askPassword(const QUrl &collection, const QString &user);
 
     TNoDBFform &m_book;
     AppContext &m_context;
-    // Passwords given this run, by collection: a sync asks once a run. They
-    // are never written anywhere.
-    QHash<QUrl, QString> m_passwords;
+    QTimer m_timer;
+    bool m_syncing = false;
+    // Copies whose password was asked for on opening this run: asked once.
+    QSet<QString> m_askedOnOpening;
 };
 
 } // namespace envelopia

@@ -2,7 +2,7 @@
 
 #include "letterwriter/MailBody.h"
 #include "letterwriter/MailHeaders.h"
-#include "letterwriter/SecretStore.h"
+#include "platform/SecretStore.h"
 #include "letterwriter/ui/AuthenticationForm.h"
 #include "platform/ui/MenuBarCommand.h"
 #include "platform/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "letterwriter/ui/LetterWriterEntry.h"
 
-#include "letterwriter/SecretStore.h"
+#include "platform/SecretStore.h"
 #include "letterwriter/ui/MemoForm.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"

@@ -1,7 +1,7 @@
 #pragma once
-// Where the mail password lives: the desktop's secret store (Secret
-// Service, through QtKeychain), never a file. When no store answers, the
-// password is kept for the session only.
+// Where passwords live (the mail server's, the contacts servers'): the
+// desktop's secret store (Secret Service, through QtKeychain), never a file.
+// When no store answers, the password is kept for the session only.
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -31,10 +31,11 @@ public:
 
 // Another store with the program's memory behind it: what the store cannot
 // keep (no secret service running) is still there, for as long as the
-// program runs, when the e-mail window opens again.
+// program runs, when the e-mail window opens again. With no store behind
+// it, the memory alone (what a run that must not touch the desktop uses).
 class SessionSecretStore : public SecretStore {
 public:
-    explicit SessionSecretStore(std::unique_ptr<SecretStore> store) : m_store(std::move(store)) {}
+    explicit SessionSecretStore(std::unique_ptr<SecretStore> store = {}) : m_store(std::move(store)) {}
     // The store's secret, else the one kept in memory.
     std::optional<QString> read(const QString &key) override;
     // Kept in memory always; false when the store itself could not keep it.

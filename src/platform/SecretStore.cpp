@@ -1,4 +1,4 @@
-#include "letterwriter/SecretStore.h"
+#include "platform/SecretStore.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
@@ -47,8 +47,10 @@ bool KeychainSecretStore::remove(const QString &key)
 
 std::optional<QString> SessionSecretStore::read(const QString &key)
 {
-    if (const std::optional<QString> stored = m_store->read(key))
-        return stored;
+    if (m_store) {
+        if (const std::optional<QString> stored = m_store->read(key))
+            return stored;
+    }
     const auto kept = m_session.constFind(key);
     return kept == m_session.constEnd() ? std::nullopt : std::optional<QString>(*kept);
 }
@@ -56,13 +58,13 @@ std::optional<QString> SessionSecretStore::read(const QString &key)
 bool SessionSecretStore::write(const QString &key, const QString &secret)
 {
     m_session.insert(key, secret);
-    return m_store->write(key, secret);
+    return m_store && m_store->write(key, secret);
 }
 
 bool SessionSecretStore::remove(const QString &key)
 {
     m_session.remove(key);
-    return m_store->remove(key);
+    return !m_store || m_store->remove(key);
 }
 
 } // namespace envelopia
