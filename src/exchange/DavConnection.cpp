@@ -131,6 +131,7 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, body.constData());
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, long(body.size()));
     }
+    ++m_requests;
     const CURLcode result = curl_easy_perform(c);
     if (result == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
         m_keyChanged = true;

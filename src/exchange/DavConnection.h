@@ -39,6 +39,8 @@ public:
     bool loginRefused() const { return m_loginRefused; }
     const QString &untrustedKey() const { return m_untrustedKey; }
     bool keyChanged() const { return m_keyChanged; }
+    // How many requests were sent (a sync with nothing to do sends one).
+    int requestsSent() const { return m_requests; }
 
     // `headers` as "Name: value"; a body is sent as XML when given.
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
@@ -56,6 +58,7 @@ private:
     mutable bool m_loginRefused = false;
     mutable QString m_untrustedKey;
     mutable bool m_keyChanged = false;
+    mutable int m_requests = 0;
 };
 
 // The server's refusal in words, for a status other than the one wanted.

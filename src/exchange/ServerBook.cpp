@@ -8,6 +8,7 @@
 #include "exchange/ServerCardEdit.h"
 #include "exchange/VCard.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -51,6 +52,18 @@ bool isMember(const DavResource &resource, const QUrl &collection)
     return path != collection.path() && path + u'/' != collection.path();
 }
 
+// The digest kept in the state for a book file's bytes.
+QString digestOf(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QString digestOfFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? digestOf(file.readAll()) : QString();
+}
+
 QByteArray stateBytes(const ServerBookState &state)
 {
     QJsonArray cards;
@@ -61,6 +74,7 @@ QByteArray stateBytes(const ServerBookState &state)
     const QJsonObject root{{QStringLiteral("collection"), state.collection.toString()},
                            {QStringLiteral("user"), state.user},
                            {QStringLiteral("syncToken"), state.syncToken},
+                           {QStringLiteral("bookDigest"), state.bookDigest},
                            {QStringLiteral("cards"), cards}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -159,15 +173,18 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, Se
     for (const ServerCard &card : state.cards)
         given << entryOf(card, sender);
     QList<bool> matched(state.cards.size(), false);
+    // The cards by the entry they give, so a large book is matched without
+    // a search per entry; a card given twice is matched once per entry.
+    QHash<QStringList, QList<qsizetype>> cardsGiving;
+    for (qsizetype i = given.size() - 1; i >= 0; --i) {
+        if (given[i])
+            cardsGiving[QStringList(given[i]->fields.cbegin(), given[i]->fields.cend())].append(i);
+    }
     QList<AddressRecord> unmatched;
     for (const AddressRecord &entry : *local) {
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < given.size() && at < 0; ++i) {
-            if (!matched[i] && given[i] && given[i]->fields == entry.fields)
-                at = i;
-        }
-        if (at >= 0)
-            matched[at] = true;
+        const auto same = cardsGiving.find(QStringList(entry.fields.cbegin(), entry.fields.cend()));
+        if (same != cardsGiving.end() && !same->isEmpty())
+            matched[same->takeLast()] = true;
         else
             unmatched << entry;
     }
@@ -268,6 +285,7 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
     state.collection = QUrl(root.value(QStringLiteral("collection")).toString());
     state.user = root.value(QStringLiteral("user")).toString();
     state.syncToken = root.value(QStringLiteral("syncToken")).toString();
+    state.bookDigest = root.value(QStringLiteral("bookDigest")).toString();
     if (!state.collection.isValid() || state.collection.isEmpty()) {
         if (error)
             *error = QStringLiteral("%1 names no server book").arg(file.fileName());
@@ -296,7 +314,9 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // the copy (and so waits for the next sync, also after a restart).
     int sent = 0;
     int conflicts = 0;
-    if (before && QFile::exists(bookPath)) {
+    // A copy as the last sync wrote it holds nothing to send.
+    const bool untouched = before && !before->bookDigest.isEmpty() && digestOfFile(bookPath) == before->bookDigest;
+    if (before && QFile::exists(bookPath) && !untouched) {
         const Pushed pushed = pushLocalChanges(server, bookPath, *before, sender);
         sent = pushed.sent;
         conflicts = pushed.conflicts;
@@ -392,6 +412,19 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         for (const DavResource &resource : batch->resources)
             fetched.insert(resource.href, resource);
     }
+    // Nothing new on either side: the book stays as it is (only a new token
+    // is kept).
+    if (untouched && out.added == 0 && out.changed == 0 && out.removed == 0 && cards.size() == before->cards.size()) {
+        if (listing->token != before->syncToken) {
+            before->syncToken = listing->token;
+            if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
+                !written)
+                return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+        }
+        out.ok = true;
+        out.total = int(cards.size());
+        return out;
+    }
     QList<AddressRecord> entries;
     for (ServerCard &card : cards) {
         if (card.vcard.isEmpty()) {
@@ -411,7 +444,7 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     } catch (const FileError &error) {
         return failed(error.message());
     }
-    ServerBookState state{collection, server.user(), cards, listing->token};
+    ServerBookState state{collection, server.user(), cards, listing->token, digestOfFile(bookPath)};
     if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state)); !written)
         return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
     out.ok = true;

@@ -26,6 +26,9 @@ struct ServerBookState {
     QString user;
     QList<ServerCard> cards;
     QString syncToken; // the collection's state at the last sync (RFC 6578); empty: none
+    // The SHA-256 of the book file as the last sync wrote it: a copy that
+    // still has it holds no change of its own to send. Empty: unknown.
+    QString bookDigest;
 };
 
 QString serverStateFileOf(const QString &bookPath);

@@ -2,10 +2,11 @@
 // A real contacts server for the tests: Debian's radicale on a loopback
 // port, its storage in a temporary folder, one user with a plain password
 // file. Cards are put into a book with plain HTTP requests, as another
-// client would.
-#include "support/TempFolder.h"
-
+// client would. Shared by the tests and the benchmarks (no test framework here).
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -71,7 +72,7 @@ private:
             wantedPort = probe.serverPort();
         }
         port = wantedPort;
-        m_dir.write(QStringLiteral("users"), user.toUtf8() + ':' + password.toUtf8() + '\n');
+        writeFile(QStringLiteral("users"), user.toUtf8() + ':' + password.toUtf8() + '\n');
         QDir().mkpath(m_dir.path(QStringLiteral("store/collection-root")));
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(program, QStringList{QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(port),
@@ -116,8 +117,8 @@ public:
     // A new address book of the user, made in the server's storage.
     QUrl makeBook(const QString &name)
     {
-        m_dir.write(QStringLiteral("store/collection-root/%1/%2/.Radicale.props").arg(user, name),
-                    R"({"tag": "VADDRESSBOOK"})");
+        writeFile(QStringLiteral("store/collection-root/%1/%2/.Radicale.props").arg(user, name),
+                  R"({"tag": "VADDRESSBOOK"})");
         return url(QStringLiteral("/%1/%2/").arg(user, name));
     }
 
@@ -130,8 +131,26 @@ public:
     QString user = QStringLiteral("alice");
     QString password = QStringLiteral("s3cret word");
 
+    // A card put straight into a book's storage, as if a client had put it
+    // (far quicker than a request each, for books of thousands).
+    void storeCard(const QString &book, const QString &file, const QByteArray &vcard)
+    {
+        writeFile(QStringLiteral("store/collection-root/%1/%2/%3").arg(user, book, file), vcard);
+    }
+
 private:
-    TempFolder m_dir;
+    void writeFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(bytes);
+    }
+    struct Folder : QTemporaryDir {
+        QString path(const QString &name) const { return filePath(name); }
+    };
+    Folder m_dir;
     QProcess m_process;
     bool m_tls = false;
 };

@@ -10,7 +10,9 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -151,6 +153,17 @@ TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
     EXPECT_FALSE(after.contains(QStringLiteral("Member 0002")));
     EXPECT_FALSE(after.contains(QStringLiteral("Member 0001")));
     EXPECT_NE(readServerBookState(book)->syncToken, state->syncToken);
+
+    // Nothing changed on either side: one request, and the copy is not written.
+    const QByteArray unchanged = dir.read(QStringLiteral("OFFICE.ADD"));
+    const QDateTime written = QFileInfo(book).lastModified();
+    const DavConnection quiet(server.user, server.password);
+    const ServerSync idle = syncServerBook(book, collection, quiet, QStringLiteral("US"));
+    ASSERT_TRUE(idle.ok) << qPrintable(idle.error);
+    EXPECT_EQ(idle.added + idle.changed + idle.removed + idle.sent, 0);
+    EXPECT_EQ(quiet.requestsSent(), 1);
+    EXPECT_EQ(dir.read(QStringLiteral("OFFICE.ADD")), unchanged);
+    EXPECT_EQ(QFileInfo(book).lastModified(), written);
 
     // A token the server no longer knows: the whole book is compared again.
     QByteArray tampered = dir.read(QStringLiteral("OFFICE.ADD.carddav"));
