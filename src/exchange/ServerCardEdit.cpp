@@ -3,6 +3,7 @@
 #include "addressbook/SortList.h"
 #include "exchange/VCard.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -36,6 +37,16 @@ QByteArray propertyName(const QByteArray &line)
     if (const qsizetype dot = name.lastIndexOf('.'); dot >= 0)
         name = name.mid(dot + 1);
     return name;
+}
+
+// "item1." of "item1.ADR;…"; empty for a property in no group.
+QByteArray groupOf(const QByteArray &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line[end] != ':' && line[end] != ';')
+        ++end;
+    const qsizetype dot = line.left(end).lastIndexOf('.');
+    return dot < 0 ? QByteArray() : line.left(dot + 1);
 }
 
 QByteArray cardOf(const AddressRecord &entry, const QString &sender)
@@ -72,6 +83,20 @@ QByteArray editedServerCard(const QByteArray &stored, const AddressRecord &befor
     for (const QByteArray &line : logicalLines(cardOf(after, sender))) {
         if (renewed.contains(propertyName(line)))
             fresh << line;
+    }
+    // A property written anew stays in the group its first stored one was in
+    // (item1.ADR with its item1.X-ABLabel), so the group's other lines still
+    // belong to it.
+    QHash<QByteArray, QByteArray> groupFor;
+    for (const QByteArray &line : logicalLines(stored)) {
+        const QByteArray name = propertyName(line);
+        if (renewed.contains(name) && !groupFor.contains(name))
+            groupFor.insert(name, groupOf(line));
+    }
+    for (QByteArray &line : fresh) {
+        const QByteArray name = propertyName(line);
+        if (groupOf(line).isEmpty() && !groupFor.value(name).isEmpty())
+            line.prepend(groupFor.take(name));
     }
     QByteArray out;
     bool placed = false;

@@ -424,6 +424,9 @@ TEST(ServerCardEdit, onlyThePropertiesOfTheChangedPartAreWrittenAnew)
                              "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
                              " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n"})
         EXPECT_TRUE(edited.contains(kept)) << kept;
+    // The new address stays in its group, beside the group's label.
+    EXPECT_TRUE(edited.contains("item1.ADR")) << edited.constData();
+    EXPECT_EQ(edited.count("ADR"), 1) << edited.constData();
 
     // Nothing changed: the card comes back byte for byte.
     EXPECT_EQ(editedServerCard(stored, before, before, QStringLiteral("US")), stored);
