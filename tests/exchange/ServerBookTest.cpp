@@ -14,6 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -438,4 +442,44 @@ TEST(ServerCardEdit, onlyThePropertiesOfTheChangedPartAreWrittenAnew)
     EXPECT_TRUE(phoned.contains("item1.ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\n"));
     EXPECT_TRUE(phoned.contains("555-0199"));
     EXPECT_FALSE(phoned.contains("555-0101"));
+}
+
+TEST(ServerBookPaging, aSyncReportGivenAPageAtATimeIsFollowedToItsEndBehindADigestLogin)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    QProcess server;
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(python, {QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/paging_dav_server.py"),
+                          QString::number(port), QStringLiteral("carol"), QStringLiteral("pa55 word")});
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        listening = socket.waitForConnected(100);
+        if (!listening)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(listening) << "the paging server did not start";
+    const QUrl book(QStringLiteral("http://127.0.0.1:%1/book/").arg(port));
+    TempFolder dir;
+    const QString copy = dir.path(QStringLiteral("PAGED.ADD"));
+
+    const DavConnection refused(QStringLiteral("carol"), QStringLiteral("wrong"));
+    EXPECT_FALSE(syncServerBook(copy, book, refused, QStringLiteral("US")).ok);
+    EXPECT_TRUE(refused.loginRefused());
+
+    const DavConnection carol(QStringLiteral("carol"), QStringLiteral("pa55 word"));
+    const ServerSync first = syncServerBook(copy, book, carol, QStringLiteral("US"));
+    ASSERT_TRUE(first.ok) << qPrintable(first.error);
+    EXPECT_EQ(first.total, 3);
+    EXPECT_EQ(namesIn(copy), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bob Brown"), QStringLiteral("Cy Young")}));
+    EXPECT_EQ(readServerBookState(copy)->syncToken, QStringLiteral("p3")) << "the last page's token is kept";
+    server.kill();
+    server.waitForFinished();
 }
