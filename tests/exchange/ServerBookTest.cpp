@@ -7,6 +7,7 @@
 #include "exchange/RadicaleServer.h"
 #include "exchange/ServerBook.h"
 #include "exchange/ServerCardEdit.h"
+#include "support/PdfProbe.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
@@ -233,6 +234,15 @@ TEST_F(ServerBook, theCommandLineMakesAndKeepsTheCopy)
     auto [again, out3, err3] = run({"--sync", book}, server.password.toUtf8() + '\n');
     EXPECT_EQ(again, 0) << qPrintable(err3);
     EXPECT_EQ(namesIn(book), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bob Brown")}));
+
+    // The copy prints like any book: labels from it without a window.
+    const QString pdf = dir.path(QStringLiteral("labels.pdf"));
+    auto [printed, out5, err5] = run({"--print-labels", "--book", book, "--pdf", pdf}, {});
+    ASSERT_EQ(printed, 0) << qPrintable(err5);
+    QStringList words;
+    for (const PdfWord &w : pdfWords(pdf))
+        words << w.text;
+    EXPECT_TRUE(words.contains(QStringLiteral("Ann")) && words.contains(QStringLiteral("Bob"))) << qPrintable(words.join(u' '));
 
     // A book of this computer is never written over; usage errors exit 2.
     const QString mine = dir.path(QStringLiteral("MINE.ADD"));

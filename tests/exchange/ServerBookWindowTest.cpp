@@ -99,6 +99,8 @@ TEST_F(ServerBookWindow, aServerBookIsOpenedFromTheHostAndSyncedLater)
     EXPECT_TRUE(QFileInfo::exists(serverStateFileOf(window.currentBook())));
     ASSERT_EQ(window.rowCount(), 1);
     EXPECT_EQ(window.rowText(0), QStringLiteral("Ann Lee"));
+    ASSERT_FALSE(window.document().recent().paths().isEmpty());
+    EXPECT_EQ(window.document().recent().paths().first(), window.currentBook()) << "in the recent books like any book";
 
     // Another client adds a card; Sync with Server (the password given this
     // run) shows it.
