@@ -7,6 +7,7 @@
 #include "exchange/DavConnection.h"
 #include "exchange/ServerBook.h"
 #include "exchange/ServerKey.h"
+#include "exchange/ServerSyncText.h"
 
 #include <QFileInfo>
 
@@ -120,8 +121,7 @@ Attempt attemptSync(const SyncCommandLine &request, QUrl server, const QString &
         << sync.added << " new, " << sync.changed << " changed, " << sync.removed << " removed; " << sync.sent
         << " changes of this copy sent)" << Qt::endl;
     if (sync.conflicts > 0)
-        err << "envelopia: " << sync.conflicts << " cards were changed on the server too: the server's cards are kept, "
-            << "and the changes made here are beside them, marked \"(conflict)\"" << Qt::endl;
+        err << "envelopia: " << conflictsText(sync.conflicts) << Qt::endl;
     return endWith(0);
 }
 

@@ -11,7 +11,9 @@
 #include "exchange/ui/ServerBookForm.h"
 #include "support/AddressFixtures.h"
 #include "support/ContextFixture.h"
+#include "support/Screenshots.h"
 #include "support/WhenModal.h"
+#include "platform/ui/TaskDialog.h"
 
 #include <QAction>
 #include <QDir>
@@ -205,9 +207,15 @@ TEST_F(ServerBookWindow, aServerWithItsOwnCertificateIsOpenedOnlyOnceItsKeyIsAcc
     dialogs.answerWith({DialogAnswer::No});
     exchange->ServerBookClick();
     ASSERT_GE(dialogs.requests.size(), 2);
-    const QString question = dialogs.requests[dialogs.requests.size() - 2].text;
+    const DialogRequest keyQuestion = dialogs.requests[dialogs.requests.size() - 2];
+    const QString question = keyQuestion.text;
+    {
+        TaskDialog shown(keyQuestion, nullptr, &window);
+        shown.show();
+        keepScreenshot(shown.grab().toImage(), "server-key-question.png");
+    }
     EXPECT_TRUE(question.contains(QStringLiteral("fingerprint"))) << qPrintable(question);
-    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("([0-9A-F]{2}:){31}[0-9A-F]{2}")))) << qPrintable(question);
+    EXPECT_TRUE(question.contains(QRegularExpression(QStringLiteral("([0-9A-F]{2}:){15}[0-9A-F]{2}:\\n([0-9A-F]{2}:){15}[0-9A-F]{2}")))) << qPrintable(question);
     EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("no certificate authority")))
         << qPrintable(dialogs.requests.last().text);
     EXPECT_TRUE(window.currentBook().endsWith(QStringLiteral("CLUB.ADD")));
@@ -225,4 +233,57 @@ TEST_F(ServerBookWindow, aServerWithItsOwnCertificateIsOpenedOnlyOnceItsKeyIsAcc
             a->trigger();
     }
     EXPECT_EQ(dialogs.requests.size(), asked) << "a kept key is not asked about again";
+}
+
+TEST_F(ServerBookWindow, aConflictIsToldAndTheServerWindowsAreShownAsTheUserSeesThem)
+{
+    put(QStringLiteral("ann.vcf"), card("ann", "Ann Lee"));
+    server.makeBook(QStringLiteral("family"));
+    TNoDBFform window(context);
+    window.show();
+    auto *exchange = new AddressExchange(window, context);
+
+    // The server window as filled in, then with the books found.
+    whenModal<ServerBookForm>([this](ServerBookForm *form) {
+        form->serverField()->setText(server.url(QStringLiteral("/")).toString());
+        form->userField()->setText(server.user);
+        form->passwordField()->setText(server.password);
+        keepScreenshot(form->grab().toImage(), "server-book-form.png");
+        form->accept();
+        whenModal<ServerBookForm>([](ServerBookForm *again) {
+            ASSERT_EQ(again->bookList()->count(), 2);
+            EXPECT_TRUE(again->bookList()->isVisible());
+            const QList<QListWidgetItem *> office = again->bookList()->findItems(QStringLiteral("/office/"), Qt::MatchContains);
+            ASSERT_FALSE(office.isEmpty());
+            again->bookList()->setCurrentItem(office.first());
+            keepScreenshot(again->grab().toImage(), "server-book-list.png");
+            again->accept();
+        });
+    });
+    exchange->ServerBookClick();
+    const QString copy = window.currentBook();
+    ASSERT_TRUE(QFileInfo::exists(serverStateFileOf(copy)));
+
+    // The street changed here and, meanwhile, on the server: both kept, and said.
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<AddressRecord> entries = readAddressRecords(file.readAll()).value();
+    file.close();
+    ASSERT_EQ(entries.size(), 1);
+    entries[0].fields[1] = QStringLiteral("9 Harbour Rd");
+    writeAddressFile(copy, entries, AddressCaptions::defaults().list());
+    put(QStringLiteral("ann.vcf"), card("ann", "Ann Lee-Smith"));
+    const qsizetype before = dialogs.requests.size();
+    exchange->SyncClick();
+    ASSERT_EQ(dialogs.requests.size(), before + 1);
+    const DialogRequest told = dialogs.requests.last();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("changed on the server too"))) << qPrintable(told.text);
+    QStringList rows;
+    for (int i = 0; i < window.rowCount(); ++i)
+        rows << window.rowText(i);
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Ann Lee (conflict)"), QStringLiteral("Ann Lee-Smith")}));
+
+    TaskDialog shown(told, nullptr, &window);
+    shown.show();
+    keepScreenshot(shown.grab().toImage(), "server-book-conflict.png");
 }

@@ -10,6 +10,7 @@
 #include "exchange/DavConnection.h"
 #include "exchange/ServerBook.h"
 #include "exchange/ServerKey.h"
+#include "exchange/ServerSyncText.h"
 #include "exchange/ui/ServerBookForm.h"
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
@@ -79,12 +80,13 @@ QString AddressExchange::trustedKeysFile() const
 
 bool AddressExchange::acceptServerKey(const QUrl &server, const QString &pin)
 {
+    // The fingerprint on two lines of 16 pairs, as it is read out and compared.
     const DialogAnswer answer = m_context.dialogs.show(
         {QStringLiteral("Server address book"),
          QStringLiteral("No certificate authority of this computer vouches for the certificate of %1 (a server with a "
                         "certificate of its own making).\n\nThe SHA-256 fingerprint of its key is\n%2\n\nTrust this key "
                         "for %1 only if it is the one the server's administrator gives you. Trust it?")
-             .arg(server.host(), fingerprintText(pin)),
+             .arg(server.host(), fingerprintText(pin).insert(16 * 3, u'\n')),
          DialogIcon::Warning, DialogButtons::YesNo});
     if (answer != DialogAnswer::Yes)
         return false;
@@ -144,11 +146,7 @@ bool AddressExchange::syncInto(const QString &path, const QUrl &collection, cons
         }
         m_context.secrets->write(key, password);
         if (sync.conflicts > 0)
-            m_context.dialogs.show({QStringLiteral("Server address book"),
-                                    QString::number(sync.conflicts) +
-                                        QStringLiteral(" cards were changed on the server too. The server's cards are "
-                                                       "kept, and the changes made here are beside them, marked "
-                                                       "\"(conflict)\"."),
+            m_context.dialogs.show({QStringLiteral("Server address book"), conflictsText(sync.conflicts) + u'.',
                                     DialogIcon::Information, DialogButtons::Ok});
         const bool unchanged = sync.added == 0 && sync.changed == 0 && sync.removed == 0 && sync.sent == 0 &&
                                path == m_book.currentBook();

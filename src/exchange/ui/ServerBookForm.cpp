@@ -28,6 +28,9 @@ ServerBookForm::ServerBookForm(QWidget *parent) : GradientDialog(parent)
     m_books = new QListWidget;
     m_books->setObjectName(QStringLiteral("lbBooks"));
     m_books->hide();
+    m_booksPrompt = new QLabel(QStringLiteral("The server has several address books. &Choose the one to open:"));
+    m_booksPrompt->setBuddy(m_books);
+    m_booksPrompt->hide();
 
     auto *fields = new QFormLayout;
     auto label = [&](const char *caption, QLineEdit *field) {
@@ -49,6 +52,7 @@ ServerBookForm::ServerBookForm(QWidget *parent) : GradientDialog(parent)
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
     layout->addLayout(fields);
+    layout->addWidget(m_booksPrompt);
     layout->addWidget(m_books, 1);
     layout->addWidget(buttons);
     resizeForFont(*this, {520, 220});
@@ -78,8 +82,13 @@ void ServerBookForm::offerBooks(const QList<FoundAddressBook> &books)
     for (const FoundAddressBook &book : books)
         m_books->addItem(book.name + QStringLiteral("   (") + book.url.toDisplayString(QUrl::RemoveUserInfo) + u')');
     m_books->setCurrentRow(0);
+    m_booksPrompt->show();
     m_books->show();
+    m_books->setFocus();
+    // The books found are this login's: it is no longer changed here.
     m_server->setEnabled(false);
+    m_user->setEnabled(false);
+    m_password->setEnabled(false);
 }
 
 int ServerBookForm::chosenBook() const

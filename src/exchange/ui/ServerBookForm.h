@@ -6,6 +6,7 @@
 
 #include <QUrl>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -35,6 +36,7 @@ private:
     QLineEdit *m_user;
     QLineEdit *m_password;
     QListWidget *m_books;
+    QLabel *m_booksPrompt;
 };
 
 } // namespace envelopia
