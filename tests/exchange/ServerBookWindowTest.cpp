@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <gtest/gtest.h>
@@ -286,4 +288,47 @@ TEST_F(ServerBookWindow, aConflictIsToldAndTheServerWindowsAreShownAsTheUserSees
     TaskDialog shown(told, nullptr, &window);
     shown.show();
     keepScreenshot(shown.grab().toImage(), "server-book-conflict.png");
+}
+
+TEST_F(ServerBookWindow, theCopyIsBroughtUpToDateOnTheTimerUnlessAnEntryIsBeingTyped)
+{
+    put(QStringLiteral("ann.vcf"), card("ann", "Ann Lee"));
+    TNoDBFform window(context);
+    window.show();
+    auto *exchange = new AddressExchange(window, context);
+    answerServerWindow(server.password);
+    exchange->ServerBookClick();
+    ASSERT_EQ(window.rowCount(), 1);
+    auto *timer = exchange->findChild<QTimer *>(QStringLiteral("serverSyncTimer"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), context.settings.serverSyncMinutes * 60 * 1000);
+
+    // Typed, unsaved changes in the boxes: the timer's sync waits for them.
+    put(QStringLiteral("bob.vcf"), card("bob", "Bob Brown"));
+    window.optionalField(0)->setText(QStringLiteral("555-0100"));
+    timer->start(20);
+    QTest::qWait(300);
+    EXPECT_EQ(window.rowCount(), 1);
+    EXPECT_EQ(window.optionalField(0)->text(), QStringLiteral("555-0100"));
+
+    // Saved: the next tick brings Bob (and sends the phone), asking nothing.
+    dialogs.answerWith({DialogAnswer::Yes});
+    window.SaveChangesClick();
+    ASSERT_FALSE(window.hasTypedChanges());
+    const qsizetype asked = dialogs.requests.size();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.rowCount() == 2; }, 10000));
+    EXPECT_EQ(dialogs.requests.size(), asked);
+    EXPECT_FALSE(window.hasTypedChanges());
+    const std::optional<ServerBookState> state = readServerBookState(window.currentBook());
+    ASSERT_TRUE(state);
+    EXPECT_TRUE(std::any_of(state->cards.cbegin(), state->cards.cend(),
+                            [](const ServerCard &c) { return c.vcard.contains("555-0100"); }))
+        << "the server's card has the phone saved here";
+
+    // The setting at 0: no timer.
+    context.settings.serverSyncMinutes = 0;
+    TNoDBFform other(context);
+    auto *quiet = new AddressExchange(other, context);
+    EXPECT_FALSE(quiet->findChild<QTimer *>(QStringLiteral("serverSyncTimer"))->isActive());
 }

@@ -37,11 +37,11 @@ AddressExchange::AddressExchange(TNoDBFform &book, AppContext &context)
         if (!m_syncing && m_book.isVisible())
             QTimer::singleShot(0, this, [this] { syncShownBook(Occasion::Opening); });
     });
-    if (m_context.settings.serverSyncMinutes > 0) {
-        m_timer.setInterval(m_context.settings.serverSyncMinutes * 60 * 1000);
-        connect(&m_timer, &QTimer::timeout, this, [this] { syncShownBook(Occasion::Timer); });
-        m_timer.start();
-    }
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("serverSyncTimer"));
+    connect(m_timer, &QTimer::timeout, this, [this] { syncShownBook(Occasion::Timer); });
+    if (m_context.settings.serverSyncMinutes > 0)
+        m_timer->start(m_context.settings.serverSyncMinutes * 60 * 1000);
 }
 
 bool AddressExchange::eventFilter(QObject *watched, QEvent *event)

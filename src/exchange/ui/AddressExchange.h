@@ -44,7 +44,7 @@ private:
 
     TNoDBFform &m_book;
     AppContext &m_context;
-    QTimer m_timer;
+    QTimer *m_timer; // the periodic sync ("serverSyncTimer"); stopped when the setting is 0
     bool m_syncing = false;
     // Copies whose password was asked for on opening this run: asked once.
     QSet<QString> m_askedOnOpening;
