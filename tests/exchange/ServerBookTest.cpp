@@ -127,9 +127,17 @@ TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
                   201)
             << i;
     }
-    const ServerSync first = sync(server.password);
+    QList<std::pair<int, int>> reports;
+    const ServerSync first = syncServerBook(book, collection, DavConnection(server.user, server.password),
+                                            QStringLiteral("US"), [&reports](int fetched, int toFetch) {
+                                                reports.append({fetched, toFetch});
+                                            });
     ASSERT_TRUE(first.ok) << qPrintable(first.error);
     EXPECT_EQ(first.total, 1000);
+    // How far it came, before each batch of a hundred cards.
+    ASSERT_EQ(reports.size(), 10);
+    EXPECT_EQ(reports.first(), std::pair(0, 1000));
+    EXPECT_EQ(reports.last(), std::pair(900, 1000));
     EXPECT_EQ(first.added, 1000);
     const QStringList names = namesIn(book);
     ASSERT_EQ(names.size(), 1000);
@@ -490,6 +498,15 @@ TEST(ServerBookPaging, aSyncReportGivenAPageAtATimeIsFollowedToItsEndBehindADige
     EXPECT_EQ(first.total, 3);
     EXPECT_EQ(namesIn(copy), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bob Brown"), QStringLiteral("Cy Young")}));
     EXPECT_EQ(readServerBookState(copy)->syncToken, QStringLiteral("p3")) << "the last page's token is kept";
+
+    // A redirect on the same server is followed; one to another host is not.
+    QUrl reached;
+    DavReply moved = carol.sendWithinServer("PROPFIND", book.resolved(QUrl(QStringLiteral("/moved/"))), {}, {}, &reached);
+    EXPECT_EQ(moved.status, 207) << qPrintable(moved.failure);
+    EXPECT_EQ(reached.path(), QStringLiteral("/book/"));
+    DavReply away = carol.sendWithinServer("PROPFIND", book.resolved(QUrl(QStringLiteral("/away/"))), {}, {}, &reached);
+    EXPECT_EQ(away.status, 301);
+    EXPECT_EQ(reached.path(), QStringLiteral("/away/"));
     server.kill();
     server.waitForFinished();
 }
