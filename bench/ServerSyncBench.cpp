@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -61,16 +62,26 @@ long peakKilobytes()
 
 constexpr int kCards = 5000;
 
+// The login to the book of 5,000 cards; nothing (the benchmark skipped with
+// the reason) when the server does not start.
+std::optional<envelopia::DavConnection> loginTo(benchmark::State &state, QUrl *collection)
+{
+    QString why;
+    RadicaleServer *server = serverWith(kCards, collection, &why);
+    if (!server) {
+        state.SkipWithError(qPrintable(why));
+        return std::nullopt;
+    }
+    return envelopia::DavConnection(server->user, server->password);
+}
+
 void BM_ServerBookFirstSync(benchmark::State &state)
 {
     QUrl collection;
-    QString why;
-    RadicaleServer *server = serverWith(kCards, &collection, &why);
-    if (!server) {
-        state.SkipWithError(qPrintable(why));
+    const std::optional<envelopia::DavConnection> login = loginTo(state, &collection);
+    if (!login)
         return;
-    }
-    const envelopia::DavConnection connection(server->user, server->password);
+    const envelopia::DavConnection &connection = *login;
     const long before = peakKilobytes();
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,13 +103,10 @@ BENCHMARK(BM_ServerBookFirstSync)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ServerBookSyncNothingChanged(benchmark::State &state)
 {
     QUrl collection;
-    QString why;
-    RadicaleServer *server = serverWith(kCards, &collection, &why);
-    if (!server) {
-        state.SkipWithError(qPrintable(why));
+    const std::optional<envelopia::DavConnection> login = loginTo(state, &collection);
+    if (!login)
         return;
-    }
-    const envelopia::DavConnection connection(server->user, server->password);
+    const envelopia::DavConnection &connection = *login;
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("OFFICE.ADD"));
     if (!envelopia::syncServerBook(book, collection, connection, QStringLiteral("US")).ok) {
