@@ -69,6 +69,11 @@ QString keyShownBy(const QByteArray &address)
 
 } // namespace
 
+QString serverOf(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
 QString passwordProblem(const QUrl &url)
 {
     if (url.scheme() == QLatin1String("https") || (url.scheme() == QLatin1String("http") && isThisMachine(url.host())))

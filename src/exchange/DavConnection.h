@@ -19,6 +19,11 @@ struct DavReply {
     QString location;    // where a redirect points
 };
 
+// The server of an address: its scheme, host and port, without path or
+// login ("https://dav.example.org:8443"). Passwords and accepted keys are
+// kept per server.
+QString serverOf(const QUrl &url);
+
 // Why a password may not go to `url` (plain HTTP to another machine);
 // empty when it may.
 QString passwordProblem(const QUrl &url);

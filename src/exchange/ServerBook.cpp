@@ -79,6 +79,13 @@ QByteArray stateBytes(const ServerBookState &state)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+// The state written beside the book; the reason when it could not be.
+QString writeState(const QString &bookPath, const ServerBookState &state)
+{
+    const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state));
+    return written ? QString() : QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error);
+}
+
 // What the server says is there: every member (a whole listing), or only
 // those changed and gone since a token (`whole` false).
 struct Listing {
@@ -155,16 +162,11 @@ struct Pushed {
 // (DELETE, If-Match). A card changed on the server meanwhile (412) is never
 // overwritten: the user's edit goes beside it as a card of its own, its
 // name marked as a conflict. `state` takes what was sent.
-Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, ServerBookState &state,
-                        const QString &sender)
+Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, const QByteArray &book,
+                        ServerBookState &state, const QString &sender)
 {
     Pushed out;
-    QFile file(bookPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        out.error = QStringLiteral("%1: %2").arg(bookPath, file.errorString());
-        return out;
-    }
-    const std::optional<QList<AddressRecord>> local = readAddressRecords(file.readAll());
+    const std::optional<QList<AddressRecord>> local = readAddressRecords(book);
     if (!local) {
         out.error = QStringLiteral("%1 is not an Envelopia address book").arg(bookPath);
         return out;
@@ -266,8 +268,7 @@ QString serverStateFileOf(const QString &bookPath)
 
 QString serverPasswordKey(const QString &user, const QUrl &server)
 {
-    const QUrl host = server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo);
-    return QStringLiteral("contacts server %1 at %2").arg(user, host.toString());
+    return QStringLiteral("contacts server %1 at %2").arg(user, serverOf(server));
 }
 
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error)
@@ -314,18 +315,22 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // the copy (and so waits for the next sync, also after a restart).
     int sent = 0;
     int conflicts = 0;
-    // A copy as the last sync wrote it holds nothing to send.
-    const bool untouched = before && !before->bookDigest.isEmpty() && digestOfFile(bookPath) == before->bookDigest;
-    if (before && QFile::exists(bookPath) && !untouched) {
-        const Pushed pushed = pushLocalChanges(server, bookPath, *before, sender);
+    bool untouched = false;
+    if (before && QFile::exists(bookPath)) {
+        QFile file(bookPath);
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("%1: %2; the changes not sent stay in the copy").arg(bookPath, file.errorString()));
+        const QByteArray book = file.readAll();
+        // A copy as the last sync wrote it holds nothing to send.
+        untouched = !before->bookDigest.isEmpty() && digestOf(book) == before->bookDigest;
+        const Pushed pushed = untouched ? Pushed{} : pushLocalChanges(server, bookPath, book, *before, sender);
         sent = pushed.sent;
         conflicts = pushed.conflicts;
         // What was sent is kept at once: sent again, it would meet its own
         // change as a conflict.
         if (pushed.sent > 0 || pushed.conflicts > 0) {
-            if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
-                !written)
-                return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+            if (const QString problem = writeState(bookPath, *before); !problem.isEmpty())
+                return failed(problem);
         }
         if (!pushed.error.isEmpty())
             return failed(pushed.error + QStringLiteral("; the changes not sent stay in the copy"));
@@ -417,9 +422,8 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     if (untouched && out.added == 0 && out.changed == 0 && out.removed == 0 && cards.size() == before->cards.size()) {
         if (listing->token != before->syncToken) {
             before->syncToken = listing->token;
-            if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(*before));
-                !written)
-                return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+            if (const QString problem = writeState(bookPath, *before); !problem.isEmpty())
+                return failed(problem);
         }
         out.ok = true;
         out.total = int(cards.size());
@@ -444,9 +448,10 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     } catch (const FileError &error) {
         return failed(error.message());
     }
-    ServerBookState state{collection, server.user(), cards, listing->token, digestOfFile(bookPath)};
-    if (const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state)); !written)
-        return failed(QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error));
+    if (const QString problem = writeState(bookPath, {collection, server.user(), cards, listing->token,
+                                                      digestOfFile(bookPath)});
+        !problem.isEmpty())
+        return failed(problem);
     out.ok = true;
     out.total = int(cards.size());
     out.sent = sent;

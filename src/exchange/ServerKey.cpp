@@ -1,5 +1,7 @@
 #include "exchange/ServerKey.h"
 
+#include "exchange/DavConnection.h"
+
 #include "common/AtomicFile.h"
 #include "common/RegularFile.h"
 
@@ -79,12 +81,6 @@ QByteArray derOf(const QByteArray &certificate)
     if (to < 0)
         return {};
     return QByteArray::fromBase64(certificate.mid(from + begin.size(), to - from - begin.size()).simplified());
-}
-
-QString serverOf(const QUrl &server)
-{
-    return server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-        .toString();
 }
 
 } // namespace

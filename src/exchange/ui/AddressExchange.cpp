@@ -30,12 +30,17 @@ AddressExchange::AddressExchange(TNoDBFform &book, AppContext &context)
     connect(&book, &TNoDBFform::importRequested, this, &AddressExchange::ImportClick);
     connect(&book, &TNoDBFform::serverBookRequested, this, &AddressExchange::ServerBookClick);
     connect(&book, &TNoDBFform::syncRequested, this, &AddressExchange::SyncClick);
-    // A server's copy is brought up to date when the window shows it, and
-    // every few minutes while it does.
+    // A server's copy is brought up to date when the window shows it (shown,
+    // or another book opened in it: one sync for both), and every few
+    // minutes while it does.
+    m_openingSync = new QTimer(this);
+    m_openingSync->setSingleShot(true);
+    m_openingSync->setInterval(0);
+    connect(m_openingSync, &QTimer::timeout, this, [this] { syncShownBook(Occasion::Opening); });
     book.installEventFilter(this);
     connect(&book, &TNoDBFform::bookChanged, this, [this] {
         if (!m_syncing && m_book.isVisible())
-            QTimer::singleShot(0, this, [this] { syncShownBook(Occasion::Opening); });
+            m_openingSync->start();
     });
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("serverSyncTimer"));
@@ -47,7 +52,7 @@ AddressExchange::AddressExchange(TNoDBFform &book, AppContext &context)
 bool AddressExchange::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == &m_book && event->type() == QEvent::Show && !m_syncing)
-        QTimer::singleShot(0, this, [this] { syncShownBook(Occasion::Opening); });
+        m_openingSync->start();
     return QObject::eventFilter(watched, event);
 }
 
@@ -156,6 +161,11 @@ bool AddressExchange::syncInto(const QString &path, const QUrl &collection, cons
     }
 }
 
+QString AddressExchange::keptPassword(const ServerBookState &state) const
+{
+    return m_context.secrets->read(serverPasswordKey(state.user, state.collection)).value_or(QString());
+}
+
 QString AddressExchange::askPassword(const QUrl &collection, const QString &user)
 {
     ServerBookForm form(&m_book);
@@ -174,7 +184,7 @@ void AddressExchange::syncShownBook(Occasion occasion)
     const std::optional<ServerBookState> state = readServerBookState(path);
     if (!state || (occasion == Occasion::Timer && m_book.hasTypedChanges()))
         return;
-    QString password = m_context.secrets->read(serverPasswordKey(state->user, state->collection)).value_or(QString());
+    QString password = keptPassword(*state);
     if (password.isEmpty() && occasion == Occasion::Opening && !m_askedOnOpening.contains(path)) {
         m_askedOnOpening.insert(path);
         password = askPassword(state->collection, state->user);
@@ -233,7 +243,7 @@ void AddressExchange::SyncClick()
                                 DialogIcon::Information, DialogButtons::Ok});
         return;
     }
-    QString password = m_context.secrets->read(serverPasswordKey(state->user, state->collection)).value_or(QString());
+    QString password = keptPassword(*state);
     if (password.isEmpty())
         password = askPassword(state->collection, state->user);
     if (!password.isEmpty())

@@ -10,6 +10,7 @@
 namespace envelopia {
 
 struct AppContext;
+struct ServerBookState;
 class TNoDBFform;
 
 class AddressExchange : public QObject {
@@ -40,10 +41,14 @@ private:
     // authority vouches for; kept when they do.
     bool acceptServerKey(const QUrl &server, const QString &pin);
     QString trustedKeysFile() const;
+    // The password the secret store keeps for the copy's user and server;
+    // empty when it keeps none.
+    QString keptPassword(const ServerBookState &state) const;
     QString askPassword(const QUrl &collection, const QString &user);
 
     TNoDBFform &m_book;
     AppContext &m_context;
+    QTimer *m_openingSync; // the copy shown synced once the window has settled
     QTimer *m_timer; // the periodic sync ("serverSyncTimer"); stopped when the setting is 0
     bool m_syncing = false;
     // Copies whose password was asked for on opening this run: asked once.
