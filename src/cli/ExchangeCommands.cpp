@@ -18,6 +18,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace envelopia {
 namespace {
@@ -59,6 +61,21 @@ QString unexpected(const QString &arg)
                                                : QStringLiteral("unexpected argument \"%1\"").arg(arg);
 }
 
+// Every byte to the pipe or terminal, or the system's reason.
+QString writeToStandardOutput(QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return systemErrorText(errno);
+        done += written;
+    }
+    return QString();
+}
+
 } // namespace
 
 QString importUsage()
@@ -70,7 +87,7 @@ QString importUsage()
 
 QString exportUsage()
 {
-    return QStringLiteral("usage: envelopia --export BOOK.ADD --to FILE (--csv | --tab | --vcard) [--utf8]");
+    return QStringLiteral("usage: envelopia --export BOOK.ADD --to FILE|- (--csv | --tab | --vcard) [--utf8]");
 }
 
 std::variant<ImportMapping, QString> parseImportMap(const QString &text)
@@ -358,18 +375,28 @@ int runExport(const ExportCommandLine &request, const AppFolders &folders, QText
         return 1;
     }
     const TSortList &list = std::get<TSortList>(book);
-    if (const auto problem = exportTargetProblem(list.fileName, request.file)) {
+    const bool toStandardOutput = request.file == QLatin1String("-");
+    if (const auto problem = toStandardOutput ? std::nullopt : exportTargetProblem(list.fileName, request.file)) {
         err << "envelopia: " << *problem << Qt::endl;
         return 1;
     }
     const ExportText text =
         request.vcard ? ExportText{writeVCards(list, senderCountry(config), captions.list()), 0} : exportBook(list, request.type, request.encoding);
-    const AtomicWrite written = writeFileAtomically(request.file, text.bytes);
-    if (!written) {
-        err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;
-        return 1;
+    if (toStandardOutput) {
+        // The lines go to the pipe; what is said about them to the terminal.
+        if (const QString problem = writeToStandardOutput(text.bytes); !problem.isEmpty()) {
+            err << "envelopia: Can't write the export to standard output: " << problem << Qt::endl;
+            return 1;
+        }
+        err << "envelopia: " << list.count() << " Lines written to standard output" << Qt::endl;
+    } else {
+        const AtomicWrite written = writeFileAtomically(request.file, text.bytes);
+        if (!written) {
+            err << "envelopia: Can't make " << request.file << ": " << written.error << Qt::endl;
+            return 1;
+        }
+        out << list.count() << " Lines saved to " << request.file << Qt::endl;
     }
-    out << list.count() << " Lines saved to " << request.file << Qt::endl;
     if (text.fieldsChanged > 0)
         err << "envelopia: " << text.fieldsChanged
             << (text.fieldsChanged == 1 ? " field held" : " fields held")

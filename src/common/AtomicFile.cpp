@@ -2,81 +2,250 @@
 
 #include "common/FileError.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace envelopia {
 namespace {
 
-// Writes every byte straight to the file. The toolkit reports a write that
-// stopped part-way (the disk filled in the middle of it) as a short count
-// with no reason; writing the rest again fails at once with the system's.
-bool writeAll(QSaveFile &file, QByteArrayView bytes, QString &reason)
+QByteArray encoded(const QString &path)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.data() + done, bytes.size() - done);
-        if (written <= 0) {
-            reason = file.errorString();
-            return false;
-        }
-        done += written;
-    }
-    return true;
+    return QFile::encodeName(path);
 }
+
+// The file a name stands for, through symbolic links: a link stays a link
+// and the file it names is replaced. A loop is refused before this.
+QString throughLinks(const QString &path)
+{
+    QFileInfo info(path);
+    for (int depth = 0; depth < 64 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return info.filePath();
+}
+
+QString randomLetters()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString letters;
+    for (int i = 0; i < 6; ++i)
+        letters += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+    return letters;
+}
+
+// The temporary file as a device: every byte goes to the file descriptor
+// with the system's reason kept when one does not (the toolkit's file gives
+// a write cut short by a full disk as "Unknown error"). Buffered, pieces
+// gather until 64 KiB.
+class FileSink : public QIODevice {
+public:
+    void start(int fd, bool buffered)
+    {
+        m_fd = fd;
+        m_buffered = buffered;
+        QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    QString reason() const { return m_reason; }
+    int handle() const { return m_fd; }
+    bool flushBuffer()
+    {
+        const bool written = m_reason.isEmpty() && writeRaw(m_buffer.constData(), m_buffer.size());
+        m_buffer.clear();
+        return written;
+    }
+    // Closes the descriptor; false with the reason when it fails.
+    bool finish()
+    {
+        const bool closed = m_fd < 0 || ::close(m_fd) == 0;
+        if (!closed && m_reason.isEmpty())
+            m_reason = systemErrorText(errno);
+        m_fd = -1;
+        QIODevice::close();
+        return closed;
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (!m_reason.isEmpty())
+            return -1;
+        if (m_buffered && m_buffer.size() + length <= kBufferSize) {
+            m_buffer.append(data, length);
+            return length;
+        }
+        if (!flushBuffer() || !writeRaw(data, length))
+            return -1;
+        return length;
+    }
+
+private:
+    static constexpr qint64 kBufferSize = 64 * 1024;
+
+    bool writeRaw(const char *data, qint64 length)
+    {
+        qint64 done = 0;
+        while (done < length) {
+            const ssize_t written = ::write(m_fd, data + done, size_t(length - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_reason = systemErrorText(written < 0 ? errno : ENOSPC);
+                setErrorString(m_reason);
+                return false;
+            }
+            done += written;
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    bool m_buffered = false;
+    QByteArray m_buffer;
+    QString m_reason;
+};
 
 } // namespace
 
+std::optional<QString> unreplaceableKind(const QString &path)
+{
+    struct stat info {};
+    if (::stat(encoded(path).constData(), &info) != 0) {
+        // A name not taken yet, or a link to one: the new file is made there.
+        if (errno == ELOOP)
+            return QStringLiteral("a loop of symbolic links");
+        return std::nullopt;
+    }
+    if (S_ISREG(info.st_mode))
+        return std::nullopt;
+    return QLatin1String(S_ISDIR(info.st_mode)    ? "a folder"
+                         : S_ISFIFO(info.st_mode) ? "a pipe"
+                         : S_ISSOCK(info.st_mode) ? "a socket"
+                                                  : "a device");
+}
+
+void removeStaleTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1String(kTemporaryInfix);
+    const QRegularExpression temporary(QStringLiteral("^%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(prefix)));
+    const time_t stale = ::time(nullptr) - 60;
+    const QStringList names =
+        folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString candidate = folder.filePath(name);
+        struct stat info {};
+        if (!temporary.match(name).hasMatch() || ::lstat(encoded(candidate).constData(), &info) != 0)
+            continue;
+        if (S_ISREG(info.st_mode) && info.st_uid == ::geteuid() && info.st_mtime < stale)
+            QFile::remove(candidate);
+    }
+}
+
 struct AtomicFileWriter::Private {
-    explicit Private(const QString &path) : file(path) {}
-    QSaveFile file;
-    QString reason; // why a piece was not written
+    QString path;      // as given: named in the reasons
+    QString finalPath; // the file replaced, through links
+    QString temporaryPath;
+    bool buffered = false;
+    FileSink file;
 };
 
-AtomicFileWriter::AtomicFileWriter(const QString &path) : d(new Private(path)) {}
+AtomicFileWriter::AtomicFileWriter(const QString &path, bool buffered) : d(new Private)
+{
+    d->path = path;
+    d->buffered = buffered;
+}
 
 AtomicFileWriter::~AtomicFileWriter()
 {
-    if (d->file.isOpen())
-        d->file.cancelWriting();
+    cancel();
     delete d;
 }
 
 AtomicWrite AtomicFileWriter::open()
 {
-    // Unbuffered: a small file would otherwise sit in the device's buffer
-    // until commit(), whose flush failure (a full disk) the toolkit does not
-    // report, and the empty temporary file would replace the old one.
-    if (!d->file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return {AtomicWrite::NotCreated, d->file.errorString()};
+    if (const std::optional<QString> kind = unreplaceableKind(d->path))
+        return {AtomicWrite::NotCreated, QStringLiteral("it is %1, not a regular file").arg(*kind)};
+    d->finalPath = throughLinks(d->path);
+    removeStaleTemporaries(d->finalPath);
+    // The mode as the system gives a new file (the user's umask), or the
+    // old file's, which the new one takes over.
+    struct stat old {};
+    const bool replacing = ::stat(encoded(d->finalPath).constData(), &old) == 0;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        d->temporaryPath = d->finalPath + QLatin1String(kTemporaryInfix) + randomLetters();
+        fd = ::open(encoded(d->temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const QString reason = systemErrorText(errno);
+        d->temporaryPath.clear();
+        return {AtomicWrite::NotCreated, reason};
+    }
+    if (replacing)
+        (void)::fchmod(fd, old.st_mode & 07777);
+    d->file.start(fd, d->buffered);
     return {};
 }
 
 bool AtomicFileWriter::write(QByteArrayView bytes)
 {
-    return d->reason.isEmpty() && writeAll(d->file, bytes, d->reason);
+    return d->file.isOpen() && d->file.write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+QIODevice *AtomicFileWriter::device()
+{
+    return &d->file;
+}
+
+QString AtomicFileWriter::failure() const
+{
+    return d->file.reason();
 }
 
 AtomicWrite AtomicFileWriter::commit()
 {
-    QSaveFile &file = d->file;
-    if (!d->reason.isEmpty()) {
-        file.cancelWriting();
-        return {AtomicWrite::NotWritten, d->reason};
-    }
+    if (d->temporaryPath.isEmpty())
+        return {AtomicWrite::NotWritten, QStringLiteral("the file was not opened")};
     // Some file systems take the space only when the data goes to the disk
     // (delayed allocation, network shares): that is the last moment to say
     // the file is not there and keep the old one.
-    if (!file.flush() || ::fsync(file.handle()) != 0) {
-        const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : systemErrorText(errno);
-        file.cancelWriting();
-        return {AtomicWrite::NotWritten, reason};
+    QString reason;
+    if (!d->file.flushBuffer())
+        reason = d->file.reason();
+    else if (::fsync(d->file.handle()) != 0)
+        reason = systemErrorText(errno);
+    else if (!d->file.finish())
+        reason = d->file.reason();
+    if (reason.isEmpty()) {
+        if (::rename(encoded(d->temporaryPath).constData(), encoded(d->finalPath).constData()) == 0) {
+            d->temporaryPath.clear();
+            return {};
+        }
+        reason = systemErrorText(errno);
     }
-    if (!file.commit() || file.error() != QFileDevice::NoError)
-        return {AtomicWrite::NotWritten, file.errorString()};
-    return {};
+    cancel();
+    return {AtomicWrite::NotWritten, reason};
+}
+
+void AtomicFileWriter::cancel()
+{
+    d->file.finish();
+    if (!d->temporaryPath.isEmpty())
+        ::unlink(encoded(d->temporaryPath).constData());
+    d->temporaryPath.clear();
 }
 
 AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)

@@ -4,6 +4,9 @@
 // write never leaves a half-written file behind.
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
+
+class QIODevice;
 
 namespace envelopia {
 
@@ -14,16 +17,36 @@ struct AtomicWrite {
     explicit operator bool() const { return outcome == Written; }
 };
 
-// NotCreated: the temporary file could not be made (the old file is
-// untouched); NotWritten: writing or the final rename failed.
+// What `path` is when a new file must not be renamed over it, through any
+// symbolic links: "a folder", "a pipe", "a socket", "a device" or "a loop of
+// symbolic links". Nothing for a regular file or a name not yet taken: the
+// rename would put a regular file in place of the system's /dev/null.
+std::optional<QString> unreplaceableKind(const QString &path);
+
+// The temporary file's name for a write of `path`: `path` + ".envelopia-"
+// + six letters or digits, in the same folder.
+inline constexpr char kTemporaryInfix[] = ".envelopia-";
+
+// Removes what a write of `path` killed before its rename left: regular
+// files of ours with its temporary names, untouched for a minute (a write
+// under way is younger). Every write of `path` calls it first.
+void removeStaleTemporaries(const QString &path);
+
+// NotCreated: the temporary file could not be made, or `path` names
+// something other than a regular file (the old file is untouched);
+// NotWritten: writing or the final rename failed. A symbolic link is
+// followed: the file it names is replaced, the link stays.
 AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes);
 
 // The same for a file written piece by piece, so a large file is never held
 // whole: the old file is replaced only by commit(), and a writer destroyed
-// without it leaves the old file as it was.
+// (or cancelled) without it leaves the old file as it was.
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(const QString &path);
+    // `buffered`: pieces gather in memory before they go to the file (many
+    // small writes, as a PDF writer makes); commit() still says whether the
+    // last of them reached the disk.
+    explicit AtomicFileWriter(const QString &path, bool buffered = false);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;
@@ -31,7 +54,14 @@ public:
     AtomicWrite open();
     // False after the first piece that could not be written.
     bool write(QByteArrayView bytes);
+    // For a writer of its own that writes into the temporary file; its
+    // failures are found by commit().
+    QIODevice *device();
     AtomicWrite commit();
+    // Drops the temporary file; the old file stays.
+    void cancel();
+    // Why writing stopped, as the system said it; empty while all is well.
+    QString failure() const;
 
 private:
     struct Private;

@@ -1,6 +1,7 @@
 #include "exchange/ExportTarget.h"
 
 #include "addressbook/AddressBookFile.h"
+#include "common/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +27,9 @@ std::optional<QString> exportTargetProblem(const QString &book, const QString &t
 {
     if (sameFile(book, target))
         return QStringLiteral("%1 is the address book being exported; choose another file for the export").arg(target);
+    // A device, a pipe or a folder would be replaced by a regular file.
+    if (const std::optional<QString> kind = unreplaceableKind(target))
+        return QStringLiteral("%1 is %2, not a file an export can be written to").arg(target, *kind);
     if (QFileInfo(target).isFile() && fileHasAddressBookSignature(target))
         return QStringLiteral("%1 is an address book; an export never writes over one").arg(target);
     return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 // Whether a file may receive an export: never the book being exported
-// (under any name: another path, a link), never any address book.
+// (under any name: another path, a link), never any address book, never
+// anything but a regular file (a device, a pipe, a folder).
 #include <QString>
 #include <optional>
 

@@ -9,7 +9,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <algorithm>
 #include <cmath>
@@ -271,24 +270,22 @@ void QtPrintCanvas::drawDocument(QPoint origin, const std::shared_ptr<const QTex
 
 QString pdfTargetProblem(const QString &path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return QString(); // not there yet (or behind a folder the job reports)
-    if (S_ISREG(info.st_mode))
-        return QString();
-    const char *kind = S_ISDIR(info.st_mode)    ? "a folder"
-                       : S_ISFIFO(info.st_mode) ? "a pipe"
-                       : S_ISSOCK(info.st_mode) ? "a socket"
-                                                : "a device";
-    return QStringLiteral("%1 is %2, not a file a PDF can be written to").arg(path, QLatin1String(kind));
+    if (const std::optional<QString> kind = unreplaceableKind(path))
+        return QStringLiteral("%1 is %2, not a file a PDF can be written to").arg(path, *kind);
+    return QString();
 }
 
 PdfPrintCanvas::PdfPrintCanvas(const QString &fileName, int dpi, QPageLayout::Unit marginUnit, QMarginsF margins)
-    : m_file(std::make_unique<QSaveFile>(fileName)), m_fileName(fileName)
+    : m_file(std::make_unique<AtomicFileWriter>(fileName, true)), m_fileName(fileName)
 {
-    // A folder that cannot take the file shows at the first page.
-    m_file->open(QIODevice::WriteOnly);
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    // A folder that cannot take the file, or a target that is no regular
+    // file, shows at the first page.
+    m_openProblem = pdfTargetProblem(fileName);
+    if (m_openProblem.isEmpty()) {
+        if (const AtomicWrite opened = m_file->open(); !opened)
+            m_openProblem = QStringLiteral("Cannot write %1: %2").arg(fileName, opened.error);
+    }
+    m_writer = std::make_unique<QPdfWriter>(m_file->device());
     m_writer->setResolution(dpi);
     m_writer->setCreator(QStringLiteral("Envelopia"));
     m_writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins, marginUnit));
@@ -313,8 +310,10 @@ void PdfPrintCanvas::outputPage(const Draw &draw, bool)
 {
     if (!m_painter.isActive()) {
         m_writer->setTitle(title());
-        if (!m_file->isOpen() || !m_painter.begin(m_writer.get()))
-            throw PrintError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, m_file->errorString()));
+        if (!m_openProblem.isEmpty())
+            throw PrintError(m_openProblem);
+        if (!m_painter.begin(m_writer.get()))
+            throw PrintError(QStringLiteral("Cannot write %1: %2").arg(m_fileName, m_file->failure()));
     } else if (!m_writer->newPage()) {
         throw PrintError(QStringLiteral("Cannot add a page to %1").arg(m_fileName));
     }
@@ -330,40 +329,19 @@ bool PdfPrintCanvas::finish()
     const bool ended = !m_painter.isActive() || m_painter.end();
     if (m_pages == 0 || m_abandoned || !ended) {
         // Nothing to keep: the target is left as it was.
-        m_file->cancelWriting();
-        m_file->commit();
-        m_written = m_pages == 0 && !m_abandoned;
         if (!ended)
-            m_error = m_file->errorString();
+            m_error = m_file->failure().isEmpty() ? QStringLiteral("the PDF could not be finished") : m_file->failure();
+        m_file->cancel();
+        m_written = m_pages == 0 && !m_abandoned;
         return m_written;
     }
-    m_error = unwrittenReason();
-    if (!m_error.isEmpty()) {
-        m_file->cancelWriting();
-        m_file->commit();
-        return m_written = false;
-    }
-    m_written = m_file->commit() && m_file->error() == QFileDevice::NoError;
+    // The writer's last pieces wait in the device's buffer: commit() flushes
+    // and syncs them and says the system's reason when they do not fit.
+    const AtomicWrite committed = m_file->commit();
+    m_written = bool(committed);
     if (!m_written)
-        m_error = m_file->errorString();
+        m_error = committed.error;
     return m_written;
-}
-
-QString PdfPrintCanvas::unwrittenReason()
-{
-    // The writer's last pieces wait in the device's buffer, and the
-    // toolkit's commit() does not report a failed last flush (a full disk):
-    // the bytes are flushed, counted on the disk and synced first.
-    if (!m_file->flush() || m_file->error() != QFileDevice::NoError)
-        return m_file->errorString();
-    struct stat info {};
-    if (::fstat(m_file->handle(), &info) != 0)
-        return systemErrorText(errno);
-    if (info.st_size != m_file->pos())
-        return QStringLiteral("only %1 of %2 bytes reached the disk").arg(info.st_size).arg(m_file->pos());
-    if (::fsync(m_file->handle()) != 0)
-        return systemErrorText(errno);
-    return QString();
 }
 
 PrinterPrintCanvas::PrinterPrintCanvas(const QString &printerName) : m_requestedName(printerName) {}

@@ -4,6 +4,7 @@
 // the page ends and is then put out, so memory does not grow with the pages
 // of a long job; an abandoned job leaves no trace (the printer job is
 // aborted, the PDF file is not written).
+#include "common/AtomicFile.h"
 #include "platform/PrintCanvas.h"
 
 #include <QFont>
@@ -18,7 +19,6 @@
 
 class QPagedPaintDevice;
 class QPdfWriter;
-class QSaveFile;
 class QPrinter;
 
 namespace envelopia {
@@ -136,9 +136,8 @@ protected:
     void abandonJob() override { m_abandoned = true; }
 
 private:
-    QString unwrittenReason();
 
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<AtomicFileWriter> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
     QString m_fileName;
@@ -147,6 +146,7 @@ private:
     bool m_finished = false;
     bool m_written = false;
     QString m_error;
+    QString m_openProblem; // why the target cannot be written, known before the first page
 };
 
 // A printer known to CUPS; an empty name is the system's default printer.

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <iostream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace envelopia;
@@ -150,4 +152,86 @@ TEST(HomeFolder, withoutHomeThePasswordDatabasesHomeIsTaken)
     } else {
         EXPECT_FALSE(problem.isEmpty()) << "a home of \"/\" is no home";
     }
+}
+
+namespace {
+
+// A character device of the test's own, the same as the system's
+// /dev/null; empty when this user may not make devices.
+QString makeNullDevice(const TempFolder &dir)
+{
+    const QString path = dir.path(QStringLiteral("null-device"));
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, ::makedev(1, 3)) != 0)
+        return QString();
+    return path;
+}
+
+} // namespace
+
+// A device, a pipe, a folder or a link loop named as the export's file is
+// left as it is; a link to a regular file has that file written and stays a
+// link; "-" writes to standard output.
+TEST(SpecialTargets, anExportReplacesOnlyRegularFiles)
+{
+    Home home;
+    const QString book = home.dir.path(QStringLiteral("B.ADD"));
+    writeAddressFile(book, {test::entry({"Ann Lee", "5 Oak Road"})}, AddressCaptions::defaults().list());
+    const QString fifo = home.dir.path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString device = makeNullDevice(home.dir);
+    if (device.isEmpty())
+        std::cerr << "no device of the test's own (mknod refused): the device cases use the pipe\n";
+    const QString someDevice = device.isEmpty() ? fifo : device;
+    ASSERT_TRUE(QFile::link(someDevice, home.dir.path(QStringLiteral("to-device"))));
+    ASSERT_TRUE(QFile::link(fifo, home.dir.path(QStringLiteral("to-pipe"))));
+    ASSERT_TRUE(QFile::link(home.dir.path(QStringLiteral("loop-b")), home.dir.path(QStringLiteral("loop-a"))));
+    ASSERT_TRUE(QFile::link(home.dir.path(QStringLiteral("loop-a")), home.dir.path(QStringLiteral("loop-b"))));
+    ASSERT_TRUE(QDir().mkpath(home.dir.path(QStringLiteral("folder.csv"))));
+    struct Case {
+        QString target;
+        const char *said;
+    };
+    const Case refused[] = {
+        {someDevice, device.isEmpty() ? "is a pipe" : "is a device"},
+        {fifo, "is a pipe"},
+        {home.dir.path(QStringLiteral("to-device")), device.isEmpty() ? "is a pipe" : "is a device"},
+        {home.dir.path(QStringLiteral("to-pipe")), "is a pipe"},
+        {home.dir.path(QStringLiteral("loop-a")), "is a loop of symbolic links"},
+        {home.dir.path(QStringLiteral("folder.csv")), "is a folder"},
+    };
+    for (const Case &c : refused) {
+        SCOPED_TRACE(qPrintable(c.target));
+        const QFileInfo before(c.target);
+        const test::ProgramRun run = home.run({QStringLiteral("--export"), book, QStringLiteral("--to"), c.target,
+                                               QStringLiteral("--csv")});
+        EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << qPrintable(run.err);
+        EXPECT_FALSE(run.out.contains("Lines saved")) << run.out.constData();
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(c.target).constData(), &after), 0);
+        EXPECT_FALSE(S_ISREG(after.st_mode)) << "no regular file was put in its place";
+    }
+    if (!device.isEmpty()) {
+        struct stat still {};
+        ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &still), 0);
+        EXPECT_TRUE(S_ISCHR(still.st_mode));
+    }
+
+    // Through a link to a regular file: the file gets the export, the link stays.
+    const QString real = home.dir.write(QStringLiteral("real.csv"), "old\n");
+    const QString link = home.dir.path(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(real, link));
+    const test::ProgramRun linked =
+        home.run({QStringLiteral("--export"), book, QStringLiteral("--to"), link, QStringLiteral("--csv")});
+    EXPECT_EQ(linked.exitCode, 0) << qPrintable(linked.err);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(home.dir.read(QStringLiteral("real.csv")).contains("\"Ann Lee\"")) << home.dir.read(QStringLiteral("real.csv")).constData();
+
+    // To standard output: the lines on the pipe, what was done on standard error.
+    const test::ProgramRun piped =
+        home.run({QStringLiteral("--export"), book, QStringLiteral("--to"), QStringLiteral("-"), QStringLiteral("--csv")});
+    EXPECT_EQ(piped.exitCode, 0) << qPrintable(piped.err);
+    EXPECT_EQ(piped.out, home.dir.read(QStringLiteral("real.csv")));
+    EXPECT_TRUE(piped.err.contains(QStringLiteral("1 Lines written to standard output"))) << qPrintable(piped.err);
+    EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("-"))));
 }

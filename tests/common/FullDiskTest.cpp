@@ -172,6 +172,7 @@ TEST(FullDisk, commandsFailWithTheReasonAndLeaveTheOldFile)
         const char *target;   // on the full disk
         QByteArray oldBytes;  // what it held before
         QStringList arguments; // %1: the target's path
+        int kilobytes = 0;     // a disk this small, with room at the start, else a full one
     };
     QByteArray book;
     {
@@ -183,15 +184,18 @@ TEST(FullDisk, commandsFailWithTheReasonAndLeaveTheOldFile)
         {"CLUB.ADD", book, {"--import", csv, "--book", "%1", "--append"}},
         {"club.csv", "Name,Street\nOld,Row\n", {"--export", "%2", "--to", "%1", "--csv"}},
         {"envelope.pdf", "%PDF-1.4 an older envelope\n", {"--print-envelope", "--pdf", "%1", "Ann Lee", "5 Oak Road"}},
+        // The disk fills while the PDF is written.
+        {"labels.pdf", "%PDF-1.4 older labels\n", {"--print-labels", "--pdf", "%1", "--book", "%2"}, 12},
     };
     const QString sourceBook = home.write(QStringLiteral("SOURCE.ADD"), book);
     for (const Command &command : commands) {
         SCOPED_TRACE(command.target);
-        FullDisk disk;
+        FullDisk disk(command.kilobytes > 0 ? command.kilobytes : 1024);
         if (!disk.problem().isEmpty())
             GTEST_SKIP() << qPrintable(disk.problem());
         const QString target = disk.write(QString::fromLatin1(command.target), command.oldBytes);
-        disk.fill();
+        if (command.kilobytes == 0)
+            disk.fill();
         QStringList arguments;
         for (const QString &a : command.arguments)
             arguments << QString(a).replace(QStringLiteral("%1"), target).replace(QStringLiteral("%2"), sourceBook);

@@ -112,7 +112,7 @@ TEST(DavConnection, thePasswordGoesOnlyOverTlsOrToThisComputer)
                                            {"http://localhost/alice/", true},
                                            {"http://[::1]:8080/", true},
                                            {"http://dav.example.org/alice/", false},
-                                           {"http://192.168.1.20/alice/", false}})
+                                           {"http://192.0.2.20/alice/", false}})
         EXPECT_EQ(passwordProblem(QUrl(QString::fromLatin1(address))).isEmpty(), allowed) << address;
 }
 

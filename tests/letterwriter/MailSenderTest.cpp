@@ -14,7 +14,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace envelopia::test {
 namespace {
@@ -371,19 +375,67 @@ TEST(MailSender, UnsendableMessagesAreRefusedBeforeAnyConnection)
     EXPECT_FALSE(sender.sending());
 }
 
+// A listener on this computer that never says a word: its own socket, not
+// a host elsewhere. `accepting`: the connection is made and then nothing
+// comes (no greeting); otherwise the queue is full and the connection is
+// never made.
+class SilentListener {
+public:
+    explicit SilentListener(bool accepting)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_fd, 0) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        if (accepting)
+            return;
+        // A queue of none takes one connection; these fill it, so the
+        // sender's connection attempt is never answered.
+        for (int i = 0; i < 2; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+            m_fillers << filler;
+        }
+    }
+    ~SilentListener()
+    {
+        for (int fd : std::as_const(m_fillers))
+            ::close(fd);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    QList<int> m_fillers;
+};
+
 TEST(MailSender, AHostThatDoesNotAnswerGivesUpInSeconds)
 {
-    MailServerSettings s;
-    s.hostType = MailHostType::IspHost;
-    s.host = QStringLiteral("10.255.255.1:587"); // routed nowhere
-    s.connectSeconds = 2;
-    MailSender sender;
-    QElapsedTimer took;
-    took.start();
-    const Outcome o = sendAndWait(sender, letter(), s);
-    ASSERT_EQ(o.codes.size(), 1);
-    EXPECT_GT(o.codes[0], 0);
-    EXPECT_LT(took.elapsed(), 20000);
+    for (const bool accepting : {true, false}) {
+        SCOPED_TRACE(accepting ? "accepts, then says nothing" : "never accepts");
+        SilentListener silent(accepting);
+        ASSERT_GT(silent.port(), 0);
+        MailServerSettings s;
+        s.hostType = MailHostType::IspHost;
+        s.host = QStringLiteral("127.0.0.1:%1").arg(silent.port());
+        s.connectSeconds = 2;
+        s.stallSeconds = 2;
+        MailSender sender;
+        QElapsedTimer took;
+        took.start();
+        const Outcome o = sendAndWait(sender, letter(), s);
+        ASSERT_EQ(o.codes.size(), 1);
+        EXPECT_EQ(o.codes[0], 28) << "the transfer's timeout: " << qPrintable(o.errors.join(u' '));
+        EXPECT_LT(took.elapsed(), 20000);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/ui/PlacedWindow.h"
 #include "platform/ui/TaskDialog.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -106,11 +107,25 @@ QString libraryFolder()
 extern "C" void RunPenwright(const TInterFaceRec *record)
 {
     using namespace envelopia;
-    // Made once for the life of the program; the letter window uses them.
-    static HelpService *help = new HelpViewer(libraryFolder());
-    static TaskDialogs *dialogs = new TaskDialogs(help);
-    static SecretStore *secrets = new SessionSecretStore(std::make_unique<KeychainSecretStore>());
-    runLetterWriter(record, [] {
+    // Made at the first call and kept until the library is unloaded: a
+    // static's destructor runs then, so nothing made here (the window, the
+    // dialogs' watch on the application's focus) outlives the code it runs.
+    struct LibraryObjects {
+        std::unique_ptr<HelpService> help = std::make_unique<HelpViewer>(libraryFolder());
+        std::unique_ptr<TaskDialogs> dialogs = std::make_unique<TaskDialogs>(help.get());
+        std::unique_ptr<SecretStore> secrets =
+            std::make_unique<SessionSecretStore>(std::make_unique<KeychainSecretStore>());
+        ~LibraryObjects()
+        {
+            if (qApp)
+                delete window().data();
+        }
+    };
+    static LibraryObjects objects;
+    HelpService *help = objects.help.get();
+    TaskDialogs *dialogs = objects.dialogs.get();
+    SecretStore *secrets = objects.secrets.get();
+    runLetterWriter(record, [help, dialogs, secrets] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         MemoContext context{*dialogs, *help, letterSettingsFolder(*dialogs),
                             [](const QString &printer) -> std::unique_ptr<PrintCanvas> {
