@@ -22,4 +22,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd build-test
-ctest --output-on-failure "$@"
+# Side by side, one test per core (at least two); tests that share a server
+# or a file of the run hold a lock (tests/SharedResources.cmake).
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -ge 2 ] || jobs=2
+ctest --output-on-failure -j "$jobs" "$@"

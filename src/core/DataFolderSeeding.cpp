@@ -3,6 +3,7 @@
 #include "common/FileError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace envelopia {
@@ -43,19 +44,38 @@ void copyNames(const QString &source, const QString &destination, const QStringL
 
 } // namespace
 
+namespace {
+
+QString markerPath(const AppFolders &folders)
+{
+    return folders.dataFolder + QLatin1String(kSeedingMarker);
+}
+
+// A folder that is not there yet, or holds nothing.
+bool missingOrEmpty(const QString &folder)
+{
+    return !QFileInfo::exists(folder) || FolderIsEmpty(folder);
+}
+
+} // namespace
+
 SeedPlan planSeeding(const AppFolders &folders)
 {
     SeedPlan plan;
+    // Only the folder decides: once it holds any file, nothing is copied
+    // again, so what the user deleted stays deleted. A first start cut short
+    // (a full disk) left its marker, and the next one completes it.
+    const bool unfinished = QFileInfo::exists(markerPath(folders));
     // The program may live inside the documents folder; it is never seeded
     // from itself.
-    if (folders.dataFolder != folders.programFolder) {
+    if (folders.dataFolder != folders.programFolder && (unfinished || missingOrEmpty(folders.dataFolder))) {
         QStringList masks;
         for (const char *mask : kSeedMasks)
             masks << QString::fromLatin1(mask);
         plan.dataFiles = missingNames(folders.programFolder, folders.dataFolder, masks);
     }
     const QString shippedLogos = folders.programFolder + QStringLiteral("Logos");
-    if (QDir(shippedLogos) != QDir(folders.logoFolder))
+    if (QDir(shippedLogos) != QDir(folders.logoFolder) && (unfinished || missingOrEmpty(folders.logoFolder)))
         plan.logoFiles = missingNames(shippedLogos, folders.logoFolder, {QStringLiteral("*")});
     return plan;
 }
@@ -63,8 +83,17 @@ SeedPlan planSeeding(const AppFolders &folders)
 void seedDataFolder(const AppFolders &folders, const SeedPlan &plan, const PumpEvents &pump)
 {
     makeFolder(folders.logoFolder);
+    if (!plan.copiesAnything())
+        return;
+    const QString marker = markerPath(folders);
+    if (!QFileInfo::exists(marker)) {
+        QFile file(marker);
+        if (!file.open(QIODevice::WriteOnly))
+            throw FileError(QStringLiteral("Error Creating %1: %2").arg(marker, file.errorString()));
+    }
     copyNames(folders.programFolder + QStringLiteral("Logos"), folders.logoFolder, plan.logoFiles, pump);
     copyNames(folders.programFolder, folders.dataFolder, plan.dataFiles, pump);
+    QFile::remove(marker);
 }
 
 } // namespace envelopia

@@ -1,8 +1,10 @@
 #pragma once
-// Seeding of the data folder from the program folder: every shipped file the
-// data folder (or its logo folder) does not hold is copied in, so a first
-// start that was cut short (a full disk) is completed by the next. A file
-// that is there is never copied over, so the user's changes are kept.
+// Seeding of the data folder from the program folder: a data folder (or logo
+// folder) that is missing or empty gets every shipped file; one that holds
+// anything gets nothing, so what the user changed or deleted stays so. A
+// first start cut short (a full disk) leaves a marker in the data folder,
+// and the next start copies what it lacks; a file that is there is never
+// copied over.
 #include "core/AppFolders.h"
 #include "core/FileHelpers.h"
 
@@ -23,6 +25,9 @@ SeedPlan planSeeding(const AppFolders &folders);
 // asks for, each file whole or not at all. Throws FileError when a folder
 // cannot be made or a copy fails.
 void seedDataFolder(const AppFolders &folders, const SeedPlan &plan, const PumpEvents &pump = {});
+
+// Held by the data folder while a seeding is under way.
+inline constexpr char kSeedingMarker[] = ".seeding-unfinished";
 
 // The masks copied into the data folder, in their order.
 inline constexpr const char *kSeedMasks[] = {"*.add", "*.txt", "*.dat", "*.rtn", "*.lyt"};

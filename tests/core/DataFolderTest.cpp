@@ -143,40 +143,67 @@ TEST_F(Seeding, firstRunCopiesTheShippedFilesAndLogos)
     EXPECT_FALSE(QFile::exists(folders.configPath)) << "the configuration file is never copied";
 }
 
-TEST_F(Seeding, onlyMissingFilesAreCopiedAndTheUsersAreKept)
+// Only the folder decides: a data folder or logo folder holding anything,
+// even an unrelated file, gets nothing; what the user deleted stays deleted.
+TEST_F(Seeding, aFolderHoldingAnyFileIsNotSeeded)
 {
-    dir.write(QStringLiteral("docs/Envelopia/NOTELIST.TXT"), "mine");
     dir.write(QStringLiteral("docs/Envelopia/unrelated.doc"), "x");
     dir.write(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP"), "my dove");
-    EXPECT_EQ(planSeeding(folders).logoFiles, QStringList{"STAR"});
-    start();
-    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/NOTELIST.TXT")), QByteArray("mine"));
-    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/DOVE.BMP")), QByteArray("my dove"));
-    EXPECT_EQ(dataFiles(), (QStringList{"DEFAULT.ADD", "ENVUS.DAT", "NOTELIST.TXT", "RETURN.RTN", "SAMPLE.LYT",
-                                        "TITLES.TXT", "unrelated.doc"}));
-    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files).size(), 2);
-
-    // Seeded, the folders hold every file: the next start copies nothing and
-    // overwrites nothing.
-    dir.write(QStringLiteral("docs/Envelopia/TITLES.TXT"), "edited");
     EXPECT_FALSE(planSeeding(folders).copiesAnything());
     start();
-    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/TITLES.TXT")), QByteArray("edited"));
+    EXPECT_EQ(dataFiles(), QStringList{"unrelated.doc"});
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files), QStringList{"DOVE.BMP"});
+
+    // Seeded once, then the user deletes shipped files and edits another.
+    test::TempFolder other;
+    const AppFolders fresh = AppFolders::compute(dir.path(QStringLiteral("program")), other.path(), QStringLiteral("envelopia"));
+    seedDataFolder(fresh, planSeeding(fresh));
+    QFile::remove(fresh.dataFile(QStringLiteral("NOTELIST.TXT")));
+    QFile::remove(fresh.logoFolder + QStringLiteral("STAR"));
+    other.write(QStringLiteral("Envelopia/TITLES.TXT"), "edited");
+    EXPECT_FALSE(planSeeding(fresh).copiesAnything());
+    seedDataFolder(fresh, planSeeding(fresh));
+    EXPECT_FALSE(QFile::exists(fresh.dataFile(QStringLiteral("NOTELIST.TXT"))));
+    EXPECT_FALSE(QFile::exists(fresh.logoFolder + QStringLiteral("STAR")));
+    EXPECT_EQ(other.read(QStringLiteral("Envelopia/TITLES.TXT")), QByteArray("edited"));
 }
 
-// A first start cut short (a full disk) left some files out: the next
-// start copies what is missing.
+// An empty data folder is seeded; an empty logo folder beside the user's
+// files is filled again, while the data files are left as they are.
+TEST_F(Seeding, anEmptyFolderIsSeededAgain)
+{
+    QDir().mkpath(folders.dataFolder);
+    ASSERT_TRUE(FolderIsEmpty(folders.dataFolder));
+    start();
+    EXPECT_EQ(dataFiles().size(), 6);
+    for (const QString &logo : QDir(folders.logoFolder).entryList(QDir::Files))
+        QFile::remove(folders.logoFolder + logo);
+    QFile::remove(folders.dataFile(QStringLiteral("NOTELIST.TXT")));
+    start();
+    EXPECT_EQ(QDir(folders.logoFolder).entryList(QDir::Files, QDir::Name), (QStringList{"DOVE.BMP", "STAR"}));
+    EXPECT_FALSE(QFile::exists(folders.dataFile(QStringLiteral("NOTELIST.TXT"))));
+}
+
+// A first start cut short (a shipped file that cannot be read, a full disk)
+// leaves its marker: the next start copies what is missing and no more.
 TEST_F(Seeding, aStartCutShortIsCompletedByTheNext)
 {
-    start();
-    QFile::remove(folders.dataFile(QStringLiteral("RETURN.RTN")));
-    QFile::remove(folders.logoFolder + QStringLiteral("STAR"));
-    const SeedPlan plan = planSeeding(folders);
-    EXPECT_EQ(plan.dataFiles, QStringList{"RETURN.RTN"});
-    EXPECT_EQ(plan.logoFiles, QStringList{"STAR"});
+    QFile::remove(dir.path(QStringLiteral("program/RETURN.RTN")));
+    ASSERT_TRUE(QFile::link(dir.path(QStringLiteral("program/gone")), dir.path(QStringLiteral("program/RETURN.RTN"))));
+    EXPECT_THROW(start(), FileError);
+    EXPECT_TRUE(QFile::exists(folders.dataFile(QString::fromLatin1(kSeedingMarker))));
+    EXPECT_FALSE(QFile::exists(folders.dataFile(QStringLiteral("RETURN.RTN"))));
+
+    dir.write(QStringLiteral("docs/Envelopia/ENVUS.DAT"), "the user's, written after the failed start");
+    QFile::remove(dir.path(QStringLiteral("program/RETURN.RTN")));
+    dir.write(QStringLiteral("program/RETURN.RTN"), "shipped RETURN.RTN");
+    // The copy stopped at the return addresses; the layouts come after them.
+    EXPECT_EQ(planSeeding(folders).dataFiles, (QStringList{"RETURN.RTN", "SAMPLE.LYT"}));
     start();
     EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/RETURN.RTN")), QByteArray("shipped RETURN.RTN"));
-    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/Logos/STAR")), QByteArray("star"));
+    EXPECT_EQ(dir.read(QStringLiteral("docs/Envelopia/ENVUS.DAT")), QByteArray("the user's, written after the failed start"));
+    EXPECT_FALSE(QFile::exists(folders.dataFile(QString::fromLatin1(kSeedingMarker))));
+    EXPECT_FALSE(planSeeding(folders).copiesAnything());
 }
 
 TEST_F(Seeding, aProgramInsideTheDataFolderIsNeverSeededFromItself)

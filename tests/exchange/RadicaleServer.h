@@ -56,7 +56,21 @@ public:
     QString keyFile() const { return m_dir.path(QStringLiteral("server.key")); }
 
 private:
+    // A free port found by a probe can be taken by another test's server
+    // before this one binds it: a new one is tried then.
     bool launch(int wantedPort, QString *why)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (launchOnce(wantedPort, why))
+                return true;
+            // Missing, asked for one port, or running without answering.
+            if (wantedPort != 0 || m_process.state() != QProcess::NotRunning || m_process.error() == QProcess::FailedToStart)
+                return false;
+        }
+        return false;
+    }
+
+    bool launchOnce(int wantedPort, QString *why)
     {
         const QString program = QStandardPaths::findExecutable(QStringLiteral("radicale"));
         if (program.isEmpty()) {

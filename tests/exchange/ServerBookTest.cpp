@@ -118,14 +118,12 @@ TEST(DavConnection, thePasswordGoesOnlyOverTlsOrToThisComputer)
 
 TEST_F(ServerBook, aFirstSyncOfAThousandCardsThenOnlyWhatChanged)
 {
-    // A thousand cards another client put on the server.
+    // A thousand cards another client put on the server, laid straight
+    // into its storage as its own uploads would leave them.
     for (int i = 0; i < 1000; ++i) {
         const QString uid = QStringLiteral("card-%1").arg(i, 4, 10, QChar(u'0'));
-        ASSERT_EQ(otherClient("PUT", uid + QStringLiteral(".vcf"),
-                              card(uid, QStringLiteral("Member %1").arg(i, 4, 10, QChar(u'0')),
-                                   QStringLiteral("%1 Elm St").arg(i + 1))),
-                  201)
-            << i;
+        server.storeCard(QStringLiteral("office"), uid + QStringLiteral(".vcf"),
+                         card(uid, QStringLiteral("Member %1").arg(i, 4, 10, QChar(u'0')), QStringLiteral("%1 Elm St").arg(i + 1)));
     }
     QList<std::pair<int, int>> reports;
     const ServerSync first = syncServerBook(book, collection, DavConnection(server.user, server.password),

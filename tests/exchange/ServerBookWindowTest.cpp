@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>
@@ -307,8 +308,11 @@ TEST_F(ServerBookWindow, theCopyIsBroughtUpToDateOnTheTimerUnlessAnEntryIsBeingT
     // Typed, unsaved changes in the boxes: the timer's sync waits for them.
     put(QStringLiteral("bob.vcf"), card("bob", "Bob Brown"));
     window.optionalField(0)->setText(QStringLiteral("555-0100"));
+    // The exchange's slot runs before the spy's (connected first): after
+    // two ticks it has twice decided to wait.
+    QSignalSpy ticks(timer, &QTimer::timeout);
     timer->start(20);
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, 10000));
     EXPECT_EQ(window.rowCount(), 1);
     EXPECT_EQ(window.optionalField(0)->text(), QStringLiteral("555-0100"));
 

@@ -3,7 +3,6 @@
 // answering only the records a test gives it.
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUdpSocket>
 
 namespace envelopia::test {
@@ -32,9 +31,8 @@ public:
             *why = QStringLiteral("dnsmasq did not start");
             return false;
         }
-        QThread::msleep(300);
-        if (m_process.state() != QProcess::Running) {
-            *why = QStringLiteral("dnsmasq stopped: ") + QString::fromUtf8(m_process.readAllStandardError());
+        if (!answers()) {
+            *why = QStringLiteral("dnsmasq did not answer: ") + QString::fromUtf8(m_process.readAllStandardError());
             return false;
         }
         return true;
@@ -50,6 +48,22 @@ public:
     int port = 0;
 
 private:
+    // Ready once it answers a question (any answer: it holds no record for
+    // the name asked), asked again every 100 ms for up to ten seconds.
+    bool answers()
+    {
+        // A query for "ready.test", type A: id, flags (recursion), one question.
+        const QByteArray query = QByteArray::fromHex("beef01000001000000000000") + "\x05ready\x04test"
+                               + QByteArray::fromHex("0000010001");
+        QUdpSocket socket;
+        for (int attempt = 0; attempt < 100 && m_process.state() == QProcess::Running; ++attempt) {
+            socket.writeDatagram(query, QHostAddress::LocalHost, quint16(port));
+            if (socket.waitForReadyRead(100))
+                return true;
+        }
+        return false;
+    }
+
     QProcess m_process;
 };
 

@@ -438,8 +438,9 @@ TEST_F(EmailWindow, CancelSendStopsTheTransferAndNothingIsReportedSent)
     EXPECT_TRUE(form.sendButton().isEnabled());
     EXPECT_FALSE(form.cancelButton().isEnabled());
     EXPECT_FALSE(form.messageBox().toPlainText().isEmpty()) << "the message stays";
-    QTest::qWait(300);
-    EXPECT_FALSE(server.hasMessage(1));
+    ASSERT_TRUE(server.deliverProbe());
+    EXPECT_EQ(server.message(1).value(QStringLiteral("headers")).toObject().value(QStringLiteral("Subject")).toString(), QStringLiteral("probe"))
+        << "the cancelled message never arrived";
 }
 
 TEST_F(EmailWindow, ATwentyMegabyteAttachmentArrivesWhole)

@@ -343,8 +343,9 @@ TEST_F(MemoForm_, ClosingTheLetterWhileItIsBeingSentAsksFirst)
     EXPECT_TRUE(letter.close());
     ASSERT_TRUE(finished.count() > 0 || finished.wait(60000));
     EXPECT_TRUE(email->status().startsWith(QStringLiteral("Sending cancelled"))) << qPrintable(email->status());
-    QTest::qWait(300);
-    EXPECT_FALSE(server.hasMessage(1));
+    ASSERT_TRUE(server.deliverProbe());
+    EXPECT_EQ(server.message(1).value(QStringLiteral("headers")).toObject().value(QStringLiteral("Subject")).toString(), QStringLiteral("probe"))
+        << "the cancelled message never arrived";
 }
 
 } // namespace

@@ -71,6 +71,23 @@ public:
         return QJsonDocument::fromJson(folder.read(QStringLiteral("message-%1.json").arg(n))).object();
     }
     bool hasMessage(int n) const { return QFile::exists(folder.path(QStringLiteral("message-%1.json").arg(n))); }
+    // Sends a message of another client (Python's smtplib) and returns once
+    // the server has kept it. A client that gave up before it was kept is
+    // done with by then, so what the server holds first tells whether that
+    // client's message arrived.
+    bool deliverProbe()
+    {
+        QProcess client;
+        client.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import smtplib, sys\n"
+                                     "s = smtplib.SMTP('127.0.0.1', int(sys.argv[1]))\n"
+                                     "s.sendmail('probe@example.org', ['probe@example.org'], "
+                                     "'Subject: probe\\r\\n\\r\\nprobe\\r\\n')\n"
+                                     "s.quit()\n"),
+                      QString::number(port)});
+        return client.waitForFinished(30000) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    }
     QString authLog() const { return QString::fromUtf8(folder.read(QStringLiteral("auth.log"))); }
 
     TempFolder folder;
