@@ -6,6 +6,7 @@
 #include "common/RegularFile.h"
 #include "core/FileHelpers.h"
 #include "platform/Dialogs.h"
+#include "platform/ProfileFile.h"
 #include "platform/ReportErrors.h"
 
 #include <QFile>
@@ -74,6 +75,12 @@ bool AddressBookDocument::readOrReport()
 
 std::optional<QString> AddressBookDocument::whyUnopenable(const QString &path)
 {
+    // The current book's name goes into the settings and the recent books
+    // list, one line each: a name with a line break would split there.
+    if (holdsLineBreak(path))
+        return QStringLiteral("The name %1 holds a line break, which the settings and the list of recent books "
+                              "cannot keep. Rename the file without it to open it.")
+            .arg(shownWithLineBreaks(path));
     QFile file(path);
     if (const FileOpening opening = openRegularFile(file, kLargestBook);
         !opening && opening.outcome != FileOpening::Missing)
@@ -116,6 +123,11 @@ bool AddressBookDocument::open(const QString &path)
 
 void AddressBookDocument::openOrKeep(const QString &path)
 {
+    if (holdsLineBreak(path)) {
+        m_context.dialogs.show({QStringLiteral("Cannot open the address book"), *whyUnopenable(path),
+                                DialogIcon::Warning, DialogButtons::Ok});
+        return;
+    }
     const QString previous = m_list.fileName;
     m_list.fileName = path;
     if (!read()) {
@@ -185,6 +197,11 @@ void AddressBookDocument::copyToDataFolder()
 
 bool AddressBookDocument::createNew(const QString &path)
 {
+    if (holdsLineBreak(path)) {
+        m_context.dialogs.show({QStringLiteral("Cannot make the address book"), *whyUnopenable(path),
+                                DialogIcon::Warning, DialogButtons::Ok});
+        return false;
+    }
     if (QFileInfo::exists(path)
         && !m_context.dialogs.confirmOverwrite(path + QStringLiteral(" already exists.  Do you want to overwrite ") +
                                                path + u'?'))

@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 
 #include "common/AtomicFile.h"
+#include "platform/ProfileFile.h"
 
 #include <QFile>
 
@@ -10,6 +11,9 @@ namespace envelopia {
 
 void RecentBooks::add(const QString &path)
 {
+    // One line a name: a name with a line break would come back as two.
+    if (holdsLineBreak(path))
+        return;
     // Paths that differ in letter case, or by a blank, are other files here.
     m_paths.removeAll(path);
     m_paths.prepend(path);

@@ -230,6 +230,13 @@ ProfileData parsed(const std::optional<QByteArray> &bytes)
 
 void writeProfile(const QString &path, const QList<ProfileEntry> &entries)
 {
+    // A line break would split the value into a line of its own, a stray key
+    // that the next start reads.
+    for (const ProfileEntry &entry : entries) {
+        if (holdsLineBreak(entry.value))
+            throw FileError(QStringLiteral("%1 cannot be kept in the configuration file %2: it holds a line break")
+                                .arg(shownWithLineBreaks(entry.value), path));
+    }
     const std::optional<QByteArray> before = readForChange(path);
     ProfileData profile = parsed(before);
     for (const ProfileEntry &entry : entries)

@@ -64,7 +64,23 @@ QString profileBool(bool value);
 // afresh, changed, written to a temporary file beside it and renamed over the
 // old one, so a failed write never leaves a half-written file. A refused
 // write throws FileError naming the file.
+// A value with a line break (or a NUL) is refused with FileError: a
+// line-based file cannot hold it.
 void writeProfile(const QString &path, const QList<ProfileEntry> &entries);
+
+// Whether `text` holds a line feed, carriage return or NUL, which no line of
+// a line-based file (settings, the recent books list) can hold.
+inline bool holdsLineBreak(const QString &text)
+{
+    return text.contains(u'\n') || text.contains(u'\r') || text.contains(QChar(0));
+}
+
+// `text` with its line breaks shown as "\n" and "\r", for a message.
+inline QString shownWithLineBreaks(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r")).replace(QChar(0), QStringLiteral("\\0"));
+}
+
 // Takes one key out of the file the same way (nothing is written when the
 // key is not there).
 void removeProfileKey(const QString &path, const QString &section, const QString &key);

@@ -1,10 +1,12 @@
 // The open address book's file handling, without a window.
 #include "addressbook/AddressBookDocument.h"
+#include "common/FileError.h"
 #include "support/AddressFixtures.h"
 #include "support/ContextFixture.h"
 
 #include <QDir>
 #include <QSignalSpy>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,4 +221,43 @@ TEST_F(AddressBookDocumentTest, aSaveThatCannotMakeItsFileSaysWhy)
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_TRUE(dialogs.requests.first().text.startsWith(QStringLiteral("Cannot write ") + book + QStringLiteral(": ")))
         << qPrintable(dialogs.requests.first().text);
+}
+
+// A name with a line break (handed over by a second start, found on the
+// disk) is never stored: it would split the settings and the recent books
+// list into stray lines, and the next start would not find its book.
+TEST_F(AddressBookDocumentTest, aNameWithALineBreakIsRefusedAndNothingIsSplit)
+{
+    const QString broken = dir.path(QStringLiteral("two\nlines.ADD"));
+    writeAddressFile(broken, {entry({"Ann Lee"})}, AddressCaptions::defaults().list());
+    AddressBookDocument document(context);
+    document.read();
+    ASSERT_TRUE(document.open(book));
+    const QByteArray configBefore = dir.read(QStringLiteral("Envelopia/envelopia.ini"));
+    ASSERT_TRUE(document.saveRecent());
+    const QByteArray recentBefore = dir.read(QStringLiteral("Envelopia/MRU.MRU"));
+
+    const std::function<bool()> attempts[] = {
+        [&] { return document.open(broken); },
+        [&] { document.openOrKeep(broken); return document.fileName() == broken; },
+        [&] { return document.createNew(dir.path(QStringLiteral("new\rbook.ADD"))); },
+    };
+    for (const auto &attempt : attempts) {
+        dialogs.requests.clear();
+        EXPECT_FALSE(attempt());
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_TRUE(dialogs.requests.first().text.contains(QStringLiteral("holds a line break")))
+            << qPrintable(dialogs.requests.first().text);
+    }
+    EXPECT_EQ(document.fileName(), book);
+    EXPECT_EQ(document.list().count(), 2);
+    ASSERT_TRUE(document.saveRecent());
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/envelopia.ini")), configBefore);
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/MRU.MRU")), recentBefore);
+    EXPECT_EQ(stored().addressFileName, book);
+    EXPECT_FALSE(QFile::exists(dir.path(QStringLiteral("new\rbook.ADD"))));
+
+    // The settings' writer itself never splits a value.
+    EXPECT_THROW(context.config.writeAddressFileName(broken), FileError);
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/envelopia.ini")), configBefore);
 }
