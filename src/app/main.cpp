@@ -291,6 +291,31 @@ int main(int argc, char *argv[])
             QMessageBox::warning(nullptr, QStringLiteral("Envelopia"), message);
         return 1;
     }
+    // Listening before anything else: a start that cannot tell whether
+    // another runs on this data folder would write over its files.
+    // Hand-overs that come before the main window is made wait for it.
+    TMainForm *shownForm = nullptr;
+    QStringList handedEarly;
+    const auto bringForward = [&shownForm](const QString &file) {
+        if (!file.isEmpty())
+            shownForm->handleDroppedFiles({file});
+        shownForm->showNormal();
+        shownForm->raise();
+        shownForm->activateWindow();
+    };
+    if (!instance.listen([&](const QString &file) {
+            if (shownForm)
+                bringForward(file);
+            else
+                handedEarly << file;
+        })) {
+        const QString message = QStringLiteral("Envelopia cannot check whether it already runs for this data folder: %1")
+                                    .arg(instance.problem());
+        std::fprintf(stderr, "envelopia: %s\n", qPrintable(message));
+        if (!isatty(STDERR_FILENO))
+            QMessageBox::warning(nullptr, QStringLiteral("Envelopia"), message);
+        return 1;
+    }
     if (const auto failure = prepareDataFolder(folders)) {
         QMessageBox::critical(nullptr, QStringLiteral("Envelopia"), *failure);
         return 1;
@@ -335,13 +360,9 @@ int main(int argc, char *argv[])
         if (qEnvironmentVariableIsSet("ENVELOPIA_QUIT_WHEN_SHOWN"))
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     });
-    instance.listen([&mainForm](const QString &file) {
-        if (!file.isEmpty())
-            mainForm.handleDroppedFiles({file});
-        mainForm.showNormal();
-        mainForm.raise();
-        mainForm.activateWindow();
-    });
+    shownForm = &mainForm;
     mainForm.show();
+    for (const QString &file : std::as_const(handedEarly))
+        bringForward(file);
     return app.exec();
 }

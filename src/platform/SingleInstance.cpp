@@ -54,20 +54,28 @@ bool peerIsThisUser(int fd)
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
 }
 
-// A folder of this user's alone for the socket when the runtime folder's
-// path is too long: made with mode 0700, or taken only when it is a real
-// folder (no link) that this user owns and nobody else can enter. Another
-// user who made the name first gets nothing: empty.
+// A real folder (no link) that this user owns and nobody else can enter.
+bool isPrivateFolder(const QString &folder)
+{
+    struct stat info {};
+    return !folder.isEmpty() && ::lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString fallbackFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/envelopia-%1").arg(::getuid());
+}
+
+// A folder of this user's alone for the socket when the runtime folder is
+// not usable (its path too long for a socket, or someone else's): made with
+// mode 0700, or taken only when it is private. Another user who made the
+// name first gets nothing: empty.
 QString privateFolder()
 {
-    const QString folder = QDir::tempPath() + QStringLiteral("/envelopia-%1").arg(::getuid());
-    const QByteArray encoded = QFile::encodeName(folder);
-    ::mkdir(encoded.constData(), S_IRWXU);
-    struct stat info {};
-    if (::lstat(encoded.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid()
-        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {};
-    return folder;
+    const QString folder = fallbackFolder();
+    ::mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    return isPrivateFolder(folder) ? folder : QString();
 }
 
 // True when a program answers on the socket at `address`.
@@ -90,13 +98,27 @@ SingleInstance::SingleInstance(const QString &key, QObject *parent) : QObject(pa
                          + QString::fromLatin1(
                              QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
     // The runtime folder is the user's own (mode 0700), so nobody else can
-    // reach the socket.
-    m_path = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/' + name;
+    // reach the socket. Without one, the toolkit names a folder in the
+    // temporary folder that another user may have made first: it is used
+    // only when it is private, as is the fallback.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     sockaddr_un unused;
-    if (!socketAddress(m_path, unused)) {
-        const QString folder = privateFolder();
-        m_path = folder.isEmpty() ? QString() : folder + u'/' + name;
+    if (isPrivateFolder(runtime) && socketAddress(runtime + u'/' + name, unused)) {
+        m_path = runtime + u'/' + name;
+        return;
     }
+    const QString folder = privateFolder();
+    if (!folder.isEmpty() && socketAddress(folder + u'/' + name, unused)) {
+        m_path = folder + u'/' + name;
+        return;
+    }
+    m_problem = QStringLiteral("there is no folder of yours alone for the socket it asks through: %1 is someone "
+                               "else's or open to others%2. Remove it, or set XDG_RUNTIME_DIR to a folder only you "
+                               "can enter, and start Envelopia again.")
+                    .arg(fallbackFolder(),
+                         runtime.isEmpty() || runtime == fallbackFolder()
+                             ? QString()
+                             : QStringLiteral(", and so is %1 (or its path is too long)").arg(runtime));
 }
 
 SingleInstance::~SingleInstance()
@@ -147,13 +169,19 @@ bool SingleInstance::listen(std::function<void(const QString &)> received)
         return m_listener >= 0;
     // A socket left behind by a program that crashed is taken over; one a
     // running program answers on never is.
-    if (somebodyListens(address))
+    if (somebodyListens(address)) {
+        m_problem = QStringLiteral("another Envelopia started for this data folder at the same time");
         return false;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        m_problem = QStringLiteral("no socket could be made: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
+    }
     ::unlink(address.sun_path);
     if (::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 64) != 0) {
+        m_problem = QStringLiteral("the socket %1 could not be made: %2")
+                        .arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
         ::close(fd);
         return false;
     }

@@ -45,6 +45,9 @@ public:
 
     // The socket's file; empty when no private place for it was found.
     QString socketPath() const { return m_path; }
+    // Why this start cannot tell whether another runs (no private place
+    // for the socket, or listen() failed); empty while it can.
+    QString problem() const { return m_problem; }
 
     // Bounds that keep one misbehaving client from taking the program down.
     static constexpr int kMostConnections = 16;
@@ -66,6 +69,7 @@ private:
     void deliver(const QByteArray &line);
 
     QString m_path;
+    QString m_problem;
     int m_listener = -1;
     QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer *m_idleCheck = nullptr;

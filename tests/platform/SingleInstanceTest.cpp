@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <pwd.h>
 #include <thread>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -186,6 +188,11 @@ public:
         m_old.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
         qputenv(name, value);
     }
+    void unset(const char *name)
+    {
+        m_old.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qunsetenv(name);
+    }
     ~EnvironmentChange()
     {
         for (auto it = m_old.rbegin(); it != m_old.rend(); ++it) {
@@ -241,6 +248,70 @@ TEST(SingleInstance, theFallbackFolderIsPrivateAndASquattedOneIsNeverUsed)
     EXPECT_FALSE(squatted.listen([](const QString &) {}));
     EXPECT_EQ(squatted.handOver(QStringLiteral("/books/A.ADD")).outcome, HandOver::NobodyRuns);
     EXPECT_TRUE(QDir(folder).isEmpty());
+}
+
+// Without a runtime folder, the toolkit names TMPDIR/runtime-USER, which
+// another local user may make first (or a link of that name): it is never
+// used then, the private fallback is, and both starts agree on it. With the
+// fallback taken as well, the start knows it cannot check and says why.
+TEST(SingleInstance, aRuntimeFolderMadeByAnotherUserIsNeverUsed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "making folders that belong to another user needs root";
+    const uid_t other = 65534; // nobody
+    const passwd *me = ::getpwuid(::getuid());
+    ASSERT_NE(me, nullptr);
+    QTemporaryDir temp;
+    const QString tmp = temp.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    EnvironmentChange env;
+    env.unset("XDG_RUNTIME_DIR");
+    env.set("TMPDIR", QFile::encodeName(tmp));
+    const QString runtime = tmp + QStringLiteral("/runtime-") + QString::fromLocal8Bit(me->pw_name);
+    const QString fallback = tmp + QStringLiteral("/envelopia-%1").arg(::getuid());
+    const QString elsewhere = temp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_EQ(::mkdir(QFile::encodeName(elsewhere).constData(), 0700), 0);
+
+    const struct {
+        const char *how;
+        std::function<void()> squat;
+    } squats[] = {
+        {"a folder of another user's",
+         [&] {
+             ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+             ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), other, other), 0);
+         }},
+        {"a link to a folder of the user's",
+         [&] { ASSERT_TRUE(QFile::link(elsewhere, runtime)); }},
+    };
+    for (const auto &squat : squats) {
+        SCOPED_TRACE(squat.how);
+        squat.squat();
+        const QString key = freshKey();
+        SingleInstance running(key);
+        EXPECT_TRUE(running.socketPath().startsWith(fallback + u'/')) << qPrintable(running.socketPath());
+        EXPECT_EQ(running.problem(), QString());
+        QStringList received;
+        ASSERT_TRUE(running.listen([&](const QString &file) { received << file; }));
+        EXPECT_TRUE(SingleInstance(key).handOver(QStringLiteral("/books/A.ADD"))) << "the second start finds the first";
+        waitFor(received, 1);
+        EXPECT_EQ(received, QStringList{QStringLiteral("/books/A.ADD")});
+        EXPECT_TRUE(QDir(elsewhere).isEmpty()) << "nothing goes through the link";
+        QFile::remove(runtime);
+        QDir(runtime).removeRecursively();
+    }
+
+    // Both names taken by another user: no socket anywhere, and a reason.
+    ASSERT_EQ(::mkdir(QFile::encodeName(runtime).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(runtime).constData(), other, other), 0);
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+    ASSERT_EQ(::mkdir(QFile::encodeName(fallback).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(fallback).constData(), other, other), 0);
+    SingleInstance blocked(freshKey());
+    EXPECT_TRUE(blocked.socketPath().isEmpty()) << qPrintable(blocked.socketPath());
+    EXPECT_TRUE(blocked.problem().contains(fallback)) << qPrintable(blocked.problem());
+    EXPECT_FALSE(blocked.listen([](const QString &) {}));
 }
 
 // Another process of the user's opens 1,100 connections and says nothing,
