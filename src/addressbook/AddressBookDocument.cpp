@@ -58,6 +58,7 @@ bool AddressBookDocument::read()
     if (reading.outcome == BookReading::CannotOpen && there)
         m_list.clear();
     m_rejected = !reading && there;
+    m_unsaved = false;
     m_rejection = reading.outcome == BookReading::CannotOpen && there ? reading.error : QString();
     emit entriesReplaced();
     return bool(reading);
@@ -159,6 +160,7 @@ void AddressBookDocument::save()
         m_context.dialogs.inform(QStringLiteral("Not saved"),
                                  why + QStringLiteral(" and is not overwritten.\n\nUse \"Save Address Book As\" to "
                                                       "keep these addresses in a new book."));
+        m_unsaved = true;
         return;
     }
     if (inWriteProtectedProgramFolder()
@@ -171,7 +173,7 @@ void AddressBookDocument::save()
         copyToDataFolder();
         return;
     }
-    writeTo(m_list.fileName);
+    m_unsaved = !writeTo(m_list.fileName);
 }
 
 bool AddressBookDocument::inWriteProtectedProgramFolder() const
@@ -186,10 +188,13 @@ void AddressBookDocument::copyToDataFolder()
     if (QFileInfo::exists(target)
         && !m_context.dialogs.confirmOverwrite(target + QStringLiteral(" already exists.\nOverwrite?")))
         return;
-    if (!writeTo(target))
+    if (!writeTo(target)) {
+        m_unsaved = true;
         return;
+    }
     m_list.fileName = target;
     m_rejected = false;
+    m_unsaved = false;
     m_context.settings.addressFileName = target;
     reportFileErrors(m_context.dialogs, [&] { m_context.config.writeAddressFileName(target); });
     emit bookChanged(target);
@@ -221,7 +226,10 @@ void AddressBookDocument::saveAs(const QString &path)
     if (QFileInfo::exists(path) && !m_context.dialogs.confirmOverwrite(path + QStringLiteral(" already exists.\nOverwrite?")))
         return;
     // Writing under a name the user chose (and agreed to overwrite).
-    if (!writeTo(path) || path == m_list.fileName) {
+    const bool written = writeTo(path);
+    if (path == m_list.fileName)
+        m_unsaved = !written;
+    if (!written || path == m_list.fileName) {
         m_rejected = m_rejected && path != m_list.fileName;
         return;
     }
@@ -230,6 +238,7 @@ void AddressBookDocument::saveAs(const QString &path)
                                   DialogButtons::YesCancel)) {
         m_list.fileName = path;
         m_rejected = false;
+        m_unsaved = false;
         remember(path);
     }
 }

@@ -27,6 +27,10 @@ public:
     // True while the current file could not be read as a book: it is then
     // never overwritten by a save.
     bool rejected() const { return m_rejected; }
+    // True after a save that did not reach the file (a full disk, a file
+    // that is no book): the entries in memory differ from the file until a
+    // save succeeds or the book is read again.
+    bool hasUnsavedChanges() const { return m_unsaved; }
 
     // Reads the current file again; false when it is no readable book.
     bool read();
@@ -85,6 +89,7 @@ private:
     TSortList m_list;
     AddressCaptions m_captions;
     bool m_rejected = false;
+    bool m_unsaved = false;
     QString m_rejection; // why a rejected file could not be opened at all
     RecentBooks m_recent;
 };

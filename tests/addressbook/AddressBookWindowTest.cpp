@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace envelopia;
@@ -435,6 +436,54 @@ TEST_F(AddressBookWindow, leavingTheWindowAsksAboutChangesTypedIntoAnEntry)
     for (qsizetype i = 0; i < saved.count(); ++i)
         names << saved.record(i).fields[0];
     EXPECT_TRUE(names.contains(QStringLiteral("Ann Lee-Smith"))) << names.join(u',').toStdString();
+}
+
+// An edit whose save failed stays in the window, and the window does not go
+// without asking: Cancel stays, Yes tries the save again.
+TEST_F(AddressBookWindow, anEditWhoseSaveFailedIsAskedAboutBeforeTheWindowGoes)
+{
+    const QString folder = dir.path(QStringLiteral("books"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString own = folder + QStringLiteral("/CLUB.ADD");
+    ASSERT_TRUE(QFile::copy(book, own));
+    book = own;
+    context.settings.addressFileName = own;
+    auto w = open();
+    w->selectRow(0); // Ann Lee
+    // The folder goes away under the book (a network share, a removed disk).
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    w->addressText()->setPlainText(QStringLiteral("Ann Lee-Smith\n7 Oak Rd\nPortland, ME 04101"));
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->SaveChangesClick();
+    ASSERT_TRUE(std::any_of(dialogs.requests.cbegin(), dialogs.requests.cend(), [](const DialogRequest &r) {
+        return r.text.startsWith(QStringLiteral("Cannot write"));
+    })) << "the failed save is said";
+    EXPECT_TRUE(w->document().hasUnsavedChanges());
+
+    dialogs.requests.clear();
+    dialogs.answerWith({DialogAnswer::Cancel});
+    w->close();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].heading, QStringLiteral("Save changes?"));
+    EXPECT_TRUE(dialogs.requests[0].text.contains(QStringLiteral("could not be saved"))) << qPrintable(dialogs.requests[0].text);
+    EXPECT_TRUE(w->isVisible()) << "Cancel stays";
+    EXPECT_EQ(rows(*w).first(), QStringLiteral("Ann Lee-Smith")) << "the edit is still there";
+
+    // Yes while the folder is still away: the save fails again and the window stays.
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->close();
+    EXPECT_TRUE(w->isVisible());
+
+    ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    dialogs.answerWith({DialogAnswer::Yes});
+    w->close();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(w->document().hasUnsavedChanges());
+    QStringList names;
+    const TSortList saved = reread();
+    for (qsizetype i = 0; i < saved.count(); ++i)
+        names << saved.record(i).fields[0];
+    EXPECT_TRUE(names.contains(QStringLiteral("Ann Lee-Smith"))) << qPrintable(names.join(u','));
 }
 
 TEST_F(AddressBookWindow, deletingAsksAndSelectsTheNeighbour)

@@ -65,7 +65,24 @@ bool TNoDBFform::hasTypedChanges() const
 
 bool TNoDBFform::mayLeave()
 {
-    return settleChanges(QString());
+    if (!settleChanges(QString()))
+        return false;
+    // An edit kept in the list whose save failed would go with the window.
+    if (!m_document.hasUnsavedChanges())
+        return true;
+    switch (askAboutUnsavedChanges(m_context.dialogs, QStringLiteral("The address book ") + m_document.fileName()
+                                                          + QStringLiteral(", which could not be saved,"))) {
+    case UnsavedChoice::Save:
+        m_document.save();
+        return !m_document.hasUnsavedChanges();
+    case UnsavedChoice::Discard:
+        // Dropped: the window opens again on the book as the file holds it.
+        m_document.read();
+        return true;
+    case UnsavedChoice::Stay:
+        return false;
+    }
+    return false;
 }
 
 void TNoDBFform::closeEvent(QCloseEvent *event)
