@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 namespace envelopia {
 
@@ -69,6 +70,22 @@ void ReturnAddressList::load(Dialogs &dialogs)
     AddressCaptions unused;
     if (!ReadFile(m_list, unused))
         m_list.clear();
+    m_saved = entries();
+}
+
+QList<AddressRecord> ReturnAddressList::entries() const
+{
+    QList<AddressRecord> out;
+    for (qsizetype i = 0; i < m_list.count(); ++i)
+        out << m_list.record(i);
+    return out;
+}
+
+void ReturnAddressList::restore(const QList<AddressRecord> &entries)
+{
+    m_list.clear();
+    for (const AddressRecord &record : entries)
+        m_list.append(record);
 }
 
 bool ReturnAddressList::setAsideDamagedFile(Dialogs &dialogs)
@@ -98,6 +115,10 @@ bool ReturnAddressList::save(Dialogs &dialogs)
                       QStringLiteral("The return address file ") + m_list.fileName +
                           QStringLiteral(" could not be read and is not overwritten. Move it away and start Envelopia again."),
                       DialogIcon::Warning, DialogButtons::Ok});
+        m_lastBeforeAdding.reset();
+        m_countBeforeAdding = -1;
+        restore(m_saved);
+        emit changed();
         return false;
     }
     bool saved = false;
@@ -106,8 +127,19 @@ bool ReturnAddressList::save(Dialogs &dialogs)
     if (!saved && !reported)
         dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
                       DialogIcon::Warning, DialogButtons::Ok});
-    if (saved && m_savedForm)
-        m_savedForm(form);
+    const std::optional<QString> lastBefore = std::exchange(m_lastBeforeAdding, std::nullopt);
+    if (saved) {
+        m_saved = entries();
+        if (m_savedForm)
+            m_savedForm(form);
+        // A slot or label sheet that showed the last entry keeps it; its own
+        // file is written only now that the new entry is there to stay.
+        if (lastBefore)
+            emit lastEntryChanging(*lastBefore);
+    } else {
+        restore(m_saved);
+    }
+    m_countBeforeAdding = -1;
     emit changed();
     return saved;
 }
@@ -163,7 +195,9 @@ void ReturnAddressList::setLines(qsizetype index, const QStringList &lines)
 
 bool ReturnAddressList::keepShownEntry(QString &name, const QString &shownUntilNow, int capacity) const
 {
-    if (indexOfName(name) >= 0)
+    // Entries added since the last save are not what the name showed.
+    const qsizetype at = indexOfName(name);
+    if (at >= 0 && (m_countBeforeAdding < 0 || at < m_countBeforeAdding))
         return false;
     name = fittedToSlot(shownUntilNow, capacity, TextForm::MarkedSlot);
     return true;
@@ -171,8 +205,10 @@ bool ReturnAddressList::keepShownEntry(QString &name, const QString &shownUntilN
 
 void ReturnAddressList::append(const QStringList &lines)
 {
-    if (count() > 0)
-        emit lastEntryChanging(names().constLast());
+    if (count() > 0 && !m_lastBeforeAdding) {
+        m_lastBeforeAdding = names().constLast();
+        m_countBeforeAdding = count();
+    }
     AddressRecord record;
     for (int i = 0; i < LineCount; ++i)
         record.fields[std::size_t(i)] = AddressRecord::fitted(lines.value(i));

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 #include <QStringList>
 
 namespace envelopia {
@@ -40,8 +41,11 @@ public:
     // not go on with the sample in its place.
     QString problem() const { return m_problem; }
     // Writes the whole list at once (temporary file, rename): false, after
-    // the message, when it could not be written; the old file stays whole.
-    // Either way the windows are told the list changed.
+    // one message, when it could not be written; the old file stays whole
+    // and the list goes back to what the file holds, so an entry that was
+    // not saved is never listed or printed. Either way the windows are told
+    // the list changed; an entry added is announced (lastEntryChanging)
+    // only once it is saved.
     bool save(Dialogs &dialogs);
     // Told the form of each saved file (the shared list tells the user, once,
     // when the file takes the Unicode form).
@@ -82,7 +86,15 @@ signals:
 private:
     bool setAsideDamagedFile(Dialogs &dialogs);
 
+    QList<AddressRecord> entries() const;
+    void restore(const QList<AddressRecord> &entries);
+
     TSortList m_list;
+    QList<AddressRecord> m_saved; // what the file holds: the list after a failed save
+    // The last entry's name before the first entry added since the last
+    // save, and how many entries there were then.
+    std::optional<QString> m_lastBeforeAdding;
+    qsizetype m_countBeforeAdding = -1;
     // A damaged file that could not be set aside, or one that cannot be
     // read, is never saved over.
     bool m_damagedKept = false;

@@ -222,3 +222,47 @@ TEST_F(MainWindowReturns, theSlotTakesTheChosenReturnAddressAndAnUnknownNameShow
     EXPECT_EQ(form->envelopes().slot(1).ReturnName, QStringLiteral("Home"));
     EXPECT_EQ(form->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
 }
+
+// A new return address that cannot be saved is not listed and not used: the
+// envelope goes on showing what it showed, no other file is written for it,
+// and the failure is said once; the window keeps the address as typed.
+TEST_F(MainWindowReturns, aReturnAddressThatCouldNotBeSavedIsNeverUsed)
+{
+    const QString returns = folders.dataFile(QStringLiteral("RETURN.RTN"));
+    writeAddressFile(returns, {entry({"Home", "1 Elm St"}), entry({"Office", "9 Main St"})}, {});
+    auto form = open();
+    ASSERT_EQ(form->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
+    const QByteArray envelopesBefore = dir.read(QStringLiteral("Envelopia/ENVUS.DAT"));
+    // Something the list cannot be written over stands in the file's place.
+    ASSERT_TRUE(QFile::remove(returns));
+    ASSERT_TRUE(QDir().mkpath(returns));
+
+    bool stayedOpen = false;
+    QString typed;
+    QTimer::singleShot(0, [&] {
+        auto *select = qobject_cast<TSelectReturnForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto *add = qobject_cast<TGetReturnAddressForm *>(QApplication::activeModalWidget());
+            ASSERT_NE(add, nullptr);
+            add->returnMemo()->setPlainText(QStringLiteral("Cabin\nLake Road"));
+            dialogs.requests.clear();
+            dialogs.answerWith({DialogAnswer::Yes});
+            add->SaveClick();
+            stayedOpen = add->isVisible() && add->result() != QDialog::Accepted;
+            typed = add->returnMemo()->toPlainText();
+            add->reject();
+        });
+        select->AddNewClick();
+        EXPECT_EQ(rows(select->names()), (QStringList{"Home", "Office"}));
+        select->reject();
+    });
+    form->action(QStringLiteral("ReturnAddr1"))->trigger();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(typed, QStringLiteral("Cabin\nLake Road"));
+    ASSERT_EQ(dialogs.requests.size(), 2) << "the save question and one message";
+    EXPECT_TRUE(dialogs.requests[1].text.contains(QStringLiteral("not a regular file"))) << qPrintable(dialogs.requests[1].text);
+    EXPECT_EQ(ReturnAddressList::shared(context).names(), (QStringList{"Home", "Office"}));
+    EXPECT_EQ(form->view()->returnMemo()->toPlainText(), QStringLiteral("Office\n9 Main St"));
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/ENVUS.DAT")), envelopesBefore) << "no slot was pinned for it";
+}

@@ -91,7 +91,9 @@ void TGetReturnAddressForm::SaveClick()
                            DialogButtons::YesCancel))
         return;
     m_list.append(ReturnAddressList::fiveLines(text));
-    m_list.save(m_dialogs);
+    // Not saved: the window stays with the address as typed.
+    if (!m_list.save(m_dialogs))
+        return;
     accept();
 }
 

@@ -134,7 +134,9 @@ void TSelectReturnForm::SaveChangesClick()
         return;
     if (const qsizetype at = m_list.indexOfName(name); at >= 0)
         m_list.setLines(at, ReturnAddressList::fiveLines(text));
-    m_list.save(m_dialogs);
+    // Not saved: the list is as the file holds it, the box as typed.
+    if (!m_list.save(m_dialogs))
+        return;
     refill();
     const QList<QListWidgetItem *> found = m_names->findItems(firstLine, Qt::MatchFixedString);
     if (!found.isEmpty()) {
