@@ -154,6 +154,9 @@ int runPrintLabels(const LabelsCommandLine &request, const AppFolders &folders, 
         const SheetCatalogue catalogue =
             SheetCatalogue::load(defaultSheetSources(folders.programFolder, folders.dataFolder));
         const QList<SheetEntry> named = catalogue.named(request.sheet);
+        // A catalogue file that could not be read may hold the sheet asked for.
+        for (const QString &problem : catalogue.problems())
+            err << "envelopia: " << problem << Qt::endl;
         if (named.size() != 1) {
             err << "envelopia: " << (named.isEmpty() ? "no sheet in the catalogue is called " : "several sheets are called ")
                 << request.sheet << (named.isEmpty() ? "; envelopia --list-sheets TEXT finds sheets" : ":") << Qt::endl;

@@ -19,6 +19,12 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
+bool fileIsMissing(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
 FileOpening openRegularFile(QFile &file, qint64 largest)
 {
     const QString path = file.fileName();

@@ -25,6 +25,11 @@ struct FileOpening {
     explicit operator bool() const { return outcome == Opened; }
 };
 
+// True when nothing is at `path` (or a symbolic link to nothing): the
+// program's defaults stand in. A loop of links, a folder cut off by its
+// permissions are there, and their reading fails with the reason.
+bool fileIsMissing(const QString &path);
+
 // Opens `file` (its name set) for reading when it is a regular file of at
 // most `largest` bytes. The check and the open are one step: a name swapped
 // for a pipe in between cannot make the open block.

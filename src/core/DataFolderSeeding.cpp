@@ -5,14 +5,54 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace envelopia {
 namespace {
 
+// What stands in the way of `folder`: the first part of its path that is
+// there but no folder, loops, or cannot be entered, or the system's reason.
+QString whyNoFolder(const QString &folder)
+{
+    QStringList parts;
+    for (QString at = QDir::cleanPath(folder); !at.isEmpty() && at != QLatin1String("/"); at = QFileInfo(at).path())
+        parts.prepend(at);
+    for (const QString &part : std::as_const(parts)) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(part).constData(), &info) != 0) {
+            const int error = errno;
+            if (error == ENOENT) {
+                struct stat link {};
+                if (::lstat(QFile::encodeName(part).constData(), &link) == 0)
+                    return QStringLiteral("%1 is a symbolic link to nothing").arg(part);
+                continue;
+            }
+            if (error == ELOOP)
+                return QStringLiteral("%1 is a loop of symbolic links").arg(part);
+            return QStringLiteral("%1: %2").arg(part, systemErrorText(error));
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            const char *kind = S_ISREG(info.st_mode) ? "a file" : S_ISFIFO(info.st_mode) ? "a pipe"
+                               : S_ISSOCK(info.st_mode) ? "a socket" : "a device";
+            return QStringLiteral("%1 is %2, not a folder").arg(part, QLatin1String(kind));
+        }
+        if (::access(QFile::encodeName(part).constData(), X_OK) != 0)
+            return QStringLiteral("%1 cannot be entered: %2").arg(part, systemErrorText(errno));
+    }
+    return QString();
+}
+
 void makeFolder(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        throw FileError(QStringLiteral("Error Creating ") + folder);
+    if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
+        return;
+    const int error = errno;
+    QString why = whyNoFolder(folder);
+    if (why.isEmpty())
+        why = systemErrorText(error);
+    throw FileError(QStringLiteral("Error Creating %1: %2").arg(folder, why));
 }
 
 // The names in `source` matching one of `masks` (without regard to case)

@@ -76,7 +76,9 @@ void EnvelopeData::ApplyMode(bool metric)
 {
     m_metric = metric;
     m_unreadable.clear();
-    if (QFileInfo::exists(dataFilePath()))
+    // A loop of links in the file's place is no missing file: reading it
+    // fails and says why, and nothing prints with the defaults.
+    if (!fileIsMissing(dataFilePath()))
         LoadEnvelopeData();
     else
         DefaultEnvelopeData();

@@ -127,7 +127,8 @@ SheetCatalogue SheetCatalogue::load(const SheetSources &sources)
 {
     SheetCatalogue catalogue;
     for (const QString &file : {sources.userFile, sources.shippedFile}) {
-        if (file.isEmpty() || !QFileInfo::exists(file))
+        // Not there is no sheet; a link to nothing or a loop is named.
+        if (file.isEmpty() || (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()))
             continue;
         const SheetTextReading reading = readSheetText(readSmallFile(file, catalogue.m_problems), file);
         const qsizetype before = catalogue.m_entries.size();

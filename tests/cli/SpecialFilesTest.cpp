@@ -58,33 +58,40 @@ QStringList labelsToPdf(const Home &home)
 
 TEST(SpecialDataFiles, aPipeOrDeviceInADataFilesPlaceIsRefusedAtOnce)
 {
+    enum Kind { Pipe, DeviceLink, LinkLoop };
     struct Case {
         const char *file;
-        bool device; // a link to /dev/zero, else a pipe
+        Kind kind;
         bool labels; // the label command, else the envelope command
         const char *said;
     };
     const Case cases[] = {
-        {"ENVUS.DAT", false, false, "the envelope data file"},
-        {"LABUS.DAT", false, true, "the label data file"},
-        {"RETURN.RTN", false, false, "The return address file"},
-        {"envelopia.ini", false, false, "the configuration file"},
-        {"envelopia.ini", true, true, "the configuration file"},
+        {"ENVUS.DAT", Pipe, false, "the envelope data file"},
+        {"ENVUS.DAT", LinkLoop, false, "the envelope data file"},
+        {"LABUS.DAT", Pipe, true, "the label data file"},
+        {"LABUS.DAT", LinkLoop, true, "the label data file"},
+        {"RETURN.RTN", Pipe, false, "The return address file"},
+        {"envelopia.ini", Pipe, false, "the configuration file"},
+        {"envelopia.ini", DeviceLink, true, "the configuration file"},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.file) + (c.labels ? " labels" : " envelope"));
+        SCOPED_TRACE(std::string(c.file) + (c.labels ? " labels" : " envelope") + " kind " + std::to_string(c.kind));
         Home home;
         home.seed();
         const QString path = home.dataFile(QString::fromLatin1(c.file));
         QFile::remove(path);
-        if (c.device)
+        if (c.kind == DeviceLink)
             ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+        else if (c.kind == LinkLoop)
+            ASSERT_TRUE(QFile::link(path, path));
         else
             ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         const test::ProgramRun run = home.run(c.labels ? labelsToPdf(home) : envelopeToPdf(home));
         EXPECT_EQ(run.exitCode, 1) << qPrintable(run.err);
         EXPECT_TRUE(run.err.contains(QLatin1String(c.said))) << qPrintable(run.err);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("is not a regular file"))) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(c.kind == LinkLoop ? QStringLiteral("Too many levels of symbolic links")
+                                                        : QStringLiteral("is not a regular file")))
+            << qPrintable(run.err);
         EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("out.pdf"))));
         EXPECT_FALSE(QFile::exists(home.dir.path(QStringLiteral("labels.pdf"))));
         EXPECT_TRUE(QFileInfo(path).isSymLink() || !QFileInfo(path).isFile()) << "left in its place";

@@ -4,7 +4,9 @@
 #include "core/FileHelpers.h"
 #include "support/TempFolder.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using envelopia::test::TempFolder;
@@ -225,14 +227,38 @@ TEST_F(Seeding, aMissingShippedLogoFolderCopiesNothing)
     EXPECT_EQ(dataFiles().size(), 6);
 }
 
-TEST_F(Seeding, anUnwritableDataFolderReportsTheFolder)
+// Whatever stands where the data folder should be is named with what it is.
+TEST_F(Seeding, aDataFolderThatCannotBeMadeSaysWhatIsInTheWay)
 {
-    dir.write(QStringLiteral("docs"), "a file where the documents folder should be");
-    try {
-        start();
-        FAIL();
-    } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error Creating "))) << qPrintable(e.message());
-        EXPECT_TRUE(e.message().contains(QStringLiteral("Logos")));
+    const QString docs = dir.path(QStringLiteral("docs"));
+    const QString data = dir.path(QStringLiteral("docs/Envelopia"));
+    const struct {
+        const char *what;
+        std::function<void()> make;
+        QString said;
+    } cases[] = {
+        {"a file", [&] { dir.write(QStringLiteral("docs"), "a file where the documents folder should be"); },
+         docs + QStringLiteral(" is a file, not a folder")},
+        {"a pipe", [&] { QDir().mkpath(docs); ::mkfifo(QFile::encodeName(data).constData(), 0600); },
+         data + QStringLiteral(" is a pipe, not a folder")},
+        {"a link to a device", [&] { QDir().mkpath(docs); QFile::link(QStringLiteral("/dev/null"), data); },
+         data + QStringLiteral(" is a device, not a folder")},
+        {"a loop", [&] { QDir().mkpath(docs); QFile::link(data, data); }, data + QStringLiteral(" is a loop of symbolic links")},
+        {"a dangling link", [&] { QDir().mkpath(docs); QFile::link(dir.path(QStringLiteral("gone")), data); },
+         data + QStringLiteral(" is a symbolic link to nothing")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(docs);
+        QFile::remove(data);
+        QDir(docs).removeRecursively();
+        c.make();
+        try {
+            start();
+            ADD_FAILURE() << "seeded";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Error Creating ") + folders.logoFolder)) << qPrintable(e.message());
+            EXPECT_TRUE(e.message().endsWith(c.said)) << qPrintable(e.message());
+        }
     }
 }

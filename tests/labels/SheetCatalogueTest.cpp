@@ -31,7 +31,9 @@
 #include <QLabel>
 #include <QMap>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using namespace envelopia::test;
@@ -486,6 +488,23 @@ TEST(SheetCatalogueCommands, printsOnACatalogueSheetForTheRunAndListsTheCatalogu
     EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Staples\t5160"))) << qPrintable(ambiguous.err);
     EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("Avery\t5160"))) << qPrintable(ambiguous.err);
     EXPECT_EQ(runProgram({"--print-labels", "--sheet", "Avery 5160", "--book", book, "--pdf", pdf}, env).exitCode, 0);
+
+    // The user's catalogue unreadable (a pipe, a link loop in its place):
+    // its name and the reason come with the sheet that was not found.
+    const QString mine = home.path(QStringLiteral("Documents/Envelopia/MYSHEETS.TXT"));
+    const std::pair<std::function<void()>, const char *> unreadable[] = {
+        {[&] { ::mkfifo(QFile::encodeName(mine).constData(), 0600); }, "is not a regular file"},
+        {[&] { QFile::link(mine, mine); }, "Too many levels of symbolic links"},
+    };
+    for (const auto &[make, reason] : unreadable) {
+        SCOPED_TRACE(reason);
+        QFile::remove(mine);
+        make();
+        const ProgramRun run = runProgram({"--print-labels", "--sheet", "Staples 5160", "--book", book, "--pdf", pdf}, env);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(mine)) << qPrintable(run.err);
+        EXPECT_TRUE(run.err.contains(QLatin1String(reason))) << qPrintable(run.err);
+    }
 }
 
 // The command line with the distribution's templates installed: a size

@@ -86,6 +86,8 @@ TSheetChooserForm::TSheetChooserForm(const SheetCatalogue &catalogue, bool milli
     m_size->setObjectName(QStringLiteral("lbSize"));
     m_size->setWordWrap(true);
     m_count = new QLabel;
+    m_count->setObjectName(QStringLiteral("lbCount"));
+    m_count->setWordWrap(true);
 
     auto *choose = new QPushButton(QStringLiteral(" &Use this Sheet "));
     choose->setAutoDefault(false);
@@ -123,7 +125,12 @@ void TSheetChooserForm::refill()
                                .arg(e.columns)
                                .arg(e.rows)
                                .arg(sheetLabelSize(e, m_millimetres), e.description));
-    m_count->setText(QStringLiteral("%1 of %2 sheets").arg(m_shown.size()).arg(m_catalogue.entries().size()));
+    // A catalogue file that could not be read is named, so its sheets'
+    // absence is explained.
+    QString count = QStringLiteral("%1 of %2 sheets").arg(m_shown.size()).arg(m_catalogue.entries().size());
+    if (!m_catalogue.problems().isEmpty())
+        count += QStringLiteral("; ") + m_catalogue.problems().join(QStringLiteral("; "));
+    m_count->setText(count);
     if (!m_shown.isEmpty())
         m_results->setCurrentRow(0);
     showSelected();
