@@ -7,6 +7,20 @@
 namespace envelopia {
 namespace {
 
+// XML reading turns every CR LF into LF; a card's lines end in CR LF (RFC
+// 6350), as the server holds them, so they are put back: a card sent back
+// keeps its unchanged lines byte for byte.
+QByteArray withCardLineEnds(QByteArray card)
+{
+    if (card.contains('\r'))
+        return card;
+    return card.replace('\n', "\r\n");
+}
+
+} // namespace
+
+namespace {
+
 const QString kDav = QStringLiteral("DAV:");
 const QString kCardDav = QStringLiteral("urn:ietf:params:xml:ns:carddav");
 
@@ -46,7 +60,7 @@ void readProp(QXmlStreamReader &xml, DavResource &resource)
                     xml.skipCurrentElement();
             }
         } else if (xml.namespaceUri() == kCardDav && xml.name() == QLatin1StringView("address-data")) {
-            resource.addressData = xml.readElementText().toUtf8();
+            resource.addressData = withCardLineEnds(xml.readElementText().toUtf8());
         } else {
             xml.skipCurrentElement();
         }

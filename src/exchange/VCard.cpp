@@ -10,6 +10,7 @@
 #include "exchange/HeaderWords.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QStringDecoder>
 #include <algorithm>
 #include <functional>
@@ -240,6 +241,8 @@ QString withoutScheme(const QString &value)
 }
 
 struct CardBuilder {
+    CardOrigin origin; // which property each part was taken from
+    QHash<QString, int> seen; // properties of each name so far
     QString name;
     QString structuredName;
     QString organisation;
@@ -279,9 +282,12 @@ struct CardBuilder {
     void take(const Property &p, const QByteArray &defaultCharset)
     {
         const QString value = decodedValue(p, defaultCharset);
+        const int ordinal = seen[p.name]++;
         if (p.name == QLatin1String("FN")) {
             name = text(value).trimmed();
+            origin.fn = ordinal;
         } else if (p.name == QLatin1String("N")) {
+            origin.n = ordinal;
             // Family;Given;Additional;Prefix;Suffix -> "Prefix Given Additional Family Suffix".
             const QStringList n = components(value);
             QStringList parts = {n.value(3), n.value(1), n.value(2), n.value(0), n.value(4)};
@@ -291,6 +297,7 @@ struct CardBuilder {
             QStringList org = components(value);
             org.removeAll(QString());
             organisation = org.join(QStringLiteral(", "));
+            origin.org = ordinal;
         } else if (p.name == QLatin1String("ADR")) {
             // Every address of the card is looked at: the preferred one
             // (TYPE=pref, or PREF=1 of version 4), else the first, is taken,
@@ -305,6 +312,7 @@ struct CardBuilder {
             address = PostalAddress();
             addressPreferred = preferred;
             hasAddress = true;
+            origin.adr = ordinal;
             // PO box;extended;street;locality;region;postal code;country
             const QStringList a = components(value);
             for (const QString &part : {a.value(0), a.value(1), a.value(2)}) {
@@ -320,23 +328,43 @@ struct CardBuilder {
             for (const QString &line : text(value).split(u'\n'))
                 if (!line.trimmed().isEmpty())
                     labelLines << line.trimmed();
+            origin.label = ordinal;
         } else if (p.name == QLatin1String("TEL")) {
             const QString number = withoutScheme(text(value).trimmed());
+            const auto keep = [&](Misc field) {
+                misc[field] = number;
+                origin.misc[field] = {QByteArrayLiteral("TEL"), ordinal};
+            };
             if (hasType(p, "FAX")) {
                 if (misc[Fax].isEmpty())
-                    misc[Fax] = number;
+                    keep(Fax);
             } else if (hasType(p, "CELL") && misc[OtherPhone].isEmpty()) {
-                misc[OtherPhone] = number;
+                keep(OtherPhone);
             } else if (misc[Phone].isEmpty()) {
-                misc[Phone] = number;
+                keep(Phone);
             } else if (misc[OtherPhone].isEmpty()) {
-                misc[OtherPhone] = number;
+                keep(OtherPhone);
             }
         } else if (p.name == QLatin1String("EMAIL") && misc[Email].isEmpty()) {
             misc[Email] = withoutScheme(text(value).trimmed());
+            origin.misc[Email] = {QByteArrayLiteral("EMAIL"), ordinal};
         } else if (p.name == QLatin1String("NOTE") && misc[Comments].isEmpty()) {
             misc[Comments] = text(value).trimmed();
+            origin.misc[Comments] = {QByteArrayLiteral("NOTE"), ordinal};
         }
+    }
+
+    // What the entry's address lines were made of, once the card ended.
+    void finishOrigin()
+    {
+        origin.firstFrom = !name.isEmpty() ? CardOrigin::FromFn
+                           : !structuredName.isEmpty() ? CardOrigin::FromN
+                                                       : CardOrigin::FromOrg;
+        const QString first = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
+        origin.address = address;
+        origin.address.name = first;
+        origin.address.organisation = organisation != first ? organisation : QString();
+        origin.composed = !address.streets.isEmpty() || !address.locality.isEmpty() || !address.postcode.isEmpty();
     }
 
     EntryDraft draft(const QString &sender) const
@@ -401,7 +429,38 @@ void appendFolded(QByteArray &out, const QString &line)
 
 } // namespace
 
+namespace {
+
+// Every card of the source: `add` hears each entry; `origin`, when given,
+// hears every whole card with where its entry's parts came from.
+using OriginHook = std::function<void(const CardOrigin &)>;
+VCardReading readCards(QIODevice &source, const QString &sender, const std::function<void(const AddressRecord &)> &add,
+                       const OriginHook &originHook);
+
+} // namespace
+
 VCardReading readVCards(QIODevice &source, const QString &sender, const std::function<void(const AddressRecord &)> &add)
+{
+    return readCards(source, sender, add, {});
+}
+
+std::optional<CardOrigin> readCardOrigin(const QByteArray &card, const QString &sender)
+{
+    QBuffer buffer;
+    buffer.setData(card);
+    buffer.open(QIODevice::ReadOnly);
+    std::optional<CardOrigin> found;
+    readCards(buffer, sender, [](const AddressRecord &) {}, [&found](const CardOrigin &origin) {
+        if (!found)
+            found = origin;
+    });
+    return found && found->entry ? found : std::nullopt;
+}
+
+namespace {
+
+VCardReading readCards(QIODevice &source, const QString &sender, const std::function<void(const AddressRecord &)> &add,
+                       const OriginHook &originHook)
 {
     VCardReading reading;
     // A byte-order mark is never part of the first line; UTF-16 is read as
@@ -433,8 +492,14 @@ VCardReading readVCards(QIODevice &source, const QString &sender, const std::fun
             ++reading.cards;
             if (card->addressesLeftOut > 0)
                 reading.report.note(ImportChange::AddressesLeftOut, cardLine, card->name, card->addressesLeftOut);
-            if (const auto entry = fitEntry(card->draft(sender), cardLine, &reading.report))
+            const auto entry = fitEntry(card->draft(sender), cardLine, &reading.report);
+            if (entry)
                 add(*entry);
+            if (originHook) {
+                card->finishOrigin();
+                card->origin.entry = entry;
+                originHook(card->origin);
+            }
             card.reset();
         } else if (card) {
             card->take(*property, defaultCharset);
@@ -487,6 +552,8 @@ VCardReading readVCards(QIODevice &source, const QString &sender, const std::fun
         reading.report.note(ImportChange::CardUnfinished, cardLine);
     return reading;
 }
+
+} // namespace
 
 VCardReading readVCards(const QByteArray &bytes, const QString &sender)
 {

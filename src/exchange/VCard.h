@@ -9,12 +9,15 @@
 // vCard library for Qt 6 is packaged for Debian 12, so the reader and writer
 // are the program's own.
 #include "addressbook/AddressRecord.h"
+#include "common/PostalAddress.h"
 #include "exchange/ImportReport.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -40,6 +43,30 @@ VCardReading readVCards(QIODevice &source, const QString &sender, const std::fun
 // The same over bytes in memory, the entries kept in `entries` (none when
 // the file could not be read).
 VCardReading readVCards(const QByteArray &bytes, const QString &sender = QStringLiteral("US"));
+// Where the entry a card gives came from, so an edit of the entry can be
+// written back into the very property (and part) each line and field was
+// read from. Properties are named by their name and their ordinal among the
+// card's properties of that name (the second TEL is {"TEL", 1}); -1: none.
+struct CardOrigin {
+    struct Source {
+        QByteArray property;
+        int ordinal = -1;
+    };
+    std::optional<AddressRecord> entry; // none for a card without a name
+    int fn = -1, n = -1, org = -1, adr = -1, label = -1;
+    enum FirstLine { FromFn, FromN, FromOrg };
+    FirstLine firstFrom = FromFn;
+    std::array<Source, 5> misc; // the optional fields' properties
+    // The address as read: the first line's name, the organisation (when it
+    // is not the first line), the ADR's streets and parts.
+    PostalAddress address;
+    bool composed = false; // the lines were composed from the ADR, not the label
+};
+
+// The first whole card of `card` with its entry's origin; nothing for a
+// card without a name or no card.
+std::optional<CardOrigin> readCardOrigin(const QByteArray &card, const QString &sender);
+
 // Every entry of the list as a vCard 3.0, lines ended by CR LF and folded at
 // 75 octets, UTF-8. The address lines go into the address's parts (street,
 // locality, region, postcode, country) read by its country's format as seen

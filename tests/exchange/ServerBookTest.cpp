@@ -6,7 +6,6 @@
 #include "exchange/DavMultistatus.h"
 #include "exchange/RadicaleServer.h"
 #include "exchange/ServerBook.h"
-#include "exchange/ServerCardEdit.h"
 #include "support/PdfProbe.h"
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
@@ -418,46 +417,6 @@ TEST_F(ServerBook, changesMadeWhileTheServerIsDownWaitInTheCopy)
     ASSERT_TRUE(later.ok) << qPrintable(later.error);
     EXPECT_EQ(later.sent, 1);
     EXPECT_EQ(namesIn(book), (QStringList{"Ann Lee", "Eve Offline"}));
-}
-
-TEST(ServerCardEdit, onlyThePropertiesOfTheChangedPartAreWrittenAnew)
-{
-    const QByteArray stored = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\n"
-                              "ORG:Lee & Co\r\nitem1.ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\n"
-                              "item1.X-ABLabel:Cottage\r\nTEL;TYPE=CELL:555-0101\r\nBDAY:1980-04-01\r\n"
-                              "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
-                              " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n";
-    AddressRecord before;
-    before.fields[0] = QStringLiteral("Ann Lee");
-    before.fields[1] = QStringLiteral("7 Oak Rd");
-    before.fields[2] = QStringLiteral("Portland, ME 04101");
-    before.fields[5] = QStringLiteral("555-0101");
-
-    // The street changed: name and address lines anew, all else as stored.
-    AddressRecord moved = before;
-    moved.fields[1] = QStringLiteral("12 Pine Ave");
-    const QByteArray edited = editedServerCard(stored, before, moved, QStringLiteral("US"));
-    EXPECT_TRUE(edited.contains("12 Pine Ave")) << edited.constData();
-    EXPECT_FALSE(edited.contains("7 Oak Rd")) << edited.constData();
-    for (const char *kept : {"BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann\r\n", "ORG:Lee & Co\r\n", "item1.X-ABLabel:Cottage\r\n",
-                             "TEL;TYPE=CELL:555-0101\r\nBDAY:1980-04-01\r\n",
-                             "PHOTO;ENCODING=b;TYPE=PNG:iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf\r\n"
-                             " FcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==\r\nX-SHOE-SIZE:38\r\nEND:VCARD\r\n"})
-        EXPECT_TRUE(edited.contains(kept)) << kept;
-    // The new address stays in its group, beside the group's label.
-    EXPECT_TRUE(edited.contains("item1.ADR")) << edited.constData();
-    EXPECT_EQ(edited.count("ADR"), 1) << edited.constData();
-
-    // Nothing changed: the card comes back byte for byte.
-    EXPECT_EQ(editedServerCard(stored, before, before, QStringLiteral("US")), stored);
-
-    // Only the telephone changed: the address lines stay as stored.
-    AddressRecord called = before;
-    called.fields[5] = QStringLiteral("555-0199");
-    const QByteArray phoned = editedServerCard(stored, before, called, QStringLiteral("US"));
-    EXPECT_TRUE(phoned.contains("item1.ADR;TYPE=HOME:;;7 Oak Rd;Portland;ME;04101;USA\r\n"));
-    EXPECT_TRUE(phoned.contains("555-0199"));
-    EXPECT_FALSE(phoned.contains("555-0101"));
 }
 
 TEST(ServerBookPaging, aSyncReportGivenAPageAtATimeIsFollowedToItsEndBehindADigestLogin)

@@ -1,0 +1,187 @@
+// An entry's edit written back into the card it came from: the card after
+// the edit differs from the card before only in the property the edited
+// line or field was read from; every other line comes back byte for byte.
+// The entries are what the vCard reader makes of the cards, as the copy of
+// a server book holds them.
+#include "exchange/ServerCardEdit.h"
+#include "exchange/VCard.h"
+
+#include <QSet>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace envelopia;
+
+namespace {
+
+// As a phone writes a business contact: grouped addresses, three
+// telephones and two e-mails with their types, a name with a prefix, an
+// organisation with a unit, a photo, a long note.
+const QByteArray kPhoneCard =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\r\n"
+    "N:M\xC3\xBCller;Hans;;Herr;\r\nFN:Herr Hans M\xC3\xBCller\r\n"
+    "ORG:M\xC3\xBCller & S\xC3\xB6hne GmbH;Vertrieb\r\n"
+    "item1.ADR;type=WORK;type=pref:;;Hauptstra\xC3\x9F" "e 7;Berlin;;10115;Deutschland\r\n"
+    "item1.X-ABADR:de\r\n"
+    "item2.ADR;type=HOME:;;Gartenweg 3;Potsdam;;14467;Deutschland\r\n"
+    "TEL;type=CELL;type=VOICE;type=pref:+49 170 1234567\r\n"
+    "TEL;type=WORK;type=VOICE:+49 30 1234567\r\n"
+    "TEL;type=WORK;type=FAX:+49 30 1234568\r\n"
+    "EMAIL;type=INTERNET;type=WORK;type=pref:hans@mueller-soehne.de\r\n"
+    "EMAIL;type=INTERNET;type=HOME:hans@example.org\r\n"
+    "NOTE:Kunde seit 1998. Bevorzugt Anrufe am Vormittag\\, nie nach 17 Uhr. An\r\n"
+    " sprechpartner f\xC3\xBCr alle Lieferungen.\r\n"
+    "BDAY:1965-03-12\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n"
+    "URL;type=WORK:https://mueller-soehne.de\r\nEND:VCARD\r\n";
+
+// As a cloud suite writes one in version 4.0: telephone URIs, the address
+// with its LABEL parameter, a name with prefix and suffix.
+const QByteArray kCloudCard =
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\n"
+    "FN:Dr. Anna Kowalski PhD\r\nN:Kowalski;Anna;;Dr.;PhD\r\nORG:Kowalski Consulting\r\n"
+    "ADR;TYPE=work;LABEL=\"Unit 4\\n221B Baker Street\\nLondon\\nNW1 6XE\\nUnited Kingdom\":;Unit 4;221B Baker"
+    " Street;London;;NW1 6XE;United Kingdom\r\n"
+    "TEL;VALUE=uri;TYPE=\"voice,work\":tel:+44-20-7946-0958\r\n"
+    "TEL;VALUE=uri;TYPE=cell:tel:+44-7700-900123\r\n"
+    "EMAIL;TYPE=work:anna@kowalski.example\r\nNOTE:Met at the 2024 conference\r\nEND:VCARD\r\n";
+
+QList<QByteArray> linesOf(const QByteArray &card)
+{
+    // Folded lines count as the property they continue, unfolded.
+    QList<QByteArray> lines;
+    for (QByteArray line : card.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.startsWith(' ') && !lines.isEmpty())
+            lines.last() += line.mid(1);
+        else if (!line.isEmpty())
+            lines << line;
+    }
+    return lines;
+}
+
+// The lines of `after` not in `before`, and those of `before` gone.
+std::pair<QList<QByteArray>, QList<QByteArray>> difference(const QByteArray &before, const QByteArray &after)
+{
+    const QList<QByteArray> was = linesOf(before);
+    const QList<QByteArray> now = linesOf(after);
+    QList<QByteArray> added;
+    QList<QByteArray> gone;
+    for (const QByteArray &line : now)
+        if (!was.contains(line))
+            added << line;
+    for (const QByteArray &line : was)
+        if (!now.contains(line))
+            gone << line;
+    return {added, gone};
+}
+
+AddressRecord entryOf(const QByteArray &card, const QString &sender)
+{
+    const VCardReading read = readVCards(card, sender);
+    EXPECT_EQ(read.entries.size(), 1);
+    return read.entries.value(0);
+}
+
+int lineShowing(const AddressRecord &entry, const QString &text)
+{
+    for (int i = 0; i < 5; ++i)
+        if (entry.fields[std::size_t(i)] == text)
+            return i;
+    ADD_FAILURE() << "no line " << text.toStdString();
+    return 0;
+}
+
+struct Edit {
+    const char *what;
+    const QByteArray *card;
+    const char *sender;
+    std::function<void(AddressRecord &)> change;
+    QList<QByteArray> gone;  // the lines' starts that go (one each)
+    QList<QByteArray> added; // the lines that come in their place
+};
+
+} // namespace
+
+TEST(ServerCardEdit, anEditChangesOnlyThePropertyItCameFrom)
+{
+    const QList<Edit> edits = {
+        {"the phone", &kPhoneCard, "DE", [](AddressRecord &e) { e.fields[5] = QStringLiteral("+49 30 7654321"); },
+         {"TEL;type=WORK;type=VOICE:+49 30 1234567"}, {"TEL;type=WORK;type=VOICE:+49 30 7654321"}},
+        {"the mobile, cleared", &kPhoneCard, "DE", [](AddressRecord &e) { e.fields[8].clear(); },
+         {"TEL;type=CELL;type=VOICE;type=pref:+49 170 1234567"}, {}},
+        {"the e-mail", &kPhoneCard, "DE", [](AddressRecord &e) { e.fields[7] = QStringLiteral("hm@mueller-soehne.de"); },
+         {"EMAIL;type=INTERNET;type=WORK;type=pref:hans@mueller-soehne.de"},
+         {"EMAIL;type=INTERNET;type=WORK;type=pref:hm@mueller-soehne.de"}},
+        {"the note's visible part", &kPhoneCard, "DE",
+         [](AddressRecord &e) { e.fields[9].replace(QStringLiteral("1998"), QStringLiteral("1997")); },
+         {"NOTE:"}, {"NOTE:Kunde seit 1997. Bevorzugt Anrufe am Vormittag\\, nie nach 17 Uhr. Ansprechpartner f\xC3\xBCr alle Lieferungen."}},
+        {"the street", &kPhoneCard, "DE",
+         [](AddressRecord &e) { e.fields[std::size_t(lineShowing(e, QStringLiteral("Hauptstra\u00DFe 7")))] = QStringLiteral("Hauptstra\u00DFe 9"); },
+         {"item1.ADR;"}, {"item1.ADR;type=WORK;type=pref:;;Hauptstra\xC3\x9F" "e 9;Berlin;;10115;Deutschland"}},
+        {"the place", &kPhoneCard, "DE",
+         [](AddressRecord &e) { e.fields[std::size_t(lineShowing(e, QStringLiteral("10115 Berlin")))] = QStringLiteral("10117 Berlin"); },
+         {"item1.ADR;"}, {"item1.ADR;type=WORK;type=pref:;;Hauptstra\xC3\x9F" "e 7;Berlin;;10117;Deutschland"}},
+        {"the organisation", &kPhoneCard, "DE",
+         [](AddressRecord &e) { e.fields[1] = QStringLiteral("M\u00FCller & Partner GmbH, Vertrieb"); },
+         {"ORG:"}, {"ORG:M\xC3\xBCller & Partner GmbH;Vertrieb"}},
+        {"the family name", &kPhoneCard, "DE", [](AddressRecord &e) { e.fields[0] = QStringLiteral("Herr Hans Mueller"); },
+         {"N:", "FN:"}, {"N:Mueller;Hans;;Herr;", "FN:Herr Hans Mueller"}},
+        {"a 4.0 card's street", &kCloudCard, "US",
+         [](AddressRecord &e) {
+             // Six lines would not fit five: the two street lines are one.
+             e.fields[std::size_t(lineShowing(e, QStringLiteral("Unit 4, 221B Baker Street")))] = QStringLiteral("Unit 4, 223 Baker Street");
+         },
+         {"ADR;"},
+         {"ADR;TYPE=work;LABEL=\"Unit 4\\n223 Baker Street\\nLONDON\\nNW1 6XE\\nUNITED KINGDOM\":;Unit 4;223 Baker Street;"
+          "London;;NW1 6XE;United Kingdom"}},
+        {"a 4.0 card's phone", &kCloudCard, "US", [](AddressRecord &e) { e.fields[5] = QStringLiteral("+44-20-7946-0999"); },
+         {"TEL;VALUE=uri;TYPE=\"voice,work\":tel:+44-20-7946-0958"}, {"TEL;VALUE=uri;TYPE=\"voice,work\":tel:+44-20-7946-0999"}},
+        {"a 4.0 card's name, prefix and suffix kept", &kCloudCard, "US",
+         [](AddressRecord &e) { e.fields[0] = QStringLiteral("Dr. Anna Nowak PhD"); },
+         {"FN:", "N:"}, {"FN:Dr. Anna Nowak PhD", "N:Nowak;Anna;;Dr.;PhD"}},
+    };
+    for (const Edit &edit : edits) {
+        SCOPED_TRACE(edit.what);
+        const QString sender = QLatin1String(edit.sender);
+        const AddressRecord before = entryOf(*edit.card, sender);
+        AddressRecord after = before;
+        edit.change(after);
+        ASSERT_NE(before.fields, after.fields) << "the edit changes the entry";
+        const QByteArray edited = editedServerCard(*edit.card, before, after, sender);
+        const auto [added, gone] = difference(*edit.card, edited);
+        ASSERT_EQ(gone.size(), edit.gone.size()) << edited.constData();
+        for (qsizetype i = 0; i < gone.size(); ++i)
+            EXPECT_TRUE(std::any_of(edit.gone.cbegin(), edit.gone.cend(), [&](const QByteArray &start) { return gone[i].startsWith(start); }))
+                << gone[i].constData();
+        EXPECT_EQ(QSet<QByteArray>(added.cbegin(), added.cend()), QSet<QByteArray>(edit.added.cbegin(), edit.added.cend()))
+            << edited.constData();
+        // Read back, the card gives what the user typed, once.
+        EXPECT_EQ(entryOf(edited, sender).fields, after.fields) << edited.constData();
+    }
+}
+
+TEST(ServerCardEdit, nothingChangedGivesTheCardBackByteForByte)
+{
+    for (const QByteArray *card : {&kPhoneCard, &kCloudCard}) {
+        const AddressRecord entry = entryOf(*card, QStringLiteral("DE"));
+        EXPECT_EQ(editedServerCard(*card, entry, entry, QStringLiteral("DE")), *card);
+    }
+}
+
+// A new entry typed with a company line reaches the server with the company
+// as its organisation, not as a street.
+TEST(ServerCardEdit, aNewEntrysCompanyLineIsItsOrganisation)
+{
+    AddressRecord entry;
+    entry.fields[0] = QStringLiteral("Hans M\u00FCller");
+    entry.fields[1] = QStringLiteral("M\u00FCller & S\u00F6hne GmbH");
+    entry.fields[2] = QStringLiteral("Hauptstra\u00DFe 7");
+    entry.fields[3] = QStringLiteral("10115 Berlin");
+    entry.fields[5] = QStringLiteral("030 1234567");
+    const QByteArray card = newServerCard(entry, QStringLiteral("new-1"), QStringLiteral("DE"));
+    EXPECT_TRUE(card.contains("ORG:M\xC3\xBCller & S\xC3\xB6hne GmbH\r\n")) << card.constData();
+    EXPECT_TRUE(card.contains("ADR:;;Hauptstra\xC3\x9F" "e 7;Berlin;;10115;\r\n")) << card.constData();
+    EXPECT_TRUE(card.contains("UID:new-1\r\n"));
+    EXPECT_EQ(entryOf(card, QStringLiteral("DE")).fields, entry.fields) << card.constData();
+}
