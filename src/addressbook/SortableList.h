@@ -1,7 +1,9 @@
 #pragma once
 // TSortableList: entries of a text key and an owned object, kept in the
 // order they were added until an explicit sort. The sort is the quicksort
-// the program has always used (not stable: equal entries may swap).
+// the program has always used, with equal entries kept in their order (a
+// book saved twice keeps its same-name entries where they were, so a copy
+// of a server's book never ties an entry to another one's card).
 #include "addressbook/TextCollation.h"
 
 #include <QString>
@@ -93,8 +95,12 @@ private:
     // The entries at places a and b of the order being sorted.
     int compare(qsizetype a, qsizetype b) const
     {
-        const int order = compareEntries(m_order[std::size_t(a)], m_order[std::size_t(b)]);
-        return m_ascending ? order : -order;
+        const qsizetype first = m_order[std::size_t(a)];
+        const qsizetype second = m_order[std::size_t(b)];
+        const int order = compareEntries(first, second);
+        if (order != 0)
+            return m_ascending ? order : -order;
+        return first < second ? -1 : first > second ? 1 : 0;
     }
 
     void quickSort(qsizetype left, qsizetype right)

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
+#include <algorithm>
 
 namespace envelopia {
 namespace {
@@ -149,6 +150,54 @@ std::optional<AddressRecord> entryOf(const ServerCard &card, const QString &send
     return read.entries.isEmpty() ? std::nullopt : std::optional<AddressRecord>(read.entries.first());
 }
 
+// How alike two entries are: the lines and fields both hold and hold alike.
+int likeness(const AddressRecord &a, const AddressRecord &b)
+{
+    int same = 0;
+    for (std::size_t i = 0; i < a.fields.size(); ++i)
+        same += !a.fields[i].isEmpty() && a.fields[i] == b.fields[i];
+    return same;
+}
+
+int filled(const AddressRecord &a)
+{
+    return int(std::count_if(a.fields.cbegin(), a.fields.cend(), [](const QString &f) { return !f.isEmpty(); }));
+}
+
+// For each entry, the card (by its place among `given`) it is an edit of,
+// or -1 for a new one: the closest card not yet matched, alike in two
+// fields at least (or in one, for a card that gives no more than two). The
+// most alike pairs are taken first, ties in the book's and the cards' order.
+QList<qsizetype> closestCards(const QList<AddressRecord> &entries, const QList<std::optional<AddressRecord>> &given,
+                              const QList<bool> &matched)
+{
+    struct Pair {
+        int score;
+        qsizetype entry;
+        qsizetype card;
+    };
+    QList<Pair> pairs;
+    for (qsizetype e = 0; e < entries.size(); ++e) {
+        for (qsizetype c = 0; c < given.size(); ++c) {
+            if (matched[c] || !given[c])
+                continue;
+            const int score = likeness(entries[e], *given[c]);
+            if (score >= 2 || (score >= 1 && filled(*given[c]) <= 2))
+                pairs.append({score, e, c});
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(), [](const Pair &a, const Pair &b) { return a.score > b.score; });
+    QList<qsizetype> cardOf(entries.size(), -1);
+    QList<bool> taken = matched;
+    for (const Pair &pair : std::as_const(pairs)) {
+        if (cardOf[pair.entry] >= 0 || taken[pair.card])
+            continue;
+        cardOf[pair.entry] = pair.card;
+        taken[pair.card] = true;
+    }
+    return cardOf;
+}
+
 struct Pushed {
     int sent = 0;
     int conflicts = 0;
@@ -208,12 +257,13 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         ++out.sent;
         return true;
     };
-    for (const AddressRecord &entry : std::as_const(unmatched)) {
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < given.size() && at < 0; ++i) {
-            if (!matched[i] && given[i] && given[i]->fields[0] == entry.fields[0])
-                at = i;
-        }
+    // Each changed entry is the card whose entry it is closest to: a
+    // rename is an edit of its card, and entries of the same name keep
+    // their own cards.
+    const QList<qsizetype> cardOf = closestCards(unmatched, given, matched);
+    for (qsizetype e = 0; e < unmatched.size(); ++e) {
+        const AddressRecord &entry = unmatched[e];
+        const qsizetype at = cardOf[e];
         if (at < 0) {
             if (!sendNew(entry, false))
                 return out;

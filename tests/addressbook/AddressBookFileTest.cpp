@@ -249,6 +249,31 @@ TEST_F(AddressBook, sortOrders)
     EXPECT_EQ(one.text(0), QStringLiteral("0"));
 }
 
+// Entries that sort the same keep their order, however often the book is
+// sorted: three "Anna Kowalski" of other towns never trade places.
+TEST_F(AddressBook, entriesThatSortTheSameKeepTheirOrder)
+{
+    const QStringList towns = {"Krakow", "Gdansk", "Lodz", "Poznan", "Lublin", "Opole", "Torun"};
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &town : towns)
+            list.append(entry({"Anna Kowalski", "1 Main St", qPrintable(town)}));
+        list.append(entry({"Bob Brown"}));
+    }
+    QStringList before;
+    for (qsizetype i = 0; i < list.count(); ++i)
+        if (list.record(i).fields[0] == QStringLiteral("Anna Kowalski"))
+            before << list.record(i).fields[2];
+    for (const int key : {1, 2, 1}) {
+        list.setSortKey(quint8(key));
+        list.sort();
+        QStringList after;
+        for (qsizetype i = 0; i < list.count(); ++i)
+            if (list.record(i).fields[0] == QStringLiteral("Anna Kowalski"))
+                after << list.record(i).fields[2];
+        EXPECT_EQ(after, before) << "sort key " << key;
+    }
+}
+
 // Sorting ignores letter case in every locale, also in one without a
 // collation of its own, and agrees with finding.
 TEST_F(AddressBook, sortsWithoutRegardToCaseInEveryLocale)

@@ -11,6 +11,8 @@
 #include "support/TempFolder.h"
 
 #include <QDateTime>
+#include <QMap>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -466,4 +468,150 @@ TEST(ServerBookPaging, aSyncReportGivenAPageAtATimeIsFollowedToItsEndBehindADige
     EXPECT_EQ(reached.path(), QStringLiteral("/away/"));
     server.kill();
     server.waitForFinished();
+}
+
+namespace {
+
+QByteArray cardFixture(const char *name)
+{
+    QFile file(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray simpleCard(const QString &uid, const QString &town, const QString &phone)
+{
+    return QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Anna Kowalski\r\nN:Kowalski;Anna;;;\r\n"
+                          "ADR;TYPE=HOME:;;ul. Polna 1;%2;;00-001;Polska\r\nTEL;TYPE=CELL:%3\r\n"
+                          "BDAY:1990-01-0%4\r\nEND:VCARD\r\n")
+        .arg(uid, town, phone, uid.right(1))
+        .toUtf8();
+}
+
+// The card's lines, unfolded, that `after` has and `before` has not, and
+// the other way round.
+std::pair<QStringList, QStringList> cardDifference(const QByteArray &before, const QByteArray &after)
+{
+    const auto lines = [](QByteArray card) {
+        card.replace("\r\n ", "");
+        QStringList out = QString::fromUtf8(card).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return out;
+    };
+    const QStringList was = lines(before);
+    const QStringList now = lines(after);
+    QStringList added;
+    QStringList gone;
+    for (const QString &line : now)
+        if (!was.contains(line))
+            added << line;
+    for (const QString &line : was)
+        if (!now.contains(line))
+            gone << line;
+    return {added, gone};
+}
+
+} // namespace
+
+// Edits made in the copy reach the office's server as edits of the very
+// cards they belong to, and each card differs afterwards only in the
+// edited property: the rest of what phones and other clients wrote stays.
+TEST_F(ServerBook, editsReachTheirOwnCardsAndChangeOnlyTheEditedProperty)
+{
+    const QByteArray hans = cardFixture("phone-business-card.vcf");
+    const QByteArray anna4 = cardFixture("cloud-card-4.0.vcf");
+    ASSERT_FALSE(hans.isEmpty());
+    const QMap<QString, QByteArray> uploaded = {
+        {QStringLiteral("hans.vcf"), hans},
+        {QStringLiteral("cloud.vcf"), anna4},
+        {QStringLiteral("anna1.vcf"), simpleCard(QStringLiteral("anna1"), QStringLiteral("Krakow"), QStringLiteral("+48 600 000 001"))},
+        {QStringLiteral("anna2.vcf"), simpleCard(QStringLiteral("anna2"), QStringLiteral("Gdansk"), QStringLiteral("+48 600 000 002"))},
+        {QStringLiteral("anna3.vcf"), simpleCard(QStringLiteral("anna3"), QStringLiteral("Lodz"), QStringLiteral("+48 600 000 003"))},
+    };
+    for (auto it = uploaded.cbegin(); it != uploaded.cend(); ++it)
+        ASSERT_EQ(otherClient("PUT", it.key(), it.value()), 201) << qPrintable(it.key());
+    const QString sender = QStringLiteral("DE");
+    const DavConnection connection(server.user, server.password);
+    const auto onServer = [&](const QString &name) {
+        return connection.send("GET", collection.resolved(QUrl(name))).body;
+    };
+    // The cards as the server keeps them (it writes them in its own way).
+    QMap<QString, QByteArray> stored;
+    for (auto it = uploaded.cbegin(); it != uploaded.cend(); ++it)
+        stored.insert(it.key(), onServer(it.key()));
+    ASSERT_TRUE(syncServerBook(book, collection, connection, sender).ok);
+
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<AddressRecord> entries = readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
+    file.close();
+    ASSERT_EQ(entries.size(), 5);
+    const auto find = [&entries](const QString &text) -> AddressRecord & {
+        for (AddressRecord &e : entries)
+            for (const QString &field : e.fields)
+                if (field == text)
+                    return e;
+        ADD_FAILURE() << "no entry holds " << qPrintable(text);
+        return entries.first();
+    };
+    // A street, a phone of one of three namesakes, a rename, a new entry
+    // with a company line; the namesakes' order in the file turned round,
+    // as another program might write it.
+    AddressRecord &moved = find(QStringLiteral("Hauptstra\u00DFe 7"));
+    for (QString &line : moved.fields)
+        if (line == QStringLiteral("Hauptstra\u00DFe 7"))
+            line = QStringLiteral("Hauptstra\u00DFe 9");
+    find(QStringLiteral("+48 600 000 002")).fields[8] = QStringLiteral("+48 600 000 222");
+    find(QStringLiteral("Dr. Anna Kowalski PhD")).fields[0] = QStringLiteral("Dr. Anna Nowak PhD");
+    std::reverse(entries.begin(), entries.end());
+    AddressRecord added;
+    added.fields[0] = QStringLiteral("Eva Schmidt");
+    added.fields[1] = QStringLiteral("Schmidt Druck GmbH");
+    added.fields[2] = QStringLiteral("Ringstra\u00DFe 12");
+    added.fields[3] = QStringLiteral("50667 K\u00F6ln");
+    entries << added;
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+
+    const ServerSync pushed = syncServerBook(book, collection, connection, sender);
+    ASSERT_TRUE(pushed.ok) << qPrintable(pushed.error);
+    EXPECT_EQ(pushed.sent, 4);
+    EXPECT_EQ(pushed.conflicts, 0);
+
+    const struct {
+        const char *card;
+        QStringList gone;
+        QStringList added;
+    } expected[] = {
+        {"hans.vcf", {QStringLiteral("item1.ADR;TYPE=WORK,pref:;;Hauptstra\u00DFe 7;Berlin;;10115;Deutschland")},
+         {QStringLiteral("item1.ADR;TYPE=WORK,pref:;;Hauptstra\u00DFe 9;Berlin;;10115;Deutschland")}},
+        {"anna1.vcf", {}, {}},
+        {"anna2.vcf", {QStringLiteral("TEL;TYPE=CELL:+48 600 000 002")}, {QStringLiteral("TEL;TYPE=CELL:+48 600 000 222")}},
+        {"anna3.vcf", {}, {}},
+        {"cloud.vcf", {QStringLiteral("FN:Dr. Anna Kowalski PhD"), QStringLiteral("N:Kowalski;Anna;;Dr.;PhD")},
+         {QStringLiteral("FN:Dr. Anna Nowak PhD"), QStringLiteral("N:Nowak;Anna;;Dr.;PhD")}},
+    };
+    for (const auto &card : expected) {
+        SCOPED_TRACE(card.card);
+        const QByteArray now = onServer(QLatin1String(card.card));
+        ASSERT_TRUE(now.startsWith("BEGIN:VCARD")) << "the card is still there: " << now.constData();
+        const auto [added, gone] = cardDifference(stored.value(QLatin1String(card.card)), now);
+        EXPECT_EQ(gone, card.gone) << now.constData();
+        EXPECT_EQ(added, card.added) << now.constData();
+    }
+    // The new entry: its company is its organisation, and nothing was doubled.
+    const QList<DavResource> members =
+        readDavMultistatus(connection.send("PROPFIND", collection, {}, {"Depth: 1"}).body).value_or(DavMultistatus{}).resources;
+    EXPECT_EQ(std::count_if(members.cbegin(), members.cend(), [](const DavResource &r) { return !r.collection; }), 6);
+    // The next pull shows what the user typed, once.
+    ASSERT_TRUE(syncServerBook(book, collection, connection, sender).ok);
+    const QStringList names = namesIn(book);
+    EXPECT_EQ(names.count(QStringLiteral("Anna Kowalski")), 3);
+    EXPECT_TRUE(names.contains(QStringLiteral("Dr. Anna Nowak PhD")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Eva Schmidt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<AddressRecord> after = readAddressRecords(file.readAll()).value_or(QList<AddressRecord>{});
+    for (const AddressRecord &entry : after) {
+        if (entry.fields[0] == QStringLiteral("Eva Schmidt")) {
+            EXPECT_EQ(entry.fields[1], QStringLiteral("Schmidt Druck GmbH"));
+            EXPECT_EQ(entry.fields[2], QStringLiteral("Ringstra\u00DFe 12")) << "the company is not doubled into the street";
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "exchange/ServerCardEdit.h"
 #include "exchange/VCard.h"
 
+#include <QFile>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,36 +15,20 @@ using namespace envelopia;
 
 namespace {
 
+QByteArray fixture(const char *name)
+{
+    QFile file(QStringLiteral(ENVELOPIA_TEST_SOURCE_DIR "exchange/fixtures/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // As a phone writes a business contact: grouped addresses, three
 // telephones and two e-mails with their types, a name with a prefix, an
 // organisation with a unit, a photo, a long note.
-const QByteArray kPhoneCard =
-    "BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\r\n"
-    "N:M\xC3\xBCller;Hans;;Herr;\r\nFN:Herr Hans M\xC3\xBCller\r\n"
-    "ORG:M\xC3\xBCller & S\xC3\xB6hne GmbH;Vertrieb\r\n"
-    "item1.ADR;type=WORK;type=pref:;;Hauptstra\xC3\x9F" "e 7;Berlin;;10115;Deutschland\r\n"
-    "item1.X-ABADR:de\r\n"
-    "item2.ADR;type=HOME:;;Gartenweg 3;Potsdam;;14467;Deutschland\r\n"
-    "TEL;type=CELL;type=VOICE;type=pref:+49 170 1234567\r\n"
-    "TEL;type=WORK;type=VOICE:+49 30 1234567\r\n"
-    "TEL;type=WORK;type=FAX:+49 30 1234568\r\n"
-    "EMAIL;type=INTERNET;type=WORK;type=pref:hans@mueller-soehne.de\r\n"
-    "EMAIL;type=INTERNET;type=HOME:hans@example.org\r\n"
-    "NOTE:Kunde seit 1998. Bevorzugt Anrufe am Vormittag\\, nie nach 17 Uhr. An\r\n"
-    " sprechpartner f\xC3\xBCr alle Lieferungen.\r\n"
-    "BDAY:1965-03-12\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD\r\n"
-    "URL;type=WORK:https://mueller-soehne.de\r\nEND:VCARD\r\n";
+const QByteArray kPhoneCard = fixture("phone-business-card.vcf");
 
 // As a cloud suite writes one in version 4.0: telephone URIs, the address
 // with its LABEL parameter, a name with prefix and suffix.
-const QByteArray kCloudCard =
-    "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:urn:uuid:4fbe8971-0bc3-424c-9c26-36c3e1eff6b1\r\n"
-    "FN:Dr. Anna Kowalski PhD\r\nN:Kowalski;Anna;;Dr.;PhD\r\nORG:Kowalski Consulting\r\n"
-    "ADR;TYPE=work;LABEL=\"Unit 4\\n221B Baker Street\\nLondon\\nNW1 6XE\\nUnited Kingdom\":;Unit 4;221B Baker"
-    " Street;London;;NW1 6XE;United Kingdom\r\n"
-    "TEL;VALUE=uri;TYPE=\"voice,work\":tel:+44-20-7946-0958\r\n"
-    "TEL;VALUE=uri;TYPE=cell:tel:+44-7700-900123\r\n"
-    "EMAIL;TYPE=work:anna@kowalski.example\r\nNOTE:Met at the 2024 conference\r\nEND:VCARD\r\n";
+const QByteArray kCloudCard = fixture("cloud-card-4.0.vcf");
 
 QList<QByteArray> linesOf(const QByteArray &card)
 {
