@@ -157,13 +157,15 @@ struct AtomicFileWriter::Private {
     QString finalPath; // the file replaced, through links
     QString temporaryPath;
     bool buffered = false;
+    FileAccess access = FileAccess::AsUsual;
     FileSink file;
 };
 
-AtomicFileWriter::AtomicFileWriter(const QString &path, bool buffered) : d(new Private)
+AtomicFileWriter::AtomicFileWriter(const QString &path, bool buffered, FileAccess access) : d(new Private)
 {
     d->path = path;
     d->buffered = buffered;
+    d->access = access;
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -185,7 +187,8 @@ AtomicWrite AtomicFileWriter::open()
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         d->temporaryPath = d->finalPath + QLatin1String(kTemporaryInfix) + randomLetters();
-        fd = ::open(encoded(d->temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(encoded(d->temporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                    d->access == FileAccess::OwnerOnly ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -194,7 +197,9 @@ AtomicWrite AtomicFileWriter::open()
         d->temporaryPath.clear();
         return {AtomicWrite::NotCreated, reason};
     }
-    if (replacing)
+    if (d->access == FileAccess::OwnerOnly)
+        (void)::fchmod(fd, S_IRUSR | S_IWUSR);
+    else if (replacing)
         (void)::fchmod(fd, old.st_mode & 07777);
     d->file.start(fd, d->buffered);
     return {};
@@ -248,9 +253,9 @@ void AtomicFileWriter::cancel()
     d->temporaryPath.clear();
 }
 
-AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes)
+AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes, FileAccess access)
 {
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path, false, access);
     if (AtomicWrite opened = file.open(); !opened)
         return opened;
     file.write(bytes);

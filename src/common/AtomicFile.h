@@ -36,7 +36,12 @@ void removeStaleTemporaries(const QString &path);
 // something other than a regular file (the old file is untouched);
 // NotWritten: writing or the final rename failed. A symbolic link is
 // followed: the file it names is replaced, the link stays.
-AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes);
+// Who may read the new file: as the user's umask says (a replaced file
+// keeps its own mode), or its owner alone (files that name servers, users
+// and their cards), from the moment the temporary file is made.
+enum class FileAccess { AsUsual, OwnerOnly };
+
+AtomicWrite writeFileAtomically(const QString &path, QByteArrayView bytes, FileAccess access = FileAccess::AsUsual);
 
 // The same for a file written piece by piece, so a large file is never held
 // whole: the old file is replaced only by commit(), and a writer destroyed
@@ -46,7 +51,7 @@ public:
     // `buffered`: pieces gather in memory before they go to the file (many
     // small writes, as a PDF writer makes); commit() still says whether the
     // last of them reached the disk.
-    explicit AtomicFileWriter(const QString &path, bool buffered = false);
+    explicit AtomicFileWriter(const QString &path, bool buffered = false, FileAccess access = FileAccess::AsUsual);
     ~AtomicFileWriter();
     AtomicFileWriter(const AtomicFileWriter &) = delete;
     AtomicFileWriter &operator=(const AtomicFileWriter &) = delete;

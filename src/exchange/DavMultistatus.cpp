@@ -1,5 +1,7 @@
 #include "exchange/DavMultistatus.h"
 
+#include <QUrl>
+
 #include "exchange/DavConnection.h"
 
 #include <QXmlStreamReader>
@@ -72,7 +74,7 @@ DavResource readResponse(QXmlStreamReader &xml)
     DavResource resource;
     while (xml.readNextStartElement()) {
         if (isDav(xml, QLatin1StringView("href"))) {
-            resource.href = xml.readElementText().trimmed();
+            resource.href = canonicalHref(xml.readElementText().trimmed());
         } else if (isDav(xml, QLatin1StringView("status"))) {
             // A response of its own (a member gone, in a sync report).
             resource.status = statusCode(xml.readElementText());
@@ -108,6 +110,14 @@ DavResource readResponse(QXmlStreamReader &xml)
 }
 
 } // namespace
+
+QString canonicalHref(const QString &href)
+{
+    // Decoded first, so "%c3%bc", "%C3%BC" and "ü" come to the same.
+    const QUrl url = QUrl::fromEncoded(QUrl::fromPercentEncoding(href.toUtf8()).toUtf8(), QUrl::TolerantMode);
+    QString out = url.toString(QUrl::FullyEncoded | QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    return out.isEmpty() ? href : out;
+}
 
 std::optional<DavMultistatus> readDavMultistatus(const QByteArray &text, QString *error)
 {

@@ -28,6 +28,12 @@ struct DavMultistatus {
     QString syncToken; // of a sync report
 };
 
+// A member's address in one form, however a server or an older state wrote
+// it: its path percent-encoded as the server sends it ("/anna/B%C3%BCro%20
+// Kontakte/ann.vcf", never "/anna/Büro Kontakte/ann.vcf"), so one card is
+// never two.
+QString canonicalHref(const QString &href);
+
 // Nothing, with the reason in `error`, when the text is no multi-status.
 std::optional<DavMultistatus> readDavMultistatus(const QByteArray &xml, QString *error = nullptr);
 // A server's reply read as a multi-status; nothing, with the reason in

@@ -3,6 +3,7 @@
 #include "addressbook/AddressBookFile.h"
 #include "common/AtomicFile.h"
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 #include "exchange/DavConnection.h"
 #include "exchange/DavMultistatus.h"
 #include "exchange/ServerCardEdit.h"
@@ -15,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
 #include <QUuid>
 #include <algorithm>
 
@@ -59,32 +61,64 @@ QString digestOf(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
-QString digestOfFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? digestOf(file.readAll()) : QString();
-}
 
 QByteArray stateBytes(const ServerBookState &state)
 {
     QJsonArray cards;
     for (const ServerCard &card : state.cards)
-        cards.append(QJsonObject{{QStringLiteral("href"), card.href},
-                                 {QStringLiteral("etag"), card.etag},
-                                 {QStringLiteral("vcard"), QString::fromUtf8(card.vcard)}});
+    {
+        QJsonObject object{{QStringLiteral("href"), card.href},
+                           {QStringLiteral("etag"), card.etag},
+                           {QStringLiteral("vcard"), QString::fromUtf8(card.vcard)}};
+        if (!card.pending.isEmpty())
+            object.insert(QStringLiteral("pending"), card.pending);
+        cards.append(object);
+    }
     const QJsonObject root{{QStringLiteral("collection"), state.collection.toString()},
                            {QStringLiteral("user"), state.user},
                            {QStringLiteral("syncToken"), state.syncToken},
                            {QStringLiteral("bookDigest"), state.bookDigest},
+                           {QStringLiteral("priorBookDigest"), state.priorBookDigest},
                            {QStringLiteral("cards"), cards}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-// The state written beside the book; the reason when it could not be.
+// The state written beside the book, for its owner's eyes only; the
+// reason when it could not be.
 QString writeState(const QString &bookPath, const ServerBookState &state)
 {
-    const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state));
+    const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state), FileAccess::OwnerOnly);
     return written ? QString() : QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error);
+}
+
+QString digestOfBookAt(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readRegularFile(path, kLargestBook);
+    return bytes ? digestOf(*bytes) : QStringLiteral("none");
+}
+
+// The copy and its state as one change: the state (with the digests of the
+// book to come and of the one it replaces) is written, then the book.
+QString writeCopy(const QString &bookPath, ServerBookState state, const QList<AddressRecord> &entries)
+{
+    const QByteArray book =
+        addressFileBytes(entries, AddressCaptions::defaults().list(), QTime::currentTime().toString(Qt::TextDate));
+    state.bookDigest = digestOf(book);
+    state.priorBookDigest = digestOfBookAt(bookPath);
+    if (const QString problem = writeState(bookPath, state); !problem.isEmpty())
+        return problem + QStringLiteral("; the copy is as it was");
+    if (const AtomicWrite written = writeFileAtomically(bookPath, book); !written)
+        return QStringLiteral("Cannot write %1: %2; it is made again at the next sync").arg(bookPath, written.error);
+    return QString();
+}
+
+// The entries the kept cards give, in their order.
+QList<AddressRecord> entriesOfCards(const QList<ServerCard> &cards, const QString &sender)
+{
+    QList<AddressRecord> entries;
+    for (const ServerCard &card : cards)
+        entries << readVCards(card.vcard, sender).entries;
+    return entries;
 }
 
 // What the server says is there: every member (a whole listing), or only
@@ -205,12 +239,14 @@ struct Pushed {
 };
 
 // The changes made to the copy since the last sync, sent to the server:
-// an entry no card gives is new (PUT, If-None-Match), an entry whose name
-// line a card still gives but whose other lines differ is that card edited
-// (PUT, If-Match of its tag), a card no entry gives any more was deleted
-// (DELETE, If-Match). A card changed on the server meanwhile (412) is never
+// an entry no card gives is new (PUT, If-None-Match), an entry a card no
+// longer gives exactly is an edit of the card it is closest to (PUT,
+// If-Match of its tag), a card no entry gives any more was deleted (DELETE,
+// If-Match). A card changed on the server meanwhile (412) is never
 // overwritten: the user's edit goes beside it as a card of its own, its
-// name marked as a conflict. `state` takes what was sent.
+// name marked as a conflict. Each change is kept in the state before it
+// goes out, and one a sync cut short left there is settled first, so a
+// change is never sent twice and never meets itself as a conflict.
 Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, const QByteArray &book,
                         ServerBookState &state, const QString &sender)
 {
@@ -220,6 +256,89 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         out.error = QStringLiteral("%1 is not an Envelopia address book").arg(bookPath);
         return out;
     }
+    const auto keep = [&] {
+        if (const QString problem = writeState(bookPath, state); !problem.isEmpty()) {
+            out.error = problem;
+            return false;
+        }
+        return true;
+    };
+    const auto put = [&](const QUrl &url, const QByteArray &card, const QByteArray &condition) {
+        return server.send("PUT", url, card, {condition, "Content-Type: text/vcard; charset=utf-8"});
+    };
+    const auto refused = [&](const DavReply &reply) {
+        out.error = refusalOf(reply);
+        return false;
+    };
+    const auto urlOf = [&](const ServerCard &card) { return state.collection.resolved(QUrl(card.href)); };
+    // A new card under an address of its own, kept as pending first.
+    const auto sendNew = [&](AddressRecord entry, bool conflict) -> bool {
+        if (conflict)
+            entry.fields[0] = AddressRecord::fitted(entry.fields[0] + QStringLiteral(" (conflict)"));
+        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QUrl url = state.collection.resolved(QUrl(uid + QStringLiteral(".vcf")));
+        state.cards.append({canonicalHref(url.path(QUrl::FullyEncoded)), QString(), newServerCard(entry, uid, sender), QStringLiteral("new")});
+        if (!keep())
+            return false;
+        const DavReply reply = put(url, state.cards.last().vcard, "If-None-Match: *");
+        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)
+            return refused(reply);
+        state.cards.last().pending.clear();
+        ++out.sent;
+        return true;
+    };
+
+    // Changes a sync cut short had kept but perhaps not sent.
+    for (qsizetype i = state.cards.size() - 1; i >= 0; --i) {
+        ServerCard &card = state.cards[i];
+        if (card.pending.isEmpty())
+            continue;
+        if (card.pending == QLatin1String("new")) {
+            // Already there (412): the earlier send made it.
+            const DavReply reply = put(urlOf(card), card.vcard, "If-None-Match: *");
+            if (reply.status != 412 && (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300))
+                return refused(reply), out;
+            card.pending.clear();
+            ++out.sent;
+        } else if (card.pending == QLatin1String("delete")) {
+            const DavReply reply = server.send("DELETE", urlOf(card), {}, {"If-Match: " + card.etag.toUtf8()});
+            if (reply.status == 412) {
+                ++out.conflicts; // changed there meanwhile: it stays, and comes back at the pull
+                card.pending.clear();
+                continue;
+            }
+            if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404))
+                return refused(reply), out;
+            state.cards.removeAt(i);
+            ++out.sent;
+        } else {
+            DavReply reply = put(urlOf(card), card.vcard, "If-Match: " + card.etag.toUtf8());
+            if (reply.status == 412) {
+                // Either the earlier send made it, or another client changed
+                // the card: the server's card tells which.
+                const DavReply there = server.send("GET", urlOf(card));
+                const std::optional<AddressRecord> theirs =
+                    there.status == 200 ? entryOf({card.href, {}, there.body, {}}, sender) : std::nullopt;
+                const std::optional<AddressRecord> ours = entryOf(card, sender);
+                if (!theirs || !ours || theirs->fields != ours->fields) {
+                    ++out.conflicts;
+                    const AddressRecord mine = ours.value_or(AddressRecord{});
+                    card.pending.clear();
+                    if (ours && !sendNew(mine, true))
+                        return out;
+                    continue;
+                }
+            } else if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
+                return refused(reply), out;
+            }
+            card.pending.clear();
+            card.etag.clear(); // fetched again with the server's own tag
+            ++out.sent;
+        }
+    }
+    if (!keep())
+        return out;
+
     QList<std::optional<AddressRecord>> given;
     for (const ServerCard &card : state.cards)
         given << entryOf(card, sender);
@@ -239,28 +358,16 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         else
             unmatched << entry;
     }
-    const auto put = [&](const QUrl &url, const QByteArray &card, const QByteArray &condition) {
-        return server.send("PUT", url, card, {condition, "Content-Type: text/vcard; charset=utf-8"});
-    };
-    const auto sendNew = [&](AddressRecord entry, bool conflict) -> bool {
-        if (conflict)
-            entry.fields[0] = AddressRecord::fitted(entry.fields[0] + QStringLiteral(" (conflict)"));
-        const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const QUrl url = state.collection.resolved(QUrl(uid + QStringLiteral(".vcf")));
-        const QByteArray card = newServerCard(entry, uid, sender);
-        const DavReply reply = put(url, card, "If-None-Match: *");
-        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-            out.error = refusalOf(reply);
-            return false;
-        }
-        state.cards.append({url.path(), QString(), card});
-        ++out.sent;
-        return true;
-    };
     // Each changed entry is the card whose entry it is closest to: a
     // rename is an edit of its card, and entries of the same name keep
     // their own cards.
     const QList<qsizetype> cardOf = closestCards(unmatched, given, matched);
+    // The deleted cards are known before new ones are added to the list.
+    QList<qsizetype> deleted;
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        if (!matched[i] && given[i] && !cardOf.contains(i))
+            deleted << i;
+    }
     for (qsizetype e = 0; e < unmatched.size(); ++e) {
         const AddressRecord &entry = unmatched[e];
         const qsizetype at = cardOf[e];
@@ -269,40 +376,43 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                 return out;
             continue;
         }
-        matched[at] = true;
         ServerCard &card = state.cards[at];
         const QByteArray edited = editedServerCard(card.vcard, *given[at], entry, sender);
-        const DavReply reply = put(state.collection.resolved(QUrl(card.href)), edited, "If-Match: " + card.etag.toUtf8());
+        const ServerCard unchanged = card;
+        card.vcard = edited;
+        card.pending = QStringLiteral("edit");
+        if (!keep())
+            return out;
+        const DavReply reply = put(urlOf(card), edited, "If-Match: " + card.etag.toUtf8());
         if (reply.status == 412) {
             // Changed on the server meanwhile: both are kept.
+            state.cards[at] = unchanged;
             ++out.conflicts;
             if (!sendNew(entry, true))
                 return out;
             continue;
         }
-        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-            out.error = refusalOf(reply);
-            return out;
-        }
-        card.vcard = edited;
-        card.etag.clear(); // fetched again with the server's own tag
+        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)
+            return refused(reply), out;
+        state.cards[at].pending.clear();
+        state.cards[at].etag.clear(); // fetched again with the server's own tag
         ++out.sent;
     }
     // Cards whose entries were deleted here (a card without a name has no
-    // entry to delete and stays).
-    for (qsizetype i = state.cards.size() - 1; i >= 0; --i) {
-        if (i >= matched.size() || matched[i] || !given[i])
-            continue;
-        const DavReply reply = server.send("DELETE", state.collection.resolved(QUrl(state.cards[i].href)), {},
-                                           {"If-Match: " + state.cards[i].etag.toUtf8()});
+    // entry to delete and stays); from the last, so the places stay.
+    for (auto it = deleted.crbegin(); it != deleted.crend(); ++it) {
+        const qsizetype i = *it;
+        state.cards[i].pending = QStringLiteral("delete");
+        if (!keep())
+            return out;
+        const DavReply reply = server.send("DELETE", urlOf(state.cards[i]), {}, {"If-Match: " + state.cards[i].etag.toUtf8()});
         if (reply.status == 412) {
+            state.cards[i].pending.clear();
             ++out.conflicts; // changed there meanwhile: it stays, and comes back at the pull
             continue;
         }
-        if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
-            out.error = refusalOf(reply);
-            return out;
-        }
+        if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404))
+            return refused(reply), out;
         state.cards.removeAt(i);
         ++out.sent;
     }
@@ -323,29 +433,33 @@ QString serverPasswordKey(const QString &user, const QUrl &server)
 
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error)
 {
-    QFile file(serverStateFileOf(bookPath));
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
+    const QString path = serverStateFileOf(bookPath);
+    // Opened as every file the program is handed: a pipe or a device in its
+    // place is refused at once, never waited on or read without end.
+    FileOpening opening;
+    const std::optional<QByteArray> bytes = readRegularFile(path, kLargestImport, &opening);
+    if (!bytes) {
+        if (opening.outcome != FileOpening::Missing && error)
+            *error = opening.error;
         return std::nullopt;
     }
-    const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
     ServerBookState state;
     state.collection = QUrl(root.value(QStringLiteral("collection")).toString());
     state.user = root.value(QStringLiteral("user")).toString();
     state.syncToken = root.value(QStringLiteral("syncToken")).toString();
     state.bookDigest = root.value(QStringLiteral("bookDigest")).toString();
+    state.priorBookDigest = root.value(QStringLiteral("priorBookDigest")).toString();
     if (!state.collection.isValid() || state.collection.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 names no server book").arg(file.fileName());
+            *error = QStringLiteral("%1 names no server book").arg(path);
         return std::nullopt;
     }
     for (const QJsonValue &value : root.value(QStringLiteral("cards")).toArray()) {
         const QJsonObject card = value.toObject();
-        state.cards.append({card.value(QStringLiteral("href")).toString(), card.value(QStringLiteral("etag")).toString(),
-                            card.value(QStringLiteral("vcard")).toString().toUtf8()});
+        state.cards.append({canonicalHref(card.value(QStringLiteral("href")).toString()), card.value(QStringLiteral("etag")).toString(),
+                            card.value(QStringLiteral("vcard")).toString().toUtf8(),
+                            card.value(QStringLiteral("pending")).toString()});
     }
     return state;
 }
@@ -360,6 +474,18 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // A state of another collection is no last sync of this one.
     if (before && before->collection != collection)
         before.reset();
+    // A sync cut short after its state was written and before its book: the
+    // book is still the one it replaced (or none), and is made from the
+    // state's cards, as that sync would have written it.
+    if (before && !before->priorBookDigest.isEmpty() && before->priorBookDigest != before->bookDigest
+        && digestOfBookAt(bookPath) == before->priorBookDigest) {
+        ServerBookState finished = *before;
+        if (const QString problem = writeCopy(bookPath, finished, entriesOfCards(before->cards, sender)); !problem.isEmpty())
+            return failed(problem);
+        before = readServerBookState(bookPath, &why);
+        if (!before)
+            return failed(why);
+    }
     // What was changed here goes first; the pull then brings the server's
     // book, those changes included. A change that could not be sent stays in
     // the copy (and so waits for the next sync, also after a restart).
@@ -367,10 +493,11 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     int conflicts = 0;
     bool untouched = false;
     if (before && QFile::exists(bookPath)) {
-        QFile file(bookPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return failed(QStringLiteral("%1: %2; the changes not sent stay in the copy").arg(bookPath, file.errorString()));
-        const QByteArray book = file.readAll();
+        FileOpening opening;
+        const std::optional<QByteArray> read = readRegularFile(bookPath, kLargestBook, &opening);
+        if (!read)
+            return failed(opening.error + QStringLiteral("; the changes not sent stay in the copy"));
+        const QByteArray book = *read;
         // A copy as the last sync wrote it holds nothing to send.
         untouched = !before->bookDigest.isEmpty() && digestOf(book) == before->bookDigest;
         const Pushed pushed = untouched ? Pushed{} : pushLocalChanges(server, bookPath, book, *before, sender);
@@ -440,10 +567,10 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             continue;
         }
         if (at != placeOf.cend()) {
-            cards[*at] = {resource.href, resource.etag, {}};
+            cards[*at] = {resource.href, resource.etag, {}, {}};
         } else {
             placeOf.insert(resource.href, cards.size());
-            cards.append({resource.href, resource.etag, {}});
+            cards.append({resource.href, resource.etag, {}, {}});
         }
         wanted << resource.href;
         ++(known == kept.cend() ? out.added : out.changed);
@@ -492,14 +619,11 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         entries << readVCards(card.vcard, sender).entries;
     }
 
-    // The book first, then the state that says what it holds.
-    try {
-        writeAddressFile(bookPath, entries, AddressCaptions::defaults().list());
-    } catch (const FileError &error) {
-        return failed(error.message());
-    }
-    if (const QString problem = writeState(bookPath, {collection, server.user(), cards, listing->token,
-                                                      digestOfFile(bookPath)});
+    // The state first, naming the book it is about to be written as and the
+    // book it replaces; a sync cut short between the two is finished by the
+    // next one from the state's cards. A state that cannot be written leaves
+    // the copy as it was.
+    if (const QString problem = writeCopy(bookPath, {collection, server.user(), cards, listing->token, {}, {}}, entries);
         !problem.isEmpty())
         return failed(problem);
     out.ok = true;

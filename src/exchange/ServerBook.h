@@ -19,6 +19,11 @@ struct ServerCard {
     QString href;
     QString etag;
     QByteArray vcard;
+    // A change about to go out, kept before it is sent so that a sync cut
+    // short sends it again rather than twice: "new" (the card's own UID and
+    // address chosen), "edit" (the card as sent, `etag` still the one it
+    // replaces) or "delete"; empty when the server holds the card as kept.
+    QString pending;
 };
 
 struct ServerBookState {
@@ -29,6 +34,10 @@ struct ServerBookState {
     // The SHA-256 of the book file as the last sync wrote it: a copy that
     // still has it holds no change of its own to send. Empty: unknown.
     QString bookDigest;
+    // The book's digest ("none": no book) before the last sync wrote it:
+    // the state is written first, so a book that still has it was not
+    // written yet (the sync was cut short) and is made from the cards.
+    QString priorBookDigest;
 };
 
 QString serverStateFileOf(const QString &bookPath);

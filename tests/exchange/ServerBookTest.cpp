@@ -11,6 +11,9 @@
 #include "support/TempFolder.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <iostream>
 #include <QMap>
 #include <algorithm>
 #include <QFile>
@@ -614,4 +617,88 @@ TEST_F(ServerBook, editsReachTheirOwnCardsAndChangeOnlyTheEditedProperty)
             EXPECT_EQ(entry.fields[2], QStringLiteral("Ringstra\u00DFe 12")) << "the company is not doubled into the street";
         }
     }
+}
+
+// The command's sync killed at random moments while it sends changes made
+// in the copy, then run again to its end: no card is ever doubled and no
+// change meets itself as a conflict.
+TEST_F(ServerBook, aSyncKilledAtAnyMomentNeitherDoublesACardNorInventsAConflict)
+{
+    constexpr int kCards = 200;
+    for (int i = 0; i < kCards; ++i) {
+        const QString uid = QStringLiteral("card-%1").arg(i, 3, 10, QChar(u'0'));
+        server.storeCard(QStringLiteral("office"), uid + QStringLiteral(".vcf"),
+                         card(uid, QStringLiteral("Member %1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("%1 Elm St").arg(i + 1)));
+    }
+    ASSERT_TRUE(sync(server.password).ok);
+    TempFolder home;
+    QProcessEnvironment env = childProgramEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    const auto start = [&](QProcess &program) {
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(ENVELOPIA_PROGRAM_DIR "envelopia"), {QStringLiteral("--sync"), book});
+        program.write(server.password.toUtf8() + '\n');
+        program.closeWriteChannel();
+    };
+    const auto members = [&] {
+        const DavConnection reader(server.user, server.password);
+        const QList<DavResource> found =
+            readDavMultistatus(reader.send("PROPFIND", collection, {}, {"Depth: 1"}).body).value_or(DavMultistatus{}).resources;
+        return std::count_if(found.cbegin(), found.cend(), [](const DavResource &r) { return !r.collection; });
+    };
+    // Each round: ten new entries and ten edits in the copy.
+    constexpr int kChanges = 10;
+    int added = 0;
+    const auto change = [&](int round) {
+        QList<AddressRecord> entries = entriesIn(book);
+        for (int k = 0; k < kChanges; ++k) {
+            AddressRecord entry;
+            entry.fields[0] = QStringLiteral("New %1-%2").arg(round).arg(k);
+            entry.fields[1] = QStringLiteral("%1 New Rd").arg(round * 100 + k);
+            entries << entry;
+            entries[round * kChanges + k].fields[5] = QStringLiteral("555-%1").arg(round * 100 + k, 4, 10, QChar(u'0'));
+        }
+        added += kChanges;
+        writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    };
+    // How long a whole run takes here, so the kills fall inside it.
+    change(0);
+    QElapsedTimer took;
+    took.start();
+    {
+        QProcess whole;
+        start(whole);
+        ASSERT_TRUE(whole.waitForFinished(60000));
+        ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().constData();
+    }
+    const int span = int(std::max<qint64>(took.elapsed(), 50));
+    QRandomGenerator random(53); // the same moments on every run
+    int partlySent = 0; // kills that left some of the round's cards sent and some not
+    // Twelve rounds, and up to twelve more while too few kills fell among
+    // the sends (the moments depend on this machine's speed).
+    int rounds = 0;
+    for (int round = 1; round <= 24 && (round <= 12 || partlySent < 2); ++round) {
+        SCOPED_TRACE(round);
+        ++rounds;
+        const qsizetype before = members();
+        change(round);
+        QProcess program;
+        start(program);
+        if (!program.waitForFinished(span / 3 + int(random.bounded(span)))) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+        const qsizetype there = members();
+        partlySent += there > before && there < before + kChanges;
+        const ServerSync finished = sync(server.password);
+        ASSERT_TRUE(finished.ok) << qPrintable(finished.error);
+        EXPECT_EQ(finished.conflicts, 0);
+        EXPECT_EQ(members(), kCards + added) << "no card doubled";
+        const QStringList names = namesIn(book);
+        EXPECT_EQ(std::count_if(names.cbegin(), names.cend(), [](const QString &n) { return n.contains(QStringLiteral("(conflict)")); }), 0);
+        EXPECT_EQ(names.size(), kCards + added);
+    }
+    std::cerr << partlySent << " of " << rounds << " runs were killed with part of their cards sent (a whole run took " << span
+              << " ms)\n";
+    EXPECT_GT(partlySent, 0) << "no kill fell among the sends";
 }
