@@ -161,8 +161,11 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     if (reply.status == 401)
         m_loginRefused = true;
     char *location = nullptr;
-    if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
-        reply.location = QString::fromUtf8(location);
+    if (curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location) {
+        // A login written into the address the server names is never kept
+        // or shown; the login goes by its own option.
+        reply.location = QUrl(QString::fromUtf8(location)).toString(QUrl::RemoveUserInfo);
+    }
     return reply;
 }
 

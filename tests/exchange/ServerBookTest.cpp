@@ -702,3 +702,21 @@ TEST_F(ServerBook, aSyncKilledAtAnyMomentNeitherDoublesACardNorInventsAConflict)
               << " ms)\n";
     EXPECT_GT(partlySent, 0) << "no kill fell among the sends";
 }
+
+// A book whose address has a blank or a letter beyond ASCII: the server's
+// encoded addresses and decoded ones of an older state are one card each.
+TEST(DavMultistatus, cardAddressesAreKeptInOneForm)
+{
+    const QString encoded = QStringLiteral("/anna/B%C3%BCro%20Kontakte/ann.vcf");
+    for (const QString &href : {encoded, QStringLiteral("/anna/B\u00FCro Kontakte/ann.vcf"),
+                                QStringLiteral("/anna/B%c3%bcro%20Kontakte/ann.vcf"),
+                                QStringLiteral("http://127.0.0.1:5232/anna/B%C3%BCro%20Kontakte/ann.vcf")})
+        EXPECT_EQ(canonicalHref(href), encoded) << qPrintable(href);
+    const std::optional<DavMultistatus> read = readDavMultistatus(
+        "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/anna/B\xC3\xBCro Kontakte/ann.vcf</d:href>"
+        "<d:propstat><d:prop><d:getetag>\"1\"</d:getetag></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat>"
+        "</d:response></d:multistatus>");
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->resources.size(), 1);
+    EXPECT_EQ(read->resources.first().href, encoded);
+}
