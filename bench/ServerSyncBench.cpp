@@ -64,21 +64,21 @@ constexpr int kCards = 5000;
 
 // The login to the book of 5,000 cards; nothing (the benchmark skipped with
 // the reason) when the server does not start.
-std::optional<envelopia::DavConnection> loginTo(benchmark::State &state, QUrl *collection)
+std::unique_ptr<envelopia::DavConnection> loginTo(benchmark::State &state, QUrl *collection)
 {
     QString why;
     RadicaleServer *server = serverWith(kCards, collection, &why);
     if (!server) {
         state.SkipWithError(qPrintable(why));
-        return std::nullopt;
+        return nullptr;
     }
-    return envelopia::DavConnection(server->user, server->password);
+    return std::make_unique<envelopia::DavConnection>(server->user, server->password);
 }
 
 void BM_ServerBookFirstSync(benchmark::State &state)
 {
     QUrl collection;
-    const std::optional<envelopia::DavConnection> login = loginTo(state, &collection);
+    const std::unique_ptr<envelopia::DavConnection> login = loginTo(state, &collection);
     if (!login)
         return;
     const envelopia::DavConnection &connection = *login;
@@ -103,7 +103,7 @@ BENCHMARK(BM_ServerBookFirstSync)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ServerBookSyncNothingChanged(benchmark::State &state)
 {
     QUrl collection;
-    const std::optional<envelopia::DavConnection> login = loginTo(state, &collection);
+    const std::unique_ptr<envelopia::DavConnection> login = loginTo(state, &collection);
     if (!login)
         return;
     const envelopia::DavConnection &connection = *login;

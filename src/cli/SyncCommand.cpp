@@ -122,6 +122,8 @@ Attempt attemptSync(const SyncCommandLine &request, QUrl server, const QString &
         << " changes of this copy sent)" << Qt::endl;
     if (sync.conflicts > 0)
         err << "envelopia: " << conflictsText(sync.conflicts) << Qt::endl;
+    if (sync.readOnly)
+        err << "envelopia: " << readOnlyText(sync.unsent, sync.refusedRequest) << Qt::endl;
     return endWith(0);
 }
 

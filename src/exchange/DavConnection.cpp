@@ -17,9 +17,18 @@ struct ListFree {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
+// Half a minute without a byte is a server that stopped; an answer larger
+// than this is none a book needs (a card is far smaller than a megabyte).
+constexpr int kStallSeconds = 30;
+constexpr qsizetype kLargestAnswer = 64LL * 1024 * 1024;
+
 size_t keepBody(char *data, size_t size, size_t count, void *target)
 {
-    static_cast<QByteArray *>(target)->append(data, qsizetype(size * count));
+    auto *body = static_cast<QByteArray *>(target);
+    // An answer of no announced size that grows past the bound stops here.
+    if (body->size() + qsizetype(size * count) > kLargestAnswer)
+        return 0;
+    body->append(data, qsizetype(size * count));
     return size * count;
 }
 
@@ -69,6 +78,19 @@ QString keyShownBy(const QByteArray &address)
 
 } // namespace
 
+struct DavConnection::Session {
+    std::unique_ptr<CURL, EasyClose> curl{curl_easy_init()};
+    long scheme = long(CURLAUTH_BASIC | CURLAUTH_DIGEST);
+};
+
+DavConnection::DavConnection(QString user, QString password, QString trustedKey)
+    : m_user(std::move(user)), m_password(std::move(password)), m_trustedKey(std::move(trustedKey)),
+      m_session(std::make_unique<Session>())
+{
+}
+
+DavConnection::~DavConnection() = default;
+
 QString serverOf(const QUrl &url)
 {
     return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
@@ -91,11 +113,13 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
         reply.failure = problem;
         return reply;
     }
-    const std::unique_ptr<CURL, EasyClose> curl(curl_easy_init());
-    if (!curl) {
+    if (!m_session->curl) {
         reply.failure = QStringLiteral("the connection could not be set up");
         return reply;
     }
+    // The options of the last request go; the open connection and the
+    // login's state stay with the handle.
+    curl_easy_reset(m_session->curl.get());
     std::unique_ptr<curl_slist, ListFree> list;
     for (const QByteArray &header : headers)
         list.reset(curl_slist_append(list.release(), header.constData()));
@@ -108,20 +132,26 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     const QByteArray user = m_user.toUtf8();
     const QByteArray password = m_password.toUtf8();
     char error[CURL_ERROR_SIZE] = {};
-    CURL *c = curl.get();
+    CURL *c = m_session->curl.get();
     curl_easy_setopt(c, CURLOPT_URL, address.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, method.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+    // Both schemes until the server has named its own: then the login goes
+    // with the first request (Basic), or with the nonce kept (Digest).
+    curl_easy_setopt(c, CURLOPT_HTTPAUTH, m_session->scheme);
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 15L);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, 120L);
+    // A server that stops sending is given up after half a minute without
+    // a byte; a large answer that keeps coming is never cut short.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(kStallSeconds));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kLargestAnswer));
     if (list)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
     const QByteArray pin = m_trustedKey.toLatin1();
@@ -138,6 +168,24 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     }
     ++m_requests;
     const CURLcode result = curl_easy_perform(c);
+    long opened = 0;
+    if (curl_easy_getinfo(c, CURLINFO_NUM_CONNECTS, &opened) == CURLE_OK)
+        m_connections += int(opened);
+    long offered = 0;
+    if (curl_easy_getinfo(c, CURLINFO_HTTPAUTH_AVAIL, &offered) == CURLE_OK && offered != 0) {
+        ++m_challenges;
+        if (m_session->scheme == long(CURLAUTH_BASIC | CURLAUTH_DIGEST))
+            m_session->scheme = (offered & CURLAUTH_DIGEST) ? long(CURLAUTH_DIGEST) : long(CURLAUTH_BASIC);
+    }
+    if (result == CURLE_OPERATION_TIMEDOUT && reply.body.size() < kLargestAnswer) {
+        reply.failure = QStringLiteral("the server stopped answering: nothing came for %1 seconds").arg(kStallSeconds);
+        return reply;
+    }
+    if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && reply.body.size() >= kLargestAnswer)) {
+        reply.failure = QStringLiteral("the server's answer is larger than %1 MB; nothing of it was taken")
+                            .arg(kLargestAnswer / (1024 * 1024));
+        return reply;
+    }
     if (result == CURLE_SSL_PINNEDPUBKEYNOTMATCH) {
         m_keyChanged = true;
         reply.failure = QStringLiteral("the server's certificate has another key than the one accepted for it (%1); "

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <memory>
 
 namespace envelopia {
 
@@ -32,10 +33,12 @@ class DavConnection {
 public:
     // `trustedKey`: the pin of the key accepted for a server whose
     // certificate no authority vouches for; empty: the authorities decide.
-    DavConnection(QString user, QString password, QString trustedKey = {})
-        : m_user(std::move(user)), m_password(std::move(password)), m_trustedKey(std::move(trustedKey))
-    {
-    }
+    DavConnection(QString user, QString password, QString trustedKey = {});
+    ~DavConnection();
+    // One connection is one server's session (its open connection, its
+    // login's scheme), used from one thread at a time.
+    DavConnection(const DavConnection &) = delete;
+    DavConnection &operator=(const DavConnection &) = delete;
 
     const QString &user() const { return m_user; }
     // What the requests so far met: the login refused (401); a certificate
@@ -44,8 +47,13 @@ public:
     bool loginRefused() const { return m_loginRefused; }
     const QString &untrustedKey() const { return m_untrustedKey; }
     bool keyChanged() const { return m_keyChanged; }
-    // How many requests were sent (a sync with nothing to do sends one).
+    // How many requests were sent (a sync with nothing to do sends one),
+    // how many were refused for want of a login the server's scheme asks
+    // for (the first request of a Digest login), and how many connections
+    // were opened for them.
     int requestsSent() const { return m_requests; }
+    int loginChallenges() const { return m_challenges; }
+    int connectionsOpened() const { return m_connections; }
 
     // `headers` as "Name: value"; a body is sent as XML when given.
     DavReply send(const QByteArray &method, const QUrl &url, const QByteArray &body = {},
@@ -64,6 +72,13 @@ private:
     mutable QString m_untrustedKey;
     mutable bool m_keyChanged = false;
     mutable int m_requests = 0;
+    mutable int m_challenges = 0;
+    mutable int m_connections = 0;
+    // The session: one libcurl handle for every request, so the connection
+    // stays open and the login goes with the first request once the
+    // server's scheme is known.
+    struct Session;
+    std::unique_ptr<Session> m_session;
 };
 
 // The server's refusal in words, for a status other than the one wanted.

@@ -236,6 +236,8 @@ struct Pushed {
     int sent = 0;
     int conflicts = 0;
     QString error; // the first refusal or failure; what came before it is sent
+    bool readOnly = false; // the server refused to take changes
+    QString refusedRequest;
 };
 
 // The changes made to the copy since the last sync, sent to the server:
@@ -266,11 +268,20 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
     const auto put = [&](const QUrl &url, const QByteArray &card, const QByteArray &condition) {
         return server.send("PUT", url, card, {condition, "Content-Type: text/vcard; charset=utf-8"});
     };
-    const auto refused = [&](const DavReply &reply) {
+    const auto urlOf = [&](const ServerCard &card) { return state.collection.resolved(QUrl(card.href)); };
+    // The first refusal ends the sending; one of a book this user may only
+    // read (403, 405) leaves the changes waiting in the copy.
+    const auto refused = [&](const DavReply &reply, const QByteArray &method = {}, const QString &href = {}) {
         out.error = refusalOf(reply);
+        if (reply.failure.isEmpty() && (reply.status == 403 || reply.status == 405)) {
+            out.readOnly = true;
+            out.refusedRequest = QStringLiteral("%1 %2 (%3)").arg(QString::fromLatin1(method), href).arg(reply.status);
+        }
         return false;
     };
-    const auto urlOf = [&](const ServerCard &card) { return state.collection.resolved(QUrl(card.href)); };
+    // Once the server has refused a change as read-only, the others are
+    // only kept, pending, for a later sync.
+    const auto holding = [&] { return out.readOnly; };
     // A new card under an address of its own, kept as pending first.
     const auto sendNew = [&](AddressRecord entry, bool conflict) -> bool {
         if (conflict)
@@ -278,26 +289,31 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QUrl url = state.collection.resolved(QUrl(uid + QStringLiteral(".vcf")));
         state.cards.append({canonicalHref(url.path(QUrl::FullyEncoded)), QString(), newServerCard(entry, uid, sender), QStringLiteral("new")});
+        if (holding())
+            return true;
         if (!keep())
             return false;
         const DavReply reply = put(url, state.cards.last().vcard, "If-None-Match: *");
         if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)
-            return refused(reply);
+            return refused(reply, "PUT", state.cards.last().href) || holding();
         state.cards.last().pending.clear();
         ++out.sent;
         return true;
     };
 
     // Changes a sync cut short had kept but perhaps not sent.
-    for (qsizetype i = state.cards.size() - 1; i >= 0; --i) {
+    for (qsizetype i = state.cards.size() - 1; i >= 0 && !holding(); --i) {
         ServerCard &card = state.cards[i];
         if (card.pending.isEmpty())
             continue;
         if (card.pending == QLatin1String("new")) {
             // Already there (412): the earlier send made it.
             const DavReply reply = put(urlOf(card), card.vcard, "If-None-Match: *");
-            if (reply.status != 412 && (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300))
-                return refused(reply), out;
+            if (reply.status != 412 && (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)) {
+                if (refused(reply, "PUT", card.href) || !holding())
+                    return out;
+                continue;
+            }
             card.pending.clear();
             ++out.sent;
         } else if (card.pending == QLatin1String("delete")) {
@@ -307,8 +323,11 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                 card.pending.clear();
                 continue;
             }
-            if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404))
-                return refused(reply), out;
+            if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
+                if (refused(reply, "DELETE", card.href) || !holding())
+                    return out;
+                continue;
+            }
             state.cards.removeAt(i);
             ++out.sent;
         } else {
@@ -329,7 +348,9 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                     continue;
                 }
             } else if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-                return refused(reply), out;
+                if (refused(reply, "PUT", card.href) || !holding())
+                    return out;
+                continue;
             }
             card.pending.clear();
             card.etag.clear(); // fetched again with the server's own tag
@@ -381,6 +402,8 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         const ServerCard unchanged = card;
         card.vcard = edited;
         card.pending = QStringLiteral("edit");
+        if (holding())
+            continue;
         if (!keep())
             return out;
         const DavReply reply = put(urlOf(card), edited, "If-Match: " + card.etag.toUtf8());
@@ -392,8 +415,11 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                 return out;
             continue;
         }
-        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)
-            return refused(reply), out;
+        if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
+            if (refused(reply, "PUT", state.cards[at].href) || !holding())
+                return out;
+            continue;
+        }
         state.cards[at].pending.clear();
         state.cards[at].etag.clear(); // fetched again with the server's own tag
         ++out.sent;
@@ -403,6 +429,8 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
     for (auto it = deleted.crbegin(); it != deleted.crend(); ++it) {
         const qsizetype i = *it;
         state.cards[i].pending = QStringLiteral("delete");
+        if (holding())
+            continue;
         if (!keep())
             return out;
         const DavReply reply = server.send("DELETE", urlOf(state.cards[i]), {}, {"If-Match: " + state.cards[i].etag.toUtf8()});
@@ -411,11 +439,16 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
             ++out.conflicts; // changed there meanwhile: it stays, and comes back at the pull
             continue;
         }
-        if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404))
-            return refused(reply), out;
+        if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
+            if (refused(reply, "DELETE", state.cards[i].href) || !holding())
+                return out;
+            continue;
+        }
         state.cards.removeAt(i);
         ++out.sent;
     }
+    if (holding())
+        keep();
     return out;
 }
 
@@ -492,6 +525,8 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     int sent = 0;
     int conflicts = 0;
     bool untouched = false;
+    bool readOnly = false;
+    QString refusedRequest;
     if (before && QFile::exists(bookPath)) {
         FileOpening opening;
         const std::optional<QByteArray> read = readRegularFile(bookPath, kLargestBook, &opening);
@@ -499,7 +534,11 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             return failed(opening.error + QStringLiteral("; the changes not sent stay in the copy"));
         const QByteArray book = *read;
         // A copy as the last sync wrote it holds nothing to send.
-        untouched = !before->bookDigest.isEmpty() && digestOf(book) == before->bookDigest;
+        // A copy as the last sync wrote it, with nothing waiting, holds
+        // nothing to send.
+        untouched = !before->bookDigest.isEmpty() && digestOf(book) == before->bookDigest
+                    && std::none_of(before->cards.cbegin(), before->cards.cend(),
+                                    [](const ServerCard &card) { return !card.pending.isEmpty(); });
         const Pushed pushed = untouched ? Pushed{} : pushLocalChanges(server, bookPath, book, *before, sender);
         sent = pushed.sent;
         conflicts = pushed.conflicts;
@@ -509,8 +548,10 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             if (const QString problem = writeState(bookPath, *before); !problem.isEmpty())
                 return failed(problem);
         }
-        if (!pushed.error.isEmpty())
+        if (!pushed.error.isEmpty() && !pushed.readOnly)
             return failed(pushed.error + QStringLiteral("; the changes not sent stay in the copy"));
+        readOnly = pushed.readOnly;
+        refusedRequest = pushed.refusedRequest;
     }
     // The cards kept from the last sync, by their address on the server.
     QHash<QString, ServerCard> kept;
@@ -575,6 +616,14 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         wanted << resource.href;
         ++(known == kept.cend() ? out.added : out.changed);
     }
+    // Changes the server would not take stay as they were made here: a new
+    // card it does not hold is kept all the same.
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        if (it->pending == QLatin1String("new") && !placeOf.contains(it.key())) {
+            placeOf.insert(it.key(), cards.size());
+            cards.append(*it);
+        }
+    }
     if (listing->whole) {
         for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
             if (!placeOf.contains(it.key()))
@@ -616,7 +665,10 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             if (!found.etag.isEmpty())
                 card.etag = found.etag;
         }
-        entries << readVCards(card.vcard, sender).entries;
+        // A deletion not sent: the entry stays out of the copy.
+        if (card.pending != QLatin1String("delete"))
+            entries << readVCards(card.vcard, sender).entries;
+        out.unsent += !card.pending.isEmpty();
     }
 
     // The state first, naming the book it is about to be written as and the
@@ -630,6 +682,8 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     out.total = int(cards.size());
     out.sent = sent;
     out.conflicts = conflicts;
+    out.readOnly = readOnly;
+    out.refusedRequest = refusedRequest;
     return out;
 }
 

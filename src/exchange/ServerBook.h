@@ -55,6 +55,12 @@ struct ServerSync {
     int added = 0, changed = 0, removed = 0, total = 0; // as the server's book came
     int sent = 0;      // changes made here that went to the server
     int conflicts = 0; // edits of cards changed there meanwhile, kept beside them
+    // The server refused to take a change (403, 405): the book is one this
+    // user may only read. The changes made here stay in the copy, not sent
+    // (`unsent`), and the server's changes came all the same.
+    bool readOnly = false;
+    int unsent = 0;
+    QString refusedRequest; // "PUT /alice/office/ann.vcf (403)"
 };
 
 // Sends what was changed in the copy since the last sync (see the pushing in

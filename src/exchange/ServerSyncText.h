@@ -14,4 +14,14 @@ inline QString conflictsText(int conflicts)
                                  .arg(conflicts));
 }
 
+// A book the server would not let this user change, said once a sync.
+inline QString readOnlyText(int unsent, const QString &refusedRequest)
+{
+    return QStringLiteral("The book is read-only on the server for this user (it refused %1): %2 made here %3 not "
+                          "sent and %4 in the copy; the server's changes came all the same")
+        .arg(refusedRequest, unsent == 1 ? QStringLiteral("1 change") : QStringLiteral("%1 changes").arg(unsent),
+             unsent == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+             unsent == 1 ? QStringLiteral("stays") : QStringLiteral("stay"));
+}
+
 } // namespace envelopia

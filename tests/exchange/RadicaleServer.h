@@ -94,8 +94,8 @@ private:
                                   QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
                                   QStringLiteral("--auth-htpasswd-filename"), m_dir.path(QStringLiteral("users")),
                                   QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain"),
-                                  QStringLiteral("--rights-type"), QStringLiteral("owner_only")}
-                                     + tlsArguments());
+                                  }
+                                     + rightsArguments() + tlsArguments());
         for (int i = 0; i < 100; ++i) {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, quint16(port));
@@ -107,6 +107,14 @@ private:
         }
         *why = QStringLiteral("radicale did not start: ") + QString::fromLocal8Bit(m_process.readAll());
         return false;
+    }
+
+    QStringList rightsArguments() const
+    {
+        if (m_readOnlyBook.isEmpty())
+            return {QStringLiteral("--rights-type"), QStringLiteral("owner_only")};
+        return {QStringLiteral("--rights-type"), QStringLiteral("from_file"), QStringLiteral("--rights-file"),
+                m_dir.path(QStringLiteral("rights"))};
     }
 
     QStringList tlsArguments() const
@@ -126,6 +134,21 @@ public:
                 m_process.kill();
             m_process.waitForFinished(2000);
         }
+    }
+
+    // Started again on the same port with the user's book `name` one the
+    // user may read but not change (as a shared office book can be).
+    bool restartWithReadOnlyBook(const QString &name, QString *why)
+    {
+        stop();
+        m_readOnlyBook = name;
+        writeFile(QStringLiteral("rights"),
+                  QStringLiteral("[read-only book]\nuser: .+\ncollection: {user}/%1(/.*)?\npermissions: Rr\n\n"
+                                 "[own]\nuser: .+\ncollection: {user}(/.*)?\npermissions: RrWw\n\n"
+                                 "[root]\nuser: .+\ncollection:\npermissions: R\n")
+                      .arg(name)
+                      .toUtf8());
+        return launch(port, why);
     }
 
     // A new address book of the user, made in the server's storage.
@@ -167,6 +190,7 @@ private:
     Folder m_dir;
     QProcess m_process;
     bool m_tls = false;
+    QString m_readOnlyBook;
 };
 
 } // namespace envelopia::test

@@ -24,6 +24,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace envelopia;
 using namespace envelopia::test;
@@ -672,6 +673,11 @@ TEST_F(ServerBook, aSyncKilledAtAnyMomentNeitherDoublesACardNorInventsAConflict)
         ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().constData();
     }
     const int span = int(std::max<qint64>(took.elapsed(), 50));
+    // Every write of the state is a new file (written whole, then renamed).
+    const auto stateInode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(serverStateFileOf(book)).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
     QRandomGenerator random(53); // the same moments on every run
     int partlySent = 0; // kills that left some of the round's cards sent and some not
     // Twelve rounds, and up to twelve more while too few kills fell among
@@ -684,9 +690,29 @@ TEST_F(ServerBook, aSyncKilledAtAnyMomentNeitherDoublesACardNorInventsAConflict)
         change(round);
         QProcess program;
         start(program);
-        if (!program.waitForFinished(span / 3 + int(random.bounded(span)))) {
-            program.kill();
-            program.waitForFinished(10000);
+        if (round % 2 == 1) {
+            // At a random moment of the run.
+            if (!program.waitForFinished(span / 3 + int(random.bounded(span)))) {
+                program.kill();
+                program.waitForFinished(10000);
+            }
+        } else {
+            // Right after the state was written for the k-th time: among the
+            // sends, each kept in the state before it goes out.
+            const int writes = 1 + int(random.bounded(2 * kChanges));
+            int seen = 0;
+            ino_t last = stateInode();
+            while (program.state() != QProcess::NotRunning && seen < writes) {
+                if (const ino_t now = stateInode(); now != last) {
+                    last = now;
+                    ++seen;
+                }
+                program.waitForFinished(0);
+            }
+            if (program.state() != QProcess::NotRunning) {
+                program.kill();
+                program.waitForFinished(10000);
+            }
         }
         const qsizetype there = members();
         partlySent += there > before && there < before + kChanges;
@@ -719,4 +745,39 @@ TEST(DavMultistatus, cardAddressesAreKeptInOneForm)
     ASSERT_TRUE(read);
     ASSERT_EQ(read->resources.size(), 1);
     EXPECT_EQ(read->resources.first().href, encoded);
+}
+
+// A book this user may only read: the changes made here stay in the copy,
+// not sent, said with the request the server refused, and the server's
+// changes come all the same; the next sync doubles nothing.
+TEST_F(ServerBook, aReadOnlyBookKeepsTheChangesInTheCopyAndStillBringsTheServers)
+{
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), card("ann", "Ann Lee", "7 Oak Rd")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    QList<AddressRecord> entries = entriesIn(book);
+    ASSERT_EQ(entries.size(), 1);
+    entries[0].fields[5] = QStringLiteral("555-0199");
+    AddressRecord eve;
+    eve.fields[0] = QStringLiteral("Eve Newcomer");
+    eve.fields[1] = QStringLiteral("6 Elm St");
+    entries << eve;
+    writeAddressFile(book, entries, AddressCaptions::defaults().list());
+    QString why;
+    ASSERT_TRUE(server.restartWithReadOnlyBook(QStringLiteral("office"), &why)) << qPrintable(why);
+    server.storeCard(QStringLiteral("office"), QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "1 Elm St"));
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ServerSync refused = sync(server.password);
+        ASSERT_TRUE(refused.ok) << qPrintable(refused.error);
+        EXPECT_TRUE(refused.readOnly);
+        EXPECT_EQ(refused.unsent, 2);
+        EXPECT_TRUE(refused.refusedRequest.startsWith(QStringLiteral("PUT /alice/office/"))) << qPrintable(refused.refusedRequest);
+        EXPECT_TRUE(refused.refusedRequest.endsWith(QStringLiteral("(403)"))) << qPrintable(refused.refusedRequest);
+        EXPECT_EQ(namesIn(book), (QStringList{"Ann Lee", "Bob Brown", "Eve Newcomer"}));
+        bool edited = false;
+        for (const AddressRecord &e : entriesIn(book))
+            edited |= e.fields[0] == QStringLiteral("Ann Lee") && e.fields[5] == QStringLiteral("555-0199");
+        EXPECT_TRUE(edited) << "the phone typed here stays in the copy";
+    }
 }

@@ -153,6 +153,12 @@ bool AddressExchange::syncInto(const QString &path, const QUrl &collection, cons
         if (sync.conflicts > 0)
             m_context.dialogs.show({QStringLiteral("Server address book"), conflictsText(sync.conflicts) + u'.',
                                     DialogIcon::Information, DialogButtons::Ok});
+        if (sync.readOnly && !m_toldReadOnly.contains(path)) {
+            m_toldReadOnly.insert(path);
+            m_context.dialogs.show({QStringLiteral("Server address book"),
+                                    readOnlyText(sync.unsent, sync.refusedRequest) + u'.', DialogIcon::Information,
+                                    DialogButtons::Ok});
+        }
         const bool unchanged = sync.added == 0 && sync.changed == 0 && sync.removed == 0 && sync.sent == 0 &&
                                path == m_book.currentBook();
         if (!unchanged)

@@ -51,6 +51,9 @@ private:
     QTimer *m_openingSync; // the copy shown synced once the window has settled
     QTimer *m_timer; // the periodic sync ("serverSyncTimer"); stopped when the setting is 0
     bool m_syncing = false;
+    // Books already said to be read-only on their server this run: said
+    // once, not at every timer's sync.
+    QSet<QString> m_toldReadOnly;
     // Copies whose password was asked for on opening this run: asked once.
     QSet<QString> m_askedOnOpening;
 };
