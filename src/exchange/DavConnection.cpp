@@ -17,17 +17,19 @@ struct ListFree {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
 
-// Half a minute without a byte is a server that stopped; an answer larger
-// than this is none a book needs (a card is far smaller than a megabyte).
-constexpr int kStallSeconds = 30;
+// An answer larger than this is none a book needs (a card is far smaller
+// than a megabyte).
 constexpr qsizetype kLargestAnswer = 64LL * 1024 * 1024;
 
 size_t keepBody(char *data, size_t size, size_t count, void *target)
 {
     auto *body = static_cast<QByteArray *>(target);
-    // An answer of no announced size that grows past the bound stops here.
-    if (body->size() + qsizetype(size * count) > kLargestAnswer)
+    // An answer of no announced size that grows past the bound stops here,
+    // the body filled to the bound so the reason can be told.
+    if (body->size() + qsizetype(size * count) > kLargestAnswer) {
+        body->append(data, kLargestAnswer - body->size());
         return 0;
+    }
     body->append(data, qsizetype(size * count));
     return size * count;
 }
@@ -147,7 +149,7 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     // A server that stops sending is given up after half a minute without
     // a byte; a large answer that keeps coming is never cut short.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(kStallSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_stallSeconds));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
@@ -178,7 +180,7 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
             m_session->scheme = (offered & CURLAUTH_DIGEST) ? long(CURLAUTH_DIGEST) : long(CURLAUTH_BASIC);
     }
     if (result == CURLE_OPERATION_TIMEDOUT && reply.body.size() < kLargestAnswer) {
-        reply.failure = QStringLiteral("the server stopped answering: nothing came for %1 seconds").arg(kStallSeconds);
+        reply.failure = QStringLiteral("the server stopped answering: nothing came for %1 seconds").arg(m_stallSeconds);
         return reply;
     }
     if (result == CURLE_FILESIZE_EXCEEDED || (result == CURLE_WRITE_ERROR && reply.body.size() >= kLargestAnswer)) {

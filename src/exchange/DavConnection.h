@@ -53,6 +53,9 @@ public:
     // were opened for them.
     int requestsSent() const { return m_requests; }
     int loginChallenges() const { return m_challenges; }
+    // How long a server may send nothing before it is given up (30 seconds
+    // unless told).
+    void setStallSeconds(int seconds) { m_stallSeconds = seconds; }
     int connectionsOpened() const { return m_connections; }
 
     // `headers` as "Name: value"; a body is sent as XML when given.
@@ -73,6 +76,7 @@ private:
     mutable bool m_keyChanged = false;
     mutable int m_requests = 0;
     mutable int m_challenges = 0;
+    int m_stallSeconds = 30;
     mutable int m_connections = 0;
     // The session: one libcurl handle for every request, so the connection
     // stays open and the login goes with the first request once the

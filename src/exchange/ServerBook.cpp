@@ -24,6 +24,9 @@ namespace envelopia {
 namespace {
 
 constexpr qsizetype kCardsPerRequest = 100;
+// Bounds no real book comes near: a server past them is not followed.
+constexpr int kMostPages = 1000;
+constexpr qsizetype kMostCards = 100000;
 
 const QByteArray kListMembers = R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>)";
@@ -133,11 +136,12 @@ struct Listing {
 // The changes since `token` (all members for an empty one), following a
 // truncated answer (507 on the collection) from the token it gives;
 // nothing when the server has no sync report or refuses the token.
-std::optional<Listing> changesSince(const DavConnection &server, const QUrl &collection, QString token)
+std::optional<Listing> changesSince(const DavConnection &server, const QUrl &collection, QString token,
+                                    QString *endless)
 {
     Listing out;
     out.whole = token.isEmpty();
-    for (int round = 0; round < 1000; ++round) {
+    for (int page = 0;; ++page) {
         QString why;
         const std::optional<DavMultistatus> answer =
             readDavAnswer(server.send("REPORT", collection, syncCollection(token), {"Depth: 1"}), why);
@@ -156,9 +160,20 @@ std::optional<Listing> changesSince(const DavConnection &server, const QUrl &col
         }
         if (answer->syncToken.isEmpty())
             return std::nullopt;
+        // A server that gives the same page again, or pages without end,
+        // would keep the sync going for ever.
+        const bool same = answer->syncToken == token;
         token = answer->syncToken;
         if (!truncated)
             break;
+        if (same || page + 1 >= kMostPages || out.present.size() + out.gone.size() > kMostCards) {
+            *endless = QStringLiteral("the server's list of changes did not end (%1 pages, %2 cards%3); nothing was "
+                                      "changed")
+                           .arg(page + 1)
+                           .arg(out.present.size() + out.gone.size())
+                           .arg(same ? QStringLiteral(", the same page again") : QString());
+            return std::nullopt;
+        }
     }
     out.token = token;
     return out;
@@ -563,9 +578,12 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // What changed since the last sync, else everything there is: by the
     // sync report, else by a listing of the members.
     const QString token = before ? before->syncToken : QString();
-    std::optional<Listing> listing = token.isEmpty() ? std::nullopt : changesSince(server, collection, token);
-    if (!listing)
-        listing = changesSince(server, collection, QString());
+    QString endless;
+    std::optional<Listing> listing = token.isEmpty() ? std::nullopt : changesSince(server, collection, token, &endless);
+    if (!listing && endless.isEmpty())
+        listing = changesSince(server, collection, QString(), &endless);
+    if (!endless.isEmpty())
+        return failed(endless);
     if (!listing) {
         const std::optional<DavMultistatus> members =
             readDavAnswer(server.send("PROPFIND", collection, kListMembers, {"Depth: 1"}), why);
@@ -576,6 +594,10 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
             if (isMember(resource, collection) && resource.status == 200)
                 listing->present << resource;
         }
+        if (listing->present.size() > kMostCards)
+            return failed(QStringLiteral("the server lists %1 cards, more than the %2 a copy holds; nothing was changed")
+                              .arg(listing->present.size())
+                              .arg(kMostCards));
     }
 
     ServerSync out;

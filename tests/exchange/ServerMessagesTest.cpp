@@ -1,74 +1,31 @@
-// What a sync says about a server never holds a password, also when the
-// server writes one into the address it sends the client on to.
+// Contacts servers that misbehave: what a sync says never holds a password,
+// and a server that stalls, sends without end or pages for ever ends the
+// sync with a clear reason, the copy as it was.
 #include "exchange/DavConnection.h"
 #include "exchange/DavMultistatus.h"
+#include "exchange/ScriptedHttpServer.h"
+#include "exchange/ServerBook.h"
+#include "support/TempFolder.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QUrl>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 using namespace envelopia;
-
-namespace {
-
-// A listener on this computer that answers every request with a redirect
-// to `location`, until it is destroyed.
-class RedirectingServer {
-public:
-    explicit RedirectingServer(QByteArray locationTemplate)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_fd, 8) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-            return;
-        port = ntohs(address.sin_port);
-        const QByteArray location = locationTemplate.replace("PORT", QByteArray::number(port));
-        m_thread = std::thread([this, location] {
-            for (;;) {
-                const int client = ::accept(m_fd, nullptr, nullptr);
-                if (client < 0)
-                    return;
-                char request[4096];
-                (void)::recv(client, request, sizeof request, 0);
-                const QByteArray answer = "HTTP/1.1 301 Moved Permanently\r\nLocation: " + location +
-                                          "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-                (void)::send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
-                ::close(client);
-            }
-        });
-    }
-    ~RedirectingServer()
-    {
-        if (m_fd >= 0) {
-            ::shutdown(m_fd, SHUT_RDWR);
-            ::close(m_fd);
-        }
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    int port = 0;
-
-private:
-    int m_fd = -1;
-    std::thread m_thread;
-};
-
-} // namespace
+using envelopia::test::ScriptedHttpServer;
 
 TEST(ServerMessages, aRedirectThatNamesALoginIsShownWithoutIt)
 {
-    RedirectingServer server("http://alice:s3cret-word@127.0.0.1:PORT/moved/");
-    ASSERT_GT(server.port, 0);
+    int port = 0;
+    ScriptedHttpServer server([&port](const QByteArray &, const QByteArray &) {
+        return ScriptedHttpServer::Answer{"HTTP/1.1 301 Moved Permanently\r\nLocation: http://alice:s3cret-word@127.0.0.1:"
+                                          + QByteArray::number(port) + "/moved/\r\nContent-Length: 0\r\n\r\n"};
+    });
+    port = server.port;
+    ASSERT_GT(port, 0);
     const DavConnection connection(QStringLiteral("alice"), QStringLiteral("s3cret-word"));
-    const QUrl book(QStringLiteral("http://127.0.0.1:%1/alice/office/").arg(server.port));
+    const QUrl book(QStringLiteral("http://127.0.0.1:%1/alice/office/").arg(port));
     for (const bool following : {false, true}) {
         SCOPED_TRACE(following ? "followed on the same server" : "one request");
         const DavReply reply = following ? connection.sendWithinServer("PROPFIND", book, {}, {"Depth: 0"})
@@ -77,6 +34,49 @@ TEST(ServerMessages, aRedirectThatNamesALoginIsShownWithoutIt)
         EXPECT_FALSE(readDavAnswer(reply, why));
         EXPECT_FALSE(why.contains(QStringLiteral("s3cret"))) << qPrintable(why);
         EXPECT_FALSE(reply.location.contains(QStringLiteral("s3cret"))) << qPrintable(reply.location);
-        EXPECT_TRUE(why.contains(QStringLiteral("http://127.0.0.1:%1/moved/").arg(server.port))) << qPrintable(why);
+        EXPECT_TRUE(why.contains(QStringLiteral("http://127.0.0.1:%1/moved/").arg(port))) << qPrintable(why);
+    }
+}
+
+TEST(ServerMessages, aHostileServerEndsTheSyncWithTheReasonAndTheCopyAsItWas)
+{
+    using Answer = ScriptedHttpServer::Answer;
+    const QByteArray multistatus = "HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml; charset=utf-8\r\n";
+    const QByteArray truncatedPage = "<d:multistatus xmlns:d=\"DAV:\"><d:response><d:href>/alice/office/</d:href>"
+                                     "<d:status>HTTP/1.1 507 Insufficient Storage</d:status></d:response>"
+                                     "<d:sync-token>http://127.0.0.1/sync/1</d:sync-token></d:multistatus>";
+    const struct {
+        const char *what;
+        Answer answer;
+        const char *said;
+    } servers[] = {
+        {"stalls in the middle of its answer",
+         {multistatus + "Content-Length: 5000\r\n\r\n<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\">", true},
+         "the server stopped answering"},
+        {"announces 200 MB", {multistatus + "Content-Length: 209715200\r\n\r\n"}, "larger than 64 MB"},
+        {"sends without end", {multistatus + "Connection: close\r\n\r\n", false, 80LL << 20}, "larger than 64 MB"},
+        {"gives the same truncated page for ever",
+         {multistatus + "Content-Length: " + QByteArray::number(truncatedPage.size()) + "\r\n\r\n" + truncatedPage},
+         "did not end"},
+    };
+    for (const auto &hostile : servers) {
+        SCOPED_TRACE(hostile.what);
+        ScriptedHttpServer server([&](const QByteArray &, const QByteArray &) { return hostile.answer; });
+        ASSERT_GT(server.port, 0);
+        test::TempFolder dir;
+        const QString book = dir.path(QStringLiteral("OFFICE.ADD"));
+        DavConnection connection(QStringLiteral("alice"), QStringLiteral("s3cret"));
+        connection.setStallSeconds(2);
+        QElapsedTimer took;
+        took.start();
+        const ServerSync sync =
+            syncServerBook(book, QUrl(QStringLiteral("http://127.0.0.1:%1/alice/office/").arg(server.port)), connection,
+                           QStringLiteral("US"));
+        EXPECT_FALSE(sync.ok);
+        EXPECT_TRUE(sync.error.contains(QLatin1String(hostile.said))) << qPrintable(sync.error);
+        EXPECT_LT(took.elapsed(), 30000);
+        EXPECT_LT(server.requests, 10) << "the requests stop";
+        EXPECT_FALSE(QFile::exists(book)) << "no copy made";
+        EXPECT_FALSE(QFile::exists(serverStateFileOf(book)));
     }
 }
