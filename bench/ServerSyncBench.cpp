@@ -1,126 +1,175 @@
-// Keeping the copy of a contacts server's book: the first sync of 5,000
-// cards and a sync with nothing changed, against a real server (radicale)
-// on loopback. Each iteration of the first sync starts from no copy.
+// Keeping the copy of a contacts server's book: the first sync and a sync
+// with nothing changed, of 5,000 and 20,000 cards, against a real server
+// (radicale) on loopback behind a proxy that holds each request back
+// 25 ms, as an office's network would. Each iteration of the first sync
+// starts from no copy. Counted: requests, login challenges (a request sent
+// again with the login), connections opened, and the peak memory of the
+// sync itself.
+#include "DelayingProxy.h"
 #include "exchange/DavConnection.h"
 #include "exchange/RadicaleServer.h"
 #include "exchange/ServerBook.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <optional>
-#include <sys/resource.h>
+#include <map>
+#include <memory>
 
 namespace {
 
+using envelopia::bench::DelayingProxy;
 using envelopia::test::RadicaleServer;
 
-// The server with `count` cards in its book "office", started once.
-RadicaleServer *serverWith(int count, QUrl *collection, QString *why)
+constexpr std::chrono::milliseconds kLatency{25};
+
+struct Office {
+    RadicaleServer server;
+    std::unique_ptr<DelayingProxy> proxy;
+    QUrl collection; // through the proxy
+};
+
+// A server with `count` cards in its book "office", started once per count.
+Office *officeWith(int count, QString *why)
 {
     static int argc = 1;
     static char name[] = "envelopia_bench";
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
-    static RadicaleServer server;
-    static QUrl office;
-    static bool started = false;
-    if (!started) {
-        if (!server.start(why))
-            return nullptr;
-        office = server.makeBook(QStringLiteral("office"));
-        for (int i = 0; i < count; ++i) {
-            const QString uid = QStringLiteral("card-%1").arg(i, 5, 10, QChar(u'0'));
-            server.storeCard(QStringLiteral("office"), uid + QStringLiteral(".vcf"),
-                             QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Member %2\r\nN:Member;%2;;;\r\n"
-                                            "ORG:Office Supplies Ltd\r\nTEL;TYPE=WORK:+1 207 555 %3\r\n"
-                                            "EMAIL:member%2@example.test\r\n"
-                                            "ADR;TYPE=WORK:;;%4 Elm St;Portland;ME;04101;USA\r\nEND:VCARD\r\n")
-                                 .arg(uid)
-                                 .arg(i)
-                                 .arg(1000 + i % 9000)
-                                 .arg(i + 1)
-                                 .toUtf8());
-        }
-        // The server builds its index of cards put straight into its storage
-        // at the first request (a server whose cards came one by one has
-        // it already): built here, outside the timing.
-        const envelopia::DavConnection warm(server.user, server.password);
-        warm.send("PROPFIND", office, {}, {"Depth: 1"});
-        started = true;
-    }
-    *collection = office;
-    return &server;
-}
-
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-constexpr int kCards = 5000;
-
-// The login to the book of 5,000 cards; nothing (the benchmark skipped with
-// the reason) when the server does not start.
-std::unique_ptr<envelopia::DavConnection> loginTo(benchmark::State &state, QUrl *collection)
-{
-    QString why;
-    RadicaleServer *server = serverWith(kCards, collection, &why);
-    if (!server) {
-        state.SkipWithError(qPrintable(why));
+    static std::map<int, std::unique_ptr<Office>> offices;
+    if (const auto found = offices.find(count); found != offices.end())
+        return found->second.get();
+    auto office = std::make_unique<Office>();
+    if (!office->server.start(why))
         return nullptr;
+    const QUrl direct = office->server.makeBook(QStringLiteral("office"));
+    for (int i = 0; i < count; ++i) {
+        const QString uid = QStringLiteral("card-%1").arg(i, 5, 10, QChar(u'0'));
+        office->server.storeCard(QStringLiteral("office"), uid + QStringLiteral(".vcf"),
+                                 QStringLiteral("BEGIN:VCARD\r\nVERSION:3.0\r\nUID:%1\r\nFN:Member %2\r\nN:Member;%2;;;\r\n"
+                                                "ORG:Office Supplies Ltd\r\nTEL;TYPE=WORK:+1 207 555 %3\r\n"
+                                                "EMAIL:member%2@example.test\r\n"
+                                                "ADR;TYPE=WORK:;;%4 Elm St;Portland;ME;04101;USA\r\nEND:VCARD\r\n")
+                                     .arg(uid)
+                                     .arg(i)
+                                     .arg(1000 + i % 9000)
+                                     .arg(i + 1)
+                                     .toUtf8());
     }
-    return std::make_unique<envelopia::DavConnection>(server->user, server->password);
+    // The server builds its index of cards put straight into its storage
+    // at the first request (a server whose cards came one by one has it
+    // already): built here, outside the timing.
+    const envelopia::DavConnection warm(office->server.user, office->server.password);
+    warm.send("PROPFIND", direct, {}, {"Depth: 1"});
+    office->proxy = std::make_unique<DelayingProxy>(office->server.port, kLatency);
+    office->collection = direct;
+    office->collection.setPort(office->proxy->port);
+    Office *made = office.get();
+    offices.emplace(count, std::move(office));
+    return made;
+}
+
+// The peak resident memory since the last reset, in megabytes.
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+double peakMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void count(benchmark::State &state, const envelopia::DavConnection &connection, const Office &office,
+           int connectionsBefore, double peak, int iterations)
+{
+    state.counters["cards"] = double(state.range(0));
+    state.counters["requests"] = double(connection.requestsSent()) / iterations;
+    state.counters["login_challenges"] = double(connection.loginChallenges()) / iterations;
+    state.counters["connections"] = double(office.proxy->connections - connectionsBefore) / iterations;
+    state.counters["peak_rss_MB"] = peak;
 }
 
 void BM_ServerBookFirstSync(benchmark::State &state)
 {
-    QUrl collection;
-    const std::unique_ptr<envelopia::DavConnection> login = loginTo(state, &collection);
-    if (!login)
+    QString why;
+    Office *office = officeWith(int(state.range(0)), &why);
+    if (!office) {
+        state.SkipWithError(qPrintable(why));
         return;
-    const envelopia::DavConnection &connection = *login;
-    const long before = peakKilobytes();
+    }
+    const int connectionsBefore = office->proxy->connections;
+    const envelopia::DavConnection connection(office->server.user, office->server.password);
+    double peak = 0;
+    int iterations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         const QString book = dir.filePath(QStringLiteral("OFFICE.ADD"));
+        resetPeakMemory();
         state.ResumeTiming();
-        const envelopia::ServerSync sync = envelopia::syncServerBook(book, collection, connection, QStringLiteral("US"));
-        if (!sync.ok || sync.total != kCards) {
+        const envelopia::ServerSync sync =
+            envelopia::syncServerBook(book, office->collection, connection, QStringLiteral("US"));
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        ++iterations;
+        state.ResumeTiming();
+        if (!sync.ok || sync.total != state.range(0)) {
             state.SkipWithError(qPrintable(sync.error));
             return;
         }
     }
-    state.counters["cards"] = kCards;
-    state.counters["peak_rss_MB"] = double(peakKilobytes()) / 1024.0;
-    state.counters["peak_rss_growth_MB"] = double(peakKilobytes() - before) / 1024.0;
+    count(state, connection, *office, connectionsBefore, peak, iterations);
 }
-BENCHMARK(BM_ServerBookFirstSync)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ServerBookFirstSync)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_ServerBookSyncNothingChanged(benchmark::State &state)
 {
-    QUrl collection;
-    const std::unique_ptr<envelopia::DavConnection> login = loginTo(state, &collection);
-    if (!login)
-        return;
-    const envelopia::DavConnection &connection = *login;
-    QTemporaryDir dir;
-    const QString book = dir.filePath(QStringLiteral("OFFICE.ADD"));
-    if (!envelopia::syncServerBook(book, collection, connection, QStringLiteral("US")).ok) {
-        state.SkipWithError("the first sync failed");
+    QString why;
+    Office *office = officeWith(int(state.range(0)), &why);
+    if (!office) {
+        state.SkipWithError(qPrintable(why));
         return;
     }
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("OFFICE.ADD"));
+    {
+        const envelopia::DavConnection first(office->server.user, office->server.password);
+        if (!envelopia::syncServerBook(book, office->collection, first, QStringLiteral("US")).ok) {
+            state.SkipWithError("the first sync failed");
+            return;
+        }
+    }
+    const int connectionsBefore = office->proxy->connections;
+    const envelopia::DavConnection connection(office->server.user, office->server.password);
+    double peak = 0;
+    int iterations = 0;
     for (auto _ : state) {
-        const envelopia::ServerSync sync = envelopia::syncServerBook(book, collection, connection, QStringLiteral("US"));
+        state.PauseTiming();
+        resetPeakMemory();
+        state.ResumeTiming();
+        const envelopia::ServerSync sync =
+            envelopia::syncServerBook(book, office->collection, connection, QStringLiteral("US"));
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        ++iterations;
+        state.ResumeTiming();
         if (!sync.ok || sync.added + sync.changed + sync.removed != 0) {
             state.SkipWithError("the sync found changes or failed");
             return;
         }
     }
+    count(state, connection, *office, connectionsBefore, peak, iterations);
 }
-BENCHMARK(BM_ServerBookSyncNothingChanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerBookSyncNothingChanged)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
