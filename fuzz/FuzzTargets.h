@@ -23,6 +23,9 @@ int logo(const uint8_t *data, size_t size);         // logo pictures, whole and 
 int import(const uint8_t *data, size_t size);       // delimited and fixed text files, with detection
 int vcard(const uint8_t *data, size_t size);        // vCard files
 int sheetCatalogue(const uint8_t *data, size_t size); // label templates and the sheet catalogue's own file
+int serverAnswers(const uint8_t *data, size_t size);  // a contacts server's multi-status answers
+int serverState(const uint8_t *data, size_t size);    // a server book's state file and the accepted keys
+int serverCards(const uint8_t *data, size_t size);    // a server's card with an entry's edit written into it
 
 struct NamedTarget {
     const char *name; // also the corpus folder: fuzz/corpus/<name>
@@ -34,6 +37,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"label-data", labelData}, {"profile", profile},         {"printer-settings", printerSettings},
     {"recent-books", recentBooks}, {"logo", logo},           {"import", import},
     {"vcard", vcard}, {"sheet-catalogue", sheetCatalogue},
+    {"server-answers", serverAnswers}, {"server-state", serverState}, {"server-cards", serverCards},
 };
 
 } // namespace envelopia::fuzz

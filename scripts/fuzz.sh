@@ -9,7 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 only=${2:-}
-targets=(letters address-book envelope-data label-data profile printer-settings recent-books logo import vcard sheet-catalogue)
+targets=(letters address-book envelope-data label-data profile printer-settings recent-books logo import vcard sheet-catalogue
+         server-answers server-state server-cards)
 command -v clang++ >/dev/null || { echo "clang++ is needed (apt-get install clang)" >&2; exit 1; }
 if [ -n "$only" ] && [[ ! " ${targets[*]} " == *" $only "* ]]; then
   echo "unknown target $only; the targets: ${targets[*]}" >&2
@@ -25,7 +26,7 @@ for target in "${targets[@]}"; do
   case "$target" in
     letters) words=(-dict=fuzz/rtf.dict) ;;
     import) words=(-dict=fuzz/import.dict) ;;
-    vcard) words=(-dict=fuzz/vcard.dict) ;;
+    vcard | server-cards) words=(-dict=fuzz/vcard.dict) ;;
     printer-settings) words=(-dict=fuzz/printer-settings.dict) ;;
   esac
   echo "== $target: $seconds s"

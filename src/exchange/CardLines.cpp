@@ -31,8 +31,12 @@ CardLine parsed(const QByteArray &raw)
     line.raw = raw;
     const QByteArray text = unfolded(raw);
     const qsizetype colon = outsideQuotes(text, ':');
-    const QByteArray head = colon < 0 ? text : text.left(colon);
-    line.value = colon < 0 ? QByteArray() : text.mid(colon + 1);
+    // A line without a value is no property (the reader passes it over too),
+    // so it is never counted among the properties of a name.
+    if (colon < 0)
+        return line;
+    const QByteArray head = text.left(colon);
+    line.value = text.mid(colon + 1);
     const qsizetype semicolon = outsideQuotes(head, ';');
     const QByteArray groupAndName = semicolon < 0 ? head : head.left(semicolon);
     line.params = semicolon < 0 ? QByteArray() : head.mid(semicolon);
@@ -72,7 +76,12 @@ CardLines::CardLines(const QByteArray &card)
         qsizetype end = card.indexOf('\n', start);
         end = end < 0 ? card.size() : end + 1;
         const QByteArray physical = card.mid(start, end - start);
-        const bool continues = (physical.startsWith(' ') || physical.startsWith('\t')) && !m_lines.isEmpty();
+        // A folded line continues the one before; so does any line after a
+        // quoted-printable value that ends in "=" (a soft line break).
+        const bool softBreak = !m_lines.isEmpty() && m_lines.last().params.toUpper().contains("QUOTED-PRINTABLE")
+                               && m_lines.last().raw.trimmed().endsWith('=');
+        const bool continues =
+            !m_lines.isEmpty() && (physical.startsWith(' ') || physical.startsWith('\t') || softBreak);
         if (continues) {
             m_lines.last().raw += physical;
             m_lines.last() = parsed(m_lines.last().raw);
@@ -91,13 +100,44 @@ QByteArray CardLines::bytes() const
     return out;
 }
 
+bool CardLines::isMark(int index, const char *which) const
+{
+    const CardLine &line = m_lines[index];
+    return line.name == which && line.value.trimmed().toUpper() == "VCARD";
+}
+
+// The card's first line (its BEGIN) and its END, as the reader takes the
+// first whole card: an END with no card open is passed over, a card inside
+// it is not its own. {-1, -1} when there is none.
+std::pair<int, int> CardLines::firstCard() const
+{
+    int begin = -1;
+    int depth = 0;
+    for (int i = 0; i < size(); ++i) {
+        if (isMark(i, "BEGIN")) {
+            if (depth++ == 0)
+                begin = i;
+        } else if (isMark(i, "END") && depth > 0 && --depth == 0) {
+            return {begin, i};
+        }
+    }
+    return {-1, -1};
+}
+
 int CardLines::find(const QByteArray &name, int ordinal) const
 {
     if (ordinal < 0)
         return -1;
+    // Counted as the reader counts them: in the card, not in a card inside it.
+    const auto [begin, end] = firstCard();
     int seen = 0;
-    for (int i = 0; i < size(); ++i) {
-        if (m_lines[i].name == name && seen++ == ordinal)
+    int depth = 0;
+    for (int i = begin + 1; begin >= 0 && i < end; ++i) {
+        if (isMark(i, "BEGIN"))
+            ++depth;
+        else if (isMark(i, "END"))
+            --depth;
+        else if (depth == 0 && m_lines[i].name == name && seen++ == ordinal)
             return i;
     }
     return -1;
@@ -128,15 +168,19 @@ void CardLines::remove(int index)
 
 void CardLines::add(const QByteArray &name, const QByteArray &params, const QByteArray &value)
 {
-    int at = -1;
-    for (int i = 0; i < size(); ++i) {
-        if (m_lines[i].name == name)
+    // Inside the card: after its last property of the name, else before
+    // the card's END.
+    const auto [begin, end] = firstCard();
+    int at = end >= 0 ? end : size();
+    int depth = 0;
+    for (int i = begin + 1; begin >= 0 && i < end; ++i) {
+        if (isMark(i, "BEGIN"))
+            ++depth;
+        else if (isMark(i, "END"))
+            --depth;
+        else if (depth == 0 && m_lines[i].name == name)
             at = i + 1;
-        else if (m_lines[i].name == "END" && at < 0)
-            at = i;
     }
-    if (at < 0)
-        at = size();
     m_lines.insert(at, CardLine{QByteArray(), QByteArray(), name, params, value});
 }
 

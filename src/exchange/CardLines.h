@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 namespace envelopia {
 
@@ -37,6 +38,9 @@ public:
     bool isVersion4() const;
 
 private:
+    bool isMark(int index, const char *which) const;
+    std::pair<int, int> firstCard() const;
+
     QList<CardLine> m_lines;
     QByteArray m_lineEnd = "\r\n";
 };

@@ -65,7 +65,9 @@ QString digestOf(const QByteArray &bytes)
 }
 
 
-QByteArray stateBytes(const ServerBookState &state)
+} // namespace
+
+QByteArray serverStateBytes(const ServerBookState &state)
 {
     QJsonArray cards;
     for (const ServerCard &card : state.cards)
@@ -86,11 +88,13 @@ QByteArray stateBytes(const ServerBookState &state)
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
+namespace {
+
 // The state written beside the book, for its owner's eyes only; the
 // reason when it could not be.
 QString writeState(const QString &bookPath, const ServerBookState &state)
 {
-    const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), stateBytes(state), FileAccess::OwnerOnly);
+    const AtomicWrite written = writeFileAtomically(serverStateFileOf(bookPath), serverStateBytes(state), FileAccess::OwnerOnly);
     return written ? QString() : QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error);
 }
 
@@ -491,7 +495,16 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
             *error = opening.error;
         return std::nullopt;
     }
-    const QJsonObject root = QJsonDocument::fromJson(*bytes).object();
+    QString why;
+    std::optional<ServerBookState> state = serverStateOf(*bytes, &why);
+    if (!state && error)
+        *error = QStringLiteral("%1 %2").arg(path, why);
+    return state;
+}
+
+std::optional<ServerBookState> serverStateOf(const QByteArray &bytes, QString *error)
+{
+    const QJsonObject root = QJsonDocument::fromJson(bytes).object();
     ServerBookState state;
     state.collection = QUrl(root.value(QStringLiteral("collection")).toString());
     state.user = root.value(QStringLiteral("user")).toString();
@@ -500,12 +513,13 @@ std::optional<ServerBookState> readServerBookState(const QString &bookPath, QStr
     state.priorBookDigest = root.value(QStringLiteral("priorBookDigest")).toString();
     if (!state.collection.isValid() || state.collection.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 names no server book").arg(path);
+            *error = QStringLiteral("names no server book");
         return std::nullopt;
     }
     for (const QJsonValue &value : root.value(QStringLiteral("cards")).toArray()) {
         const QJsonObject card = value.toObject();
-        state.cards.append({canonicalHref(card.value(QStringLiteral("href")).toString()), card.value(QStringLiteral("etag")).toString(),
+        state.cards.append({canonicalHref(card.value(QStringLiteral("href")).toString()),
+                            card.value(QStringLiteral("etag")).toString(),
                             card.value(QStringLiteral("vcard")).toString().toUtf8(),
                             card.value(QStringLiteral("pending")).toString()});
     }

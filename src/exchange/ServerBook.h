@@ -48,6 +48,10 @@ QString serverPasswordKey(const QString &user, const QUrl &server);
 // Nothing when there is no state file; the reason in `error` when it is
 // there but cannot be read.
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error = nullptr);
+// The state file's bytes, and the state they hold (nothing when they name
+// no server book): one home for the format.
+QByteArray serverStateBytes(const ServerBookState &state);
+std::optional<ServerBookState> serverStateOf(const QByteArray &bytes, QString *error = nullptr);
 
 struct ServerSync {
     bool ok = false;
