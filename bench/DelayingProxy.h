@@ -3,14 +3,14 @@
 // before it reaches the server, as a network between an office and its
 // contacts server would: what a sync costs in round trips shows, and how
 // many connections it opens is counted.
+#include "support/LoopbackListener.h"
+
 #include <QByteArray>
 #include <atomic>
 #include <chrono>
 #include <list>
 #include <mutex>
 #include <thread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -21,13 +21,9 @@ class DelayingProxy {
 public:
     DelayingProxy(int serverPort, std::chrono::milliseconds delay) : m_serverPort(serverPort), m_delay(delay)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address = loopback(0);
-        socklen_t length = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_fd, 16) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        m_fd = test::listenOnLoopback(16, &port);
+        if (m_fd < 0)
             return;
-        port = ntohs(address.sin_port);
         m_accepting = std::thread([this] { accept(); });
     }
     ~DelayingProxy()
@@ -45,14 +41,6 @@ public:
     std::atomic<int> connections{0};
 
 private:
-    static sockaddr_in loopback(int port)
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(quint16(port));
-        return address;
-    }
     void accept()
     {
         for (;;) {
@@ -68,7 +56,7 @@ private:
     void relay(int client)
     {
         const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        const sockaddr_in address = loopback(m_serverPort);
+        const sockaddr_in address = test::loopbackAddress(m_serverPort);
         if (::connect(server, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
             ::close(client);
             ::close(server);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -89,9 +90,31 @@ double peakMegabytes()
     return 0;
 }
 
-void count(benchmark::State &state, const envelopia::DavConnection &connection, const Office &office,
-           int connectionsBefore, double peak, int iterations)
+// Runs the timed syncs, each after `prepare` (outside the timing), and
+// counts what they cost: requests, login challenges, connections, and the
+// peak memory of one sync.
+void timeSyncs(benchmark::State &state, const Office &office, const std::function<QString()> &prepare,
+               const std::function<bool(const envelopia::ServerSync &)> &expected)
 {
+    const int connectionsBefore = office.proxy->connections;
+    const envelopia::DavConnection connection(office.server.user, office.server.password);
+    double peak = 0;
+    int iterations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString book = prepare();
+        resetPeakMemory();
+        state.ResumeTiming();
+        const envelopia::ServerSync sync = envelopia::syncServerBook(book, office.collection, connection, QStringLiteral("US"));
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        ++iterations;
+        state.ResumeTiming();
+        if (!sync.ok || !expected(sync)) {
+            state.SkipWithError(sync.ok ? "the sync did not do what it should" : qPrintable(sync.error));
+            return;
+        }
+    }
     state.counters["cards"] = double(state.range(0));
     state.counters["requests"] = double(connection.requestsSent()) / iterations;
     state.counters["login_challenges"] = double(connection.loginChallenges()) / iterations;
@@ -107,28 +130,14 @@ void BM_ServerBookFirstSync(benchmark::State &state)
         state.SkipWithError(qPrintable(why));
         return;
     }
-    const int connectionsBefore = office->proxy->connections;
-    const envelopia::DavConnection connection(office->server.user, office->server.password);
-    double peak = 0;
-    int iterations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        QTemporaryDir dir;
-        const QString book = dir.filePath(QStringLiteral("OFFICE.ADD"));
-        resetPeakMemory();
-        state.ResumeTiming();
-        const envelopia::ServerSync sync =
-            envelopia::syncServerBook(book, office->collection, connection, QStringLiteral("US"));
-        state.PauseTiming();
-        peak = std::max(peak, peakMegabytes());
-        ++iterations;
-        state.ResumeTiming();
-        if (!sync.ok || sync.total != state.range(0)) {
-            state.SkipWithError(qPrintable(sync.error));
-            return;
-        }
-    }
-    count(state, connection, *office, connectionsBefore, peak, iterations);
+    std::unique_ptr<QTemporaryDir> dir;
+    timeSyncs(
+        state, *office,
+        [&dir] {
+            dir = std::make_unique<QTemporaryDir>(); // no copy yet
+            return dir->filePath(QStringLiteral("OFFICE.ADD"));
+        },
+        [&state](const envelopia::ServerSync &sync) { return sync.total == state.range(0); });
 }
 BENCHMARK(BM_ServerBookFirstSync)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -149,26 +158,9 @@ void BM_ServerBookSyncNothingChanged(benchmark::State &state)
             return;
         }
     }
-    const int connectionsBefore = office->proxy->connections;
-    const envelopia::DavConnection connection(office->server.user, office->server.password);
-    double peak = 0;
-    int iterations = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakMemory();
-        state.ResumeTiming();
-        const envelopia::ServerSync sync =
-            envelopia::syncServerBook(book, office->collection, connection, QStringLiteral("US"));
-        state.PauseTiming();
-        peak = std::max(peak, peakMegabytes());
-        ++iterations;
-        state.ResumeTiming();
-        if (!sync.ok || sync.added + sync.changed + sync.removed != 0) {
-            state.SkipWithError("the sync found changes or failed");
-            return;
-        }
-    }
-    count(state, connection, *office, connectionsBefore, peak, iterations);
+    timeSyncs(
+        state, *office, [&book] { return book; },
+        [](const envelopia::ServerSync &sync) { return sync.added + sync.changed + sync.removed == 0; });
 }
 BENCHMARK(BM_ServerBookSyncNothingChanged)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

@@ -124,23 +124,26 @@ std::pair<int, int> CardLines::firstCard() const
     return {-1, -1};
 }
 
-int CardLines::find(const QByteArray &name, int ordinal) const
+QList<int> CardLines::cardProperties(const QByteArray &name) const
 {
-    if (ordinal < 0)
-        return -1;
-    // Counted as the reader counts them: in the card, not in a card inside it.
+    // As the reader counts them: in the card, not in a card inside it.
     const auto [begin, end] = firstCard();
-    int seen = 0;
+    QList<int> found;
     int depth = 0;
     for (int i = begin + 1; begin >= 0 && i < end; ++i) {
         if (isMark(i, "BEGIN"))
             ++depth;
         else if (isMark(i, "END"))
             --depth;
-        else if (depth == 0 && m_lines[i].name == name && seen++ == ordinal)
-            return i;
+        else if (depth == 0 && m_lines[i].name == name)
+            found << i;
     }
-    return -1;
+    return found;
+}
+
+int CardLines::find(const QByteArray &name, int ordinal) const
+{
+    return ordinal < 0 ? -1 : cardProperties(name).value(ordinal, -1);
 }
 
 void CardLines::setValue(int index, const QByteArray &value)
@@ -170,17 +173,9 @@ void CardLines::add(const QByteArray &name, const QByteArray &params, const QByt
 {
     // Inside the card: after its last property of the name, else before
     // the card's END.
-    const auto [begin, end] = firstCard();
-    int at = end >= 0 ? end : size();
-    int depth = 0;
-    for (int i = begin + 1; begin >= 0 && i < end; ++i) {
-        if (isMark(i, "BEGIN"))
-            ++depth;
-        else if (isMark(i, "END"))
-            --depth;
-        else if (depth == 0 && m_lines[i].name == name)
-            at = i + 1;
-    }
+    const QList<int> same = cardProperties(name);
+    const int end = firstCard().second;
+    const int at = !same.isEmpty() ? same.last() + 1 : end >= 0 ? end : size();
     m_lines.insert(at, CardLine{QByteArray(), QByteArray(), name, params, value});
 }
 

@@ -40,6 +40,8 @@ public:
 private:
     bool isMark(int index, const char *which) const;
     std::pair<int, int> firstCard() const;
+    // The card's properties called `name`, by their places.
+    QList<int> cardProperties(const QByteArray &name) const;
 
     QList<CardLine> m_lines;
     QByteArray m_lineEnd = "\r\n";

@@ -4,12 +4,12 @@
 // server (one that stalls, sends without end, pages for ever, redirects
 // with a login in the address). `Answer::stall` keeps the connection open
 // without another byte until the server is destroyed.
+#include "support/LoopbackListener.h"
+
 #include <QByteArray>
 #include <atomic>
 #include <functional>
 #include <thread>
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,15 +27,9 @@ public:
     explicit ScriptedHttpServer(std::function<Answer(const QByteArray &requestLine, const QByteArray &body)> answer)
         : m_answer(std::move(answer))
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_fd, 8) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        m_fd = listenOnLoopback(8, &port);
+        if (m_fd < 0)
             return;
-        port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~ScriptedHttpServer()

@@ -2,6 +2,7 @@
 // and the copy kept in step with a real server (radicale on loopback).
 #include "addressbook/AddressBookFile.h"
 #include "exchange/CardDavDiscovery.h"
+#include "exchange/CardDifference.h"
 #include "exchange/DavConnection.h"
 #include "exchange/DavMultistatus.h"
 #include "exchange/RadicaleServer.h"
@@ -491,28 +492,6 @@ QByteArray simpleCard(const QString &uid, const QString &town, const QString &ph
         .toUtf8();
 }
 
-// The card's lines, unfolded, that `after` has and `before` has not, and
-// the other way round.
-std::pair<QStringList, QStringList> cardDifference(const QByteArray &before, const QByteArray &after)
-{
-    const auto lines = [](QByteArray card) {
-        card.replace("\r\n ", "");
-        QStringList out = QString::fromUtf8(card).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        return out;
-    };
-    const QStringList was = lines(before);
-    const QStringList now = lines(after);
-    QStringList added;
-    QStringList gone;
-    for (const QString &line : now)
-        if (!was.contains(line))
-            added << line;
-    for (const QString &line : was)
-        if (!now.contains(line))
-            gone << line;
-    return {added, gone};
-}
-
 } // namespace
 
 // Edits made in the copy reach the office's server as edits of the very
@@ -597,8 +576,14 @@ TEST_F(ServerBook, editsReachTheirOwnCardsAndChangeOnlyTheEditedProperty)
         const QByteArray now = onServer(QLatin1String(card.card));
         ASSERT_TRUE(now.startsWith("BEGIN:VCARD")) << "the card is still there: " << now.constData();
         const auto [added, gone] = cardDifference(stored.value(QLatin1String(card.card)), now);
-        EXPECT_EQ(gone, card.gone) << now.constData();
-        EXPECT_EQ(added, card.added) << now.constData();
+        const auto texts = [](const QList<QByteArray> &lines) {
+            QStringList out;
+            for (const QByteArray &line : lines)
+                out << QString::fromUtf8(line);
+            return out;
+        };
+        EXPECT_EQ(texts(gone), card.gone) << now.constData();
+        EXPECT_EQ(texts(added), card.added) << now.constData();
     }
     // The new entry: its company is its organisation, and nothing was doubled.
     const QList<DavResource> members =

@@ -4,6 +4,7 @@
 // The entries are what the vCard reader makes of the cards, as the copy of
 // a server book holds them.
 #include "exchange/ServerCardEdit.h"
+#include "exchange/CardDifference.h"
 #include "exchange/VCard.h"
 
 #include <QFile>
@@ -29,37 +30,6 @@ const QByteArray kPhoneCard = fixture("phone-business-card.vcf");
 // As a cloud suite writes one in version 4.0: telephone URIs, the address
 // with its LABEL parameter, a name with prefix and suffix.
 const QByteArray kCloudCard = fixture("cloud-card-4.0.vcf");
-
-QList<QByteArray> linesOf(const QByteArray &card)
-{
-    // Folded lines count as the property they continue, unfolded.
-    QList<QByteArray> lines;
-    for (QByteArray line : card.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.startsWith(' ') && !lines.isEmpty())
-            lines.last() += line.mid(1);
-        else if (!line.isEmpty())
-            lines << line;
-    }
-    return lines;
-}
-
-// The lines of `after` not in `before`, and those of `before` gone.
-std::pair<QList<QByteArray>, QList<QByteArray>> difference(const QByteArray &before, const QByteArray &after)
-{
-    const QList<QByteArray> was = linesOf(before);
-    const QList<QByteArray> now = linesOf(after);
-    QList<QByteArray> added;
-    QList<QByteArray> gone;
-    for (const QByteArray &line : now)
-        if (!was.contains(line))
-            added << line;
-    for (const QByteArray &line : was)
-        if (!now.contains(line))
-            gone << line;
-    return {added, gone};
-}
 
 AddressRecord entryOf(const QByteArray &card, const QString &sender)
 {
@@ -134,7 +104,7 @@ TEST(ServerCardEdit, anEditChangesOnlyThePropertyItCameFrom)
         edit.change(after);
         ASSERT_NE(before.fields, after.fields) << "the edit changes the entry";
         const QByteArray edited = editedServerCard(*edit.card, before, after, sender);
-        const auto [added, gone] = difference(*edit.card, edited);
+        const auto [added, gone] = test::cardDifference(*edit.card, edited);
         ASSERT_EQ(gone.size(), edit.gone.size()) << edited.constData();
         for (qsizetype i = 0; i < gone.size(); ++i)
             EXPECT_TRUE(std::any_of(edit.gone.cbegin(), edit.gone.cend(), [&](const QByteArray &start) { return gone[i].startsWith(start); }))

@@ -3,6 +3,7 @@
 #include "letterwriter/DnsServer.h"
 #include "letterwriter/MailExchangers.h"
 #include "letterwriter/SmtpServer.h"
+#include "support/LoopbackListener.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -383,22 +384,15 @@ class SilentListener {
 public:
     explicit SilentListener(bool accepting)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-            || ::listen(m_fd, 0) != 0 || ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        m_fd = listenOnLoopback(0, &m_port);
+        if (m_fd < 0 || accepting)
             return;
-        m_port = ntohs(address.sin_port);
-        if (accepting)
-            return;
+        const sockaddr_in address = loopbackAddress(m_port);
         // A queue of none takes one connection; these fill it, so the
         // sender's connection attempt is never answered.
         for (int i = 0; i < 2; ++i) {
             const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-            ::connect(filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+            ::connect(filler, reinterpret_cast<const sockaddr *>(&address), sizeof address);
             m_fillers << filler;
         }
     }
