@@ -124,6 +124,8 @@ Attempt attemptSync(const SyncCommandLine &request, QUrl server, const QString &
         err << "envelopia: " << conflictsText(sync.conflicts) << Qt::endl;
     if (sync.readOnly)
         err << "envelopia: " << readOnlyText(sync.unsent, sync.refusedRequest) << Qt::endl;
+    if (!sync.skipped.isEmpty())
+        err << "envelopia: " << skippedCardsText(sync.skipped) << Qt::endl;
     return endWith(0);
 }
 

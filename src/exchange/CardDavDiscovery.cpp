@@ -25,6 +25,9 @@ QString lastPathPart(const QUrl &url)
     return parts.isEmpty() ? url.host() : parts.last();
 }
 
+// Folders of the home looked into for books.
+constexpr qsizetype kMostFolders = 50;
+
 } // namespace
 
 AddressBookDiscovery discoverAddressBooks(const QUrl &server, const DavConnection &connection)
@@ -84,11 +87,28 @@ AddressBookDiscovery discoverAddressBooks(const QUrl &server, const DavConnectio
         out.error = why;
         return out;
     }
+    // The books in the home, and in folders of the home (a server that
+    // keeps shared books in a folder of their own), a level deeper.
+    QList<QUrl> folders;
+    const QString homePath = reached.path();
     for (const DavResource &r : books->resources) {
-        if (!r.addressBook)
-            continue;
         const QUrl url = reached.resolved(QUrl(r.href));
-        out.books.append({url, r.displayName.isEmpty() ? lastPathPart(url) : r.displayName});
+        if (r.addressBook)
+            out.books.append({url, r.displayName.isEmpty() ? lastPathPart(url) : r.displayName});
+        else if (r.collection && url.path() != homePath && url.path() + u'/' != homePath && folders.size() < kMostFolders)
+            folders << url;
+    }
+    for (const QUrl &folder : std::as_const(folders)) {
+        QUrl inner;
+        QString ignored;
+        const std::optional<DavMultistatus> nested = ask(connection, folder, "1", &inner, ignored);
+        if (!nested)
+            continue; // a folder this user may not look into holds no book of theirs
+        for (const DavResource &r : nested->resources) {
+            const QUrl url = inner.resolved(QUrl(r.href));
+            if (r.addressBook)
+                out.books.append({url, r.displayName.isEmpty() ? lastPathPart(url) : r.displayName});
+        }
     }
     return out;
 }

@@ -27,6 +27,7 @@ constexpr qsizetype kCardsPerRequest = 100;
 // Bounds no real book comes near: a server past them is not followed.
 constexpr int kMostPages = 1000;
 constexpr qsizetype kMostCards = 100000;
+constexpr qsizetype kLargestCard = 1024 * 1024;
 
 const QByteArray kListMembers = R"(<?xml version="1.0" encoding="utf-8"?>
 <d:propfind xmlns:d="DAV:"><d:prop><d:getetag/><d:resourcetype/></d:prop></d:propfind>)";
@@ -692,11 +693,29 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         return out;
     }
     QList<AddressRecord> entries;
+    // A card the server did not send, or that is no card, is named and left
+    // out; the others come all the same (it is asked for again next time).
+    const auto problemOf = [&](const ServerCard &card) -> QString {
+        const DavResource found = fetched.value(card.href);
+        if (found.status != 200 || found.addressData.isEmpty())
+            return QStringLiteral("the server sent no card");
+        if (found.addressData.size() > kLargestCard)
+            return QStringLiteral("larger than 1 MB");
+        if (readVCards(found.addressData, sender).cards != 1)
+            return QStringLiteral("not one whole vCard");
+        return QString();
+    };
+    for (qsizetype i = cards.size() - 1; i >= 0; --i) {
+        if (!cards[i].vcard.isEmpty())
+            continue;
+        if (const QString problem = problemOf(cards[i]); !problem.isEmpty()) {
+            out.skipped.prepend(QStringLiteral("%1 (%2)").arg(cards[i].href, problem));
+            cards.removeAt(i);
+        }
+    }
     for (ServerCard &card : cards) {
         if (card.vcard.isEmpty()) {
             const DavResource found = fetched.value(card.href);
-            if (found.status != 200 || found.addressData.isEmpty())
-                return failed(QStringLiteral("the server sent no card for %1").arg(card.href));
             card.vcard = found.addressData;
             if (!found.etag.isEmpty())
                 card.etag = found.etag;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <functional>
 #include <optional>
@@ -65,6 +66,9 @@ struct ServerSync {
     bool readOnly = false;
     int unsent = 0;
     QString refusedRequest; // "PUT /alice/office/ann.vcf (403)"
+    // Cards left out, each with why ("/alice/office/x.vcf (not one whole
+    // vCard)"): the server sent none, or no card, or one over 1 MB.
+    QStringList skipped;
 };
 
 // Sends what was changed in the copy since the last sync (see the pushing in

@@ -1,6 +1,7 @@
 #pragma once
 // What a sync tells the user, the same in the window and on the command line.
 #include <QString>
+#include <QStringList>
 
 namespace envelopia {
 
@@ -12,6 +13,14 @@ inline QString conflictsText(int conflicts)
                            : QStringLiteral("%1 cards were changed on the server too. The server's cards are kept, and "
                                             "the changes made here are beside them, marked \"(conflict)\"")
                                  .arg(conflicts));
+}
+
+// Cards of the server that the copy leaves out, named.
+inline QString skippedCardsText(const QStringList &skipped)
+{
+    return (skipped.size() == 1 ? QStringLiteral("1 card of the server was left out: ")
+                                : QStringLiteral("%1 cards of the server were left out: ").arg(skipped.size()))
+           + skipped.join(QStringLiteral(", "));
 }
 
 // A book the server would not let this user change, said once a sync.

@@ -111,7 +111,7 @@ private:
 
     QStringList rightsArguments() const
     {
-        if (m_readOnlyBook.isEmpty())
+        if (!m_rights)
             return {QStringLiteral("--rights-type"), QStringLiteral("owner_only")};
         return {QStringLiteral("--rights-type"), QStringLiteral("from_file"), QStringLiteral("--rights-file"),
                 m_dir.path(QStringLiteral("rights"))};
@@ -140,14 +140,21 @@ public:
     // user may read but not change (as a shared office book can be).
     bool restartWithReadOnlyBook(const QString &name, QString *why)
     {
+        return restartWithRights(QStringLiteral("[read-only book]\nuser: .+\ncollection: {user}/%1(/.*)?\n"
+                                                "permissions: Rr\n\n")
+                                     .arg(name),
+                                 why);
+    }
+    // Started again on the same port with the user's own folders open at
+    // any depth (as servers that keep books in folders are), after `rules`.
+    bool restartWithRights(const QString &rules, QString *why)
+    {
         stop();
-        m_readOnlyBook = name;
-        writeFile(QStringLiteral("rights"),
-                  QStringLiteral("[read-only book]\nuser: .+\ncollection: {user}/%1(/.*)?\npermissions: Rr\n\n"
-                                 "[own]\nuser: .+\ncollection: {user}(/.*)?\npermissions: RrWw\n\n"
-                                 "[root]\nuser: .+\ncollection:\npermissions: R\n")
-                      .arg(name)
-                      .toUtf8());
+        m_rights = true;
+        writeFile(QStringLiteral("rights"), (rules + QStringLiteral("[own]\nuser: .+\ncollection: {user}(/.*)?\n"
+                                                                    "permissions: RrWw\n\n"
+                                                                    "[root]\nuser: .+\ncollection:\npermissions: R\n"))
+                                                .toUtf8());
         return launch(port, why);
     }
 
@@ -157,6 +164,12 @@ public:
         writeFile(QStringLiteral("store/collection-root/%1/%2/.Radicale.props").arg(user, name),
                   R"({"tag": "VADDRESSBOOK"})");
         return url(QStringLiteral("/%1/%2/").arg(user, name));
+    }
+
+    // A plain folder of the user's (no book), for books kept inside it.
+    void makeFolder(const QString &name)
+    {
+        writeFile(QStringLiteral("store/collection-root/%1/%2/.Radicale.props").arg(user, name), "{}");
     }
 
     QUrl url(const QString &path) const
@@ -190,7 +203,7 @@ private:
     Folder m_dir;
     QProcess m_process;
     bool m_tls = false;
-    QString m_readOnlyBook;
+    bool m_rights = false; // a rights file of the test's own
 };
 
 } // namespace envelopia::test

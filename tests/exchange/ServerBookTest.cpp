@@ -289,6 +289,15 @@ TEST_F(ServerBook, theAddressBooksAreFoundFromTheServersAddressAlone)
     found = discoverAddressBooks(family, login);
     ASSERT_EQ(found.books.size(), 1);
     EXPECT_EQ(found.books.first().url.toString(), family.toString());
+    // A book in a folder of the home (shared books kept apart) is found too.
+    server.makeFolder(QStringLiteral("shared"));
+    const QUrl nested = server.makeBook(QStringLiteral("shared/clients"));
+    QString why;
+    ASSERT_TRUE(server.restartWithRights(QString(), &why)) << qPrintable(why);
+    found = discoverAddressBooks(server.url(QStringLiteral("/")), login);
+    ASSERT_EQ(found.books.size(), 3) << qPrintable(found.error);
+    EXPECT_TRUE(std::any_of(found.books.cbegin(), found.books.cend(),
+                            [&](const FoundAddressBook &b) { return b.url == nested; }));
 
     found = discoverAddressBooks(server.url(QString()), DavConnection(server.user, QStringLiteral("wrong")));
     EXPECT_TRUE(found.books.isEmpty());

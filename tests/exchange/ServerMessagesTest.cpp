@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -79,4 +80,40 @@ TEST(ServerMessages, aHostileServerEndsTheSyncWithTheReasonAndTheCopyAsItWas)
         EXPECT_FALSE(QFile::exists(book)) << "no copy made";
         EXPECT_FALSE(QFile::exists(serverStateFileOf(book)));
     }
+}
+
+// A card that is no vCard (or none at all) is named and left out; the
+// others come all the same.
+TEST(ServerMessages, aCardThatIsNoCardIsNamedAndTheRestCome)
+{
+    const QByteArray listing =
+        "<d:multistatus xmlns:d=\"DAV:\">"
+        "<d:response><d:href>/alice/office/ann.vcf</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag></d:prop>"
+        "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+        "<d:response><d:href>/alice/office/junk.vcf</d:href><d:propstat><d:prop><d:getetag>\"2\"</d:getetag></d:prop>"
+        "<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+        "<d:sync-token>http://127.0.0.1/sync/1</d:sync-token></d:multistatus>";
+    const QByteArray cards =
+        "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">"
+        "<d:response><d:href>/alice/office/ann.vcf</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>"
+        "<c:address-data>BEGIN:VCARD&#13;\nVERSION:3.0&#13;\nUID:ann&#13;\nFN:Ann Lee&#13;\nEND:VCARD&#13;\n</c:address-data>"
+        "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+        "<d:response><d:href>/alice/office/junk.vcf</d:href><d:propstat><d:prop><d:getetag>\"2\"</d:getetag>"
+        "<c:address-data>this is no card at all</c:address-data>"
+        "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+    ScriptedHttpServer server([&](const QByteArray &, const QByteArray &body) {
+        const QByteArray &reply = body.contains("addressbook-multiget") ? cards : listing;
+        return ScriptedHttpServer::Answer{"HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml\r\nContent-Length: "
+                                          + QByteArray::number(reply.size()) + "\r\n\r\n" + reply};
+    });
+    ASSERT_GT(server.port, 0);
+    test::TempFolder dir;
+    const QString book = dir.path(QStringLiteral("OFFICE.ADD"));
+    const DavConnection connection(QStringLiteral("alice"), QStringLiteral("s3cret"));
+    const ServerSync sync = syncServerBook(book, QUrl(QStringLiteral("http://127.0.0.1:%1/alice/office/").arg(server.port)),
+                                           connection, QStringLiteral("US"));
+    ASSERT_TRUE(sync.ok) << qPrintable(sync.error);
+    EXPECT_EQ(sync.total, 1);
+    EXPECT_EQ(sync.skipped, QStringList{QStringLiteral("/alice/office/junk.vcf (not one whole vCard)")});
+    EXPECT_TRUE(QFile::exists(book));
 }

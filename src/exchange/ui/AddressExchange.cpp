@@ -153,6 +153,9 @@ bool AddressExchange::syncInto(const QString &path, const QUrl &collection, cons
         if (sync.conflicts > 0)
             m_context.dialogs.show({QStringLiteral("Server address book"), conflictsText(sync.conflicts) + u'.',
                                     DialogIcon::Information, DialogButtons::Ok});
+        if (!sync.skipped.isEmpty() && occasion != Occasion::Timer)
+            m_context.dialogs.show({QStringLiteral("Server address book"), skippedCardsText(sync.skipped) + u'.',
+                                    DialogIcon::Information, DialogButtons::Ok});
         if (sync.readOnly && !m_toldReadOnly.contains(path)) {
             m_toldReadOnly.insert(path);
             m_context.dialogs.show({QStringLiteral("Server address book"),
