@@ -107,10 +107,25 @@ QString passwordProblem(const QUrl &url)
         .arg(url.toDisplayString(QUrl::RemoveUserInfo));
 }
 
+namespace {
+
+// libcurl asks between the pieces of a transfer: a cancel ends it.
+int checkCancel(void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto *flag = static_cast<const std::atomic<bool> *>(cancel);
+    return flag && flag->load() ? 1 : 0;
+}
+
+} // namespace
+
 DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QByteArray &body,
                              const QList<QByteArray> &headers) const
 {
     DavReply reply;
+    if (cancelled()) {
+        reply.failure = QStringLiteral("cancelled");
+        return reply;
+    }
     if (const QString problem = passwordProblem(url); !problem.isEmpty()) {
         reply.failure = problem;
         return reply;
@@ -154,6 +169,11 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, keepBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &reply.body);
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kLargestAnswer));
+    if (m_cancel) {
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, checkCancel);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(m_cancel));
+    }
     if (list)
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, list.get());
     const QByteArray pin = m_trustedKey.toLatin1();
@@ -178,6 +198,10 @@ DavReply DavConnection::send(const QByteArray &method, const QUrl &url, const QB
         ++m_challenges;
         if (m_session->scheme == long(CURLAUTH_BASIC | CURLAUTH_DIGEST))
             m_session->scheme = (offered & CURLAUTH_DIGEST) ? long(CURLAUTH_DIGEST) : long(CURLAUTH_BASIC);
+    }
+    if (result == CURLE_ABORTED_BY_CALLBACK) {
+        reply.failure = QStringLiteral("cancelled");
+        return reply;
     }
     if (result == CURLE_OPERATION_TIMEDOUT && reply.body.size() < kLargestAnswer) {
         reply.failure = QStringLiteral("the server stopped answering: nothing came for %1 seconds").arg(m_stallSeconds);

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <atomic>
 #include <memory>
 
 namespace envelopia {
@@ -56,6 +57,10 @@ public:
     // How long a server may send nothing before it is given up (30 seconds
     // unless told).
     void setStallSeconds(int seconds) { m_stallSeconds = seconds; }
+    // Set from another thread, ends the request under way (and every later
+    // one) with "cancelled".
+    void setCancel(const std::atomic<bool> *cancel) { m_cancel = cancel; }
+    bool cancelled() const { return m_cancel && m_cancel->load(); }
     int connectionsOpened() const { return m_connections; }
 
     // `headers` as "Name: value"; a body is sent as XML when given.
@@ -77,6 +82,7 @@ private:
     mutable int m_requests = 0;
     mutable int m_challenges = 0;
     int m_stallSeconds = 30;
+    const std::atomic<bool> *m_cancel = nullptr;
     mutable int m_connections = 0;
     // The session: one libcurl handle for every request, so the connection
     // stays open and the login goes with the first request once the

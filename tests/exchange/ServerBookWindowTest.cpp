@@ -336,3 +336,70 @@ TEST_F(ServerBookWindow, theCopyIsBroughtUpToDateOnTheTimerUnlessAnEntryIsBeingT
     auto *quiet = new AddressExchange(other, context);
     EXPECT_FALSE(quiet->findChild<QTimer *>(QStringLiteral("serverSyncTimer"))->isActive());
 }
+
+#include "exchange/ScriptedHttpServer.h"
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+
+namespace {
+
+using ServerBookWindowStalled = envelopia::test::ContextFixture;
+
+} // namespace
+
+// A server that stops answering in the middle of a sync: the window goes
+// on painting and answering, shows how far the sync came with a Cancel
+// button, and Cancel ends the sync at once with the copy as it was.
+TEST_F(ServerBookWindowStalled, aStalledSyncLeavesTheWindowAnsweringAndCancelEndsIt)
+{
+    ScriptedHttpServer stalling([](const QByteArray &, const QByteArray &) {
+        return ScriptedHttpServer::Answer{"HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml\r\n"
+                                          "Content-Length: 4000\r\n\r\n<?xml version=\"1.0\"?>",
+                                          true};
+    });
+    ASSERT_GT(stalling.port, 0);
+    QDir().mkpath(folders.dataFolder);
+    const QString book = folders.dataFile(QStringLiteral("OFFICE.ADD"));
+    writeAddressFile(book, {entry({"Ann Lee", "7 Oak Rd"})}, AddressCaptions::defaults().list());
+    const QByteArray bookBytes = dir.read(QStringLiteral("Envelopia/OFFICE.ADD"));
+    ServerBookState state;
+    state.collection = QUrl(QStringLiteral("http://127.0.0.1:%1/alice/office/").arg(stalling.port));
+    state.user = QStringLiteral("alice");
+    state.bookDigest = QString::fromLatin1(QCryptographicHash::hash(bookBytes, QCryptographicHash::Sha256).toHex());
+    dir.write(QStringLiteral("Envelopia/OFFICE.ADD.carddav"), serverStateBytes(state));
+    context.secrets->write(serverPasswordKey(state.user, state.collection), QStringLiteral("s3cret"));
+    context.settings.addressFileName = book;
+
+    TNoDBFform window(context);
+    window.show();
+    auto *exchange = new AddressExchange(window, context);
+    int ticks = 0; // the window's own timers go on while the sync waits
+    bool cancelShown = false;
+    QTimer watcher;
+    watcher.setInterval(50);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        ++ticks;
+        auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("serverSyncProgress"));
+        if (!progress || !progress->isVisible() || cancelShown)
+            return;
+        cancelShown = true;
+        keepScreenshot(window.grab().toImage(), "server-sync-stalled-window.png");
+        keepScreenshot(progress->grab().toImage(), "server-sync-stalled-progress.png");
+        auto *cancel = progress->findChild<QPushButton *>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+        cancel->click();
+    });
+    watcher.start();
+    QElapsedTimer took;
+    took.start();
+    exchange->SyncClick();
+    EXPECT_TRUE(cancelShown) << "the progress with its Cancel button showed";
+    EXPECT_GT(ticks, 10) << "the window answered while the sync waited";
+    EXPECT_LT(took.elapsed(), 15000) << "Cancel ended the sync long before the server's silence would";
+    ASSERT_FALSE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(dialogs.requests.last().text.contains(QStringLiteral("cancelled"))) << qPrintable(dialogs.requests.last().text);
+    EXPECT_EQ(dir.read(QStringLiteral("Envelopia/OFFICE.ADD")), bookBytes) << "the copy as it was";
+}

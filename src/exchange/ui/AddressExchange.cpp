@@ -15,11 +15,17 @@
 #include "platform/BusyCursor.h"
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScopedValueRollback>
+#include <QThread>
+#include <atomic>
+#include <memory>
 
 namespace envelopia {
 
@@ -111,22 +117,39 @@ bool AddressExchange::syncInto(const QString &path, const QUrl &collection, cons
     const QScopedValueRollback<bool> syncing(m_syncing, true);
     const QString place = collection.toDisplayString(QUrl::RemoveUserInfo);
     for (int attempt = 0;; ++attempt) {
-        const DavConnection connection(user, password, trustedServerKey(trustedKeysFile(), collection));
+        DavConnection connection(user, password, trustedServerKey(trustedKeysFile(), collection));
         ServerSync sync;
         {
-            const BusyCursor busy;
-            // A long first sync shows how far it came.
+            // The sync runs beside the window, which goes on painting: a
+            // long first sync shows how far it came, and any can be cancelled.
+            std::atomic<bool> cancel{false};
+            connection.setCancel(&cancel);
             QProgressDialog progress(QStringLiteral("Bringing %1 up to date...").arg(QFileInfo(path).fileName()),
-                                     QString(), 0, 1, &m_book);
+                                     QStringLiteral("Cancel"), 0, 0, &m_book);
+            progress.setObjectName(QStringLiteral("serverSyncProgress"));
             progress.setWindowTitle(QStringLiteral("Server address book"));
             progress.setWindowModality(Qt::WindowModal);
             progress.setMinimumDuration(occasion == Occasion::Timer ? 1 << 30 : 800);
+            progress.setAutoReset(false);
             progress.setValue(0);
-            sync = syncServerBook(path, collection, connection, senderCountry(m_context.settings),
-                                  [&progress](int fetched, int toFetch) {
-                                      progress.setMaximum(toFetch);
-                                      progress.setValue(fetched);
-                                  });
+            connect(&progress, &QProgressDialog::canceled, &progress, [&cancel] { cancel = true; });
+            const QPointer<QProgressDialog> shown(&progress);
+            const QString sender = senderCountry(m_context.settings);
+            QEventLoop done;
+            std::unique_ptr<QThread> worker(QThread::create([&] {
+                sync = syncServerBook(path, collection, connection, sender, [shown](int fetched, int toFetch) {
+                    QMetaObject::invokeMethod(qApp, [shown, fetched, toFetch] {
+                        if (shown && !shown->wasCanceled()) {
+                            shown->setMaximum(toFetch);
+                            shown->setValue(fetched);
+                        }
+                    });
+                });
+            }));
+            connect(worker.get(), &QThread::finished, &done, &QEventLoop::quit);
+            worker->start();
+            done.exec();
+            worker->wait();
         }
         if (!sync.ok && attempt == 0 && !connection.untrustedKey().isEmpty() && occasion != Occasion::Timer &&
             acceptServerKey(collection, connection.untrustedKey()))
