@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -71,9 +72,12 @@ Office *officeWith(int count, QString *why)
     return made;
 }
 
-// The peak resident memory since the last reset, in megabytes.
+// The peak resident memory since the last reset, in megabytes. What the
+// allocator keeps of earlier work is given back first, so the peak is the
+// sync's own and not the set-up's.
 void resetPeakMemory()
 {
+    malloc_trim(0);
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");

@@ -99,10 +99,20 @@ QString writeState(const QString &bookPath, const ServerBookState &state)
     return written ? QString() : QStringLiteral("%1: %2").arg(serverStateFileOf(bookPath), written.error);
 }
 
-QString digestOfBookAt(const QString &path)
+// The digest of the book file, read in pieces (a large book is never held
+// whole for it); "none" when there is no book, empty when it cannot be read.
+QString digestOfBookAt(const QString &path, FileOpening *opening = nullptr)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(path, kLargestBook);
-    return bytes ? digestOf(*bytes) : QStringLiteral("none");
+    QFile file(path);
+    const FileOpening opened = openRegularFile(file, kLargestBook);
+    if (opening)
+        *opening = opened;
+    if (!opened)
+        return opened.outcome == FileOpening::Missing ? QStringLiteral("none") : QString();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
 }
 
 // The copy and its state as one change: the state (with the digests of the
@@ -559,16 +569,22 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     QString refusedRequest;
     if (before && QFile::exists(bookPath)) {
         FileOpening opening;
-        const std::optional<QByteArray> read = readRegularFile(bookPath, kLargestBook, &opening);
-        if (!read)
-            return failed(opening.error + QStringLiteral("; the changes not sent stay in the copy"));
-        const QByteArray book = *read;
-        // A copy as the last sync wrote it holds nothing to send.
+        const QString digest = digestOfBookAt(bookPath, &opening);
+        if (!opening || digest.isEmpty())
+            return failed((opening ? QStringLiteral("%1 cannot be read").arg(bookPath) : opening.error)
+                          + QStringLiteral("; the changes not sent stay in the copy"));
         // A copy as the last sync wrote it, with nothing waiting, holds
-        // nothing to send.
-        untouched = !before->bookDigest.isEmpty() && digestOf(book) == before->bookDigest
+        // nothing to send, and is not read.
+        untouched = !before->bookDigest.isEmpty() && digest == before->bookDigest
                     && std::none_of(before->cards.cbegin(), before->cards.cend(),
                                     [](const ServerCard &card) { return !card.pending.isEmpty(); });
+        QByteArray book;
+        if (!untouched) {
+            const std::optional<QByteArray> read = readRegularFile(bookPath, kLargestBook, &opening);
+            if (!read)
+                return failed(opening.error + QStringLiteral("; the changes not sent stay in the copy"));
+            book = *read;
+        }
         const Pushed pushed = untouched ? Pushed{} : pushLocalChanges(server, bookPath, book, *before, sender);
         sent = pushed.sent;
         conflicts = pushed.conflicts;
