@@ -354,34 +354,38 @@ struct CardBuilder {
         }
     }
 
+    // The address as the entry shows it: the name (FN, else N, else the
+    // organisation) and the organisation when it is not the name.
+    PostalAddress shownAddress() const
+    {
+        PostalAddress postal = address;
+        postal.name = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
+        postal.organisation = organisation != postal.name ? organisation : QString();
+        return postal;
+    }
+    // Whether the lines are composed from the address, else from the label.
+    bool placed() const
+    {
+        return !address.streets.isEmpty() || !address.locality.isEmpty() || !address.postcode.isEmpty();
+    }
+
     // What the entry's address lines were made of, once the card ended.
     void finishOrigin()
     {
-        origin.firstFrom = !name.isEmpty() ? CardOrigin::FromFn
-                           : !structuredName.isEmpty() ? CardOrigin::FromN
-                                                       : CardOrigin::FromOrg;
-        const QString first = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
-        origin.address = address;
-        origin.address.name = first;
-        origin.address.organisation = organisation != first ? organisation : QString();
-        origin.composed = !address.streets.isEmpty() || !address.locality.isEmpty() || !address.postcode.isEmpty();
+        origin.address = shownAddress();
+        origin.composed = placed();
     }
 
     EntryDraft draft(const QString &sender) const
     {
         EntryDraft d;
-        const QString first = !name.isEmpty() ? name : !structuredName.isEmpty() ? structuredName : organisation;
-        const QString company = organisation != first ? organisation : QString();
-        const bool placed = !address.streets.isEmpty() || !address.locality.isEmpty() || !address.postcode.isEmpty();
-        if (placed) {
-            PostalAddress postal = address;
-            postal.name = first;
-            postal.organisation = company;
+        const PostalAddress postal = shownAddress();
+        if (placed()) {
             d = composedDraft(postal, sender);
         } else {
-            d.lines << first;
-            if (!company.isEmpty())
-                d.lines << company;
+            d.lines << postal.name;
+            if (!postal.organisation.isEmpty())
+                d.lines << postal.organisation;
             d.lines << labelLines;
         }
         d.misc = misc;

@@ -54,8 +54,6 @@ struct CardOrigin {
     };
     std::optional<AddressRecord> entry; // none for a card without a name
     int fn = -1, n = -1, org = -1, adr = -1, label = -1;
-    enum FirstLine { FromFn, FromN, FromOrg };
-    FirstLine firstFrom = FromFn;
     std::array<Source, 5> misc; // the optional fields' properties
     // The address as read: the first line's name, the organisation (when it
     // is not the first line), the ADR's streets and parts.
