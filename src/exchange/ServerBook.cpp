@@ -115,14 +115,16 @@ QString digestOfBookAt(const QString &path, FileOpening *opening = nullptr)
     return QString::fromLatin1(hash.result().toHex());
 }
 
-// The copy and its state as one change: the state (with the digests of the
-// book to come and of the one it replaces) is written, then the book.
-QString writeCopy(const QString &bookPath, ServerBookState state, const QList<AddressRecord> &entries)
+// The copy and its state as one change: the state, with the digests of the
+// book to come and of the one it replaces (`priorDigest`, as
+// digestOfBookAt gave it), is written, then the book. `state` takes both.
+QString writeCopy(const QString &bookPath, ServerBookState &state, const QList<AddressRecord> &entries,
+                  const QString &priorDigest)
 {
     const QByteArray book =
         addressFileBytes(entries, AddressCaptions::defaults().list(), QTime::currentTime().toString(Qt::TextDate));
     state.bookDigest = digestOf(book);
-    state.priorBookDigest = digestOfBookAt(bookPath);
+    state.priorBookDigest = priorDigest;
     if (const QString problem = writeState(bookPath, state); !problem.isEmpty())
         return problem + QStringLiteral("; the copy is as it was");
     if (const AtomicWrite written = writeFileAtomically(bookPath, book); !written)
@@ -299,15 +301,16 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
         return server.send("PUT", url, card, {condition, "Content-Type: text/vcard; charset=utf-8"});
     };
     const auto urlOf = [&](const ServerCard &card) { return state.collection.resolved(QUrl(card.href)); };
-    // The first refusal ends the sending; one of a book this user may only
-    // read (403, 405) leaves the changes waiting in the copy.
-    const auto refused = [&](const DavReply &reply, const QByteArray &method = {}, const QString &href = {}) {
+    // A refusal: true when it ends the sending with an error; false for one
+    // of a book this user may only read (403, 405), after which the changes
+    // are only kept, waiting in the copy.
+    const auto refusalEnds = [&](const DavReply &reply, const QByteArray &method, const QString &href) {
         out.error = refusalOf(reply);
         if (reply.failure.isEmpty() && (reply.status == 403 || reply.status == 405)) {
             out.readOnly = true;
             out.refusedRequest = QStringLiteral("%1 %2 (%3)").arg(QString::fromLatin1(method), href).arg(reply.status);
         }
-        return false;
+        return !out.readOnly;
     };
     // Once the server has refused a change as read-only, the others are
     // only kept, pending, for a later sync.
@@ -325,7 +328,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
             return false;
         const DavReply reply = put(url, state.cards.last().vcard, "If-None-Match: *");
         if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)
-            return refused(reply, "PUT", state.cards.last().href) || holding();
+            return !refusalEnds(reply, "PUT", state.cards.last().href);
         state.cards.last().pending.clear();
         ++out.sent;
         return true;
@@ -340,7 +343,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
             // Already there (412): the earlier send made it.
             const DavReply reply = put(urlOf(card), card.vcard, "If-None-Match: *");
             if (reply.status != 412 && (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300)) {
-                if (refused(reply, "PUT", card.href) || !holding())
+                if (refusalEnds(reply, "PUT", card.href))
                     return out;
                 continue;
             }
@@ -354,7 +357,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                 continue;
             }
             if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
-                if (refused(reply, "DELETE", card.href) || !holding())
+                if (refusalEnds(reply, "DELETE", card.href))
                     return out;
                 continue;
             }
@@ -378,7 +381,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
                     continue;
                 }
             } else if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-                if (refused(reply, "PUT", card.href) || !holding())
+                if (refusalEnds(reply, "PUT", card.href))
                     return out;
                 continue;
             }
@@ -414,9 +417,14 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
     // their own cards.
     const QList<qsizetype> cardOf = closestCards(unmatched, given, matched);
     // The deleted cards are known before new ones are added to the list.
+    QList<bool> edited = matched;
+    for (const qsizetype card : cardOf) {
+        if (card >= 0)
+            edited[card] = true;
+    }
     QList<qsizetype> deleted;
     for (qsizetype i = 0; i < given.size(); ++i) {
-        if (!matched[i] && given[i] && !cardOf.contains(i))
+        if (!edited[i] && given[i])
             deleted << i;
     }
     for (qsizetype e = 0; e < unmatched.size(); ++e) {
@@ -446,7 +454,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
             continue;
         }
         if (!reply.failure.isEmpty() || reply.status < 200 || reply.status >= 300) {
-            if (refused(reply, "PUT", state.cards[at].href) || !holding())
+            if (refusalEnds(reply, "PUT", state.cards[at].href))
                 return out;
             continue;
         }
@@ -470,7 +478,7 @@ Pushed pushLocalChanges(const DavConnection &server, const QString &bookPath, co
             continue;
         }
         if (!reply.failure.isEmpty() || (reply.status >= 300 && reply.status != 404)) {
-            if (refused(reply, "DELETE", state.cards[i].href) || !holding())
+            if (refusalEnds(reply, "DELETE", state.cards[i].href))
                 return out;
             continue;
         }
@@ -550,14 +558,17 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     // A sync cut short after its state was written and before its book: the
     // book is still the one it replaced (or none), and is made from the
     // state's cards, as that sync would have written it.
+    // The book's digest as it is now (read once: nothing here changes it
+    // until the copy is written at the end).
+    FileOpening opening;
+    QString bookDigest = digestOfBookAt(bookPath, &opening);
     if (before && !before->priorBookDigest.isEmpty() && before->priorBookDigest != before->bookDigest
-        && digestOfBookAt(bookPath) == before->priorBookDigest) {
-        ServerBookState finished = *before;
-        if (const QString problem = writeCopy(bookPath, finished, entriesOfCards(before->cards, sender)); !problem.isEmpty())
+        && bookDigest == before->priorBookDigest) {
+        if (const QString problem = writeCopy(bookPath, *before, entriesOfCards(before->cards, sender), bookDigest);
+            !problem.isEmpty())
             return failed(problem);
-        before = readServerBookState(bookPath, &why);
-        if (!before)
-            return failed(why);
+        bookDigest = before->bookDigest;
+        opening = FileOpening{};
     }
     // What was changed here goes first; the pull then brings the server's
     // book, those changes included. A change that could not be sent stays in
@@ -567,15 +578,13 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
     bool untouched = false;
     bool readOnly = false;
     QString refusedRequest;
-    if (before && QFile::exists(bookPath)) {
-        FileOpening opening;
-        const QString digest = digestOfBookAt(bookPath, &opening);
-        if (!opening || digest.isEmpty())
+    if (before && opening.outcome != FileOpening::Missing) {
+        if (!opening || bookDigest.isEmpty())
             return failed((opening ? QStringLiteral("%1 cannot be read").arg(bookPath) : opening.error)
                           + QStringLiteral("; the changes not sent stay in the copy"));
         // A copy as the last sync wrote it, with nothing waiting, holds
         // nothing to send, and is not read.
-        untouched = !before->bookDigest.isEmpty() && digest == before->bookDigest
+        untouched = !before->bookDigest.isEmpty() && bookDigest == before->bookDigest
                     && std::none_of(before->cards.cbegin(), before->cards.cend(),
                                     [](const ServerCard &card) { return !card.pending.isEmpty(); });
         QByteArray book;
@@ -708,46 +717,46 @@ ServerSync syncServerBook(const QString &bookPath, const QUrl &collection, const
         out.total = int(cards.size());
         return out;
     }
-    QList<AddressRecord> entries;
     // A card the server did not send, or that is no card, is named and left
     // out; the others come all the same (it is asked for again next time).
-    const auto problemOf = [&](const ServerCard &card) -> QString {
-        const DavResource found = fetched.value(card.href);
-        if (found.status != 200 || found.addressData.isEmpty())
-            return QStringLiteral("the server sent no card");
-        if (found.addressData.size() > kLargestCard)
-            return QStringLiteral("larger than 1 MB");
-        if (readVCards(found.addressData, sender).cards != 1)
-            return QStringLiteral("not one whole vCard");
-        return QString();
-    };
-    for (qsizetype i = cards.size() - 1; i >= 0; --i) {
-        if (!cards[i].vcard.isEmpty())
-            continue;
-        if (const QString problem = problemOf(cards[i]); !problem.isEmpty()) {
-            out.skipped.prepend(QStringLiteral("%1 (%2)").arg(cards[i].href, problem));
-            cards.removeAt(i);
-        }
-    }
+    // Each card is read once, for its check and its entry.
+    QList<AddressRecord> entries;
+    QList<ServerCard> taken;
+    taken.reserve(cards.size());
     for (ServerCard &card : cards) {
+        VCardReading reading;
         if (card.vcard.isEmpty()) {
             const DavResource found = fetched.value(card.href);
+            QString problem;
+            if (found.status != 200 || found.addressData.isEmpty())
+                problem = QStringLiteral("the server sent no card");
+            else if (found.addressData.size() > kLargestCard)
+                problem = QStringLiteral("larger than 1 MB");
+            else if (reading = readVCards(found.addressData, sender); reading.cards != 1)
+                problem = QStringLiteral("not one whole vCard");
+            if (!problem.isEmpty()) {
+                out.skipped << QStringLiteral("%1 (%2)").arg(card.href, problem);
+                continue;
+            }
             card.vcard = found.addressData;
             if (!found.etag.isEmpty())
                 card.etag = found.etag;
+        } else if (card.pending != QLatin1String("delete")) {
+            reading = readVCards(card.vcard, sender);
         }
         // A deletion not sent: the entry stays out of the copy.
-        if (card.pending != QLatin1String("delete"))
-            entries << readVCards(card.vcard, sender).entries;
+        entries << reading.entries;
         out.unsent += !card.pending.isEmpty();
+        taken << card;
     }
+    cards = std::move(taken);
 
     // The state first, naming the book it is about to be written as and the
     // book it replaces; a sync cut short between the two is finished by the
     // next one from the state's cards. A state that cannot be written leaves
     // the copy as it was.
-    if (const QString problem = writeCopy(bookPath, {collection, server.user(), cards, listing->token, {}, {}}, entries);
-        !problem.isEmpty())
+    ServerBookState next{collection, server.user(), cards, listing->token, {}, {}};
+    if (const QString problem = writeCopy(bookPath, next, entries, bookDigest); !problem.isEmpty())
         return failed(problem);
     out.ok = true;
     out.total = int(cards.size());

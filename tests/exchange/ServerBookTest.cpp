@@ -11,6 +11,7 @@
 #include "support/ProgramRun.h"
 #include "support/TempFolder.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -774,4 +775,32 @@ TEST_F(ServerBook, aReadOnlyBookKeepsTheChangesInTheCopyAndStillBringsTheServers
             edited |= e.fields[0] == QStringLiteral("Ann Lee") && e.fields[5] == QStringLiteral("555-0199");
         EXPECT_TRUE(edited) << "the phone typed here stays in the copy";
     }
+}
+
+// A sync cut short after its state was written and before its copy: the
+// copy is still the one the state says it replaces, and the next sync makes
+// it from the cards and sends nothing of it as a change.
+TEST_F(ServerBook, aCopyNotWrittenAfterItsStateIsMadeFromTheCards)
+{
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("ann.vcf"), card("ann", "Ann Lee", "7 Oak Rd")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    const QByteArray older = dir.read(QStringLiteral("OFFICE.ADD"));
+    ASSERT_EQ(otherClient("PUT", QStringLiteral("bob.vcf"), card("bob", "Bob Brown", "1 Elm St")), 201);
+    ASSERT_TRUE(sync(server.password).ok);
+    // As the kill leaves it: the new state, the book it replaced.
+    std::optional<ServerBookState> state = readServerBookState(book);
+    ASSERT_TRUE(state);
+    state->priorBookDigest = QString::fromLatin1(QCryptographicHash::hash(older, QCryptographicHash::Sha256).toHex());
+    dir.write(QStringLiteral("OFFICE.ADD.carddav"), serverStateBytes(*state));
+    dir.write(QStringLiteral("OFFICE.ADD"), older);
+    ASSERT_EQ(namesIn(book), QStringList{QStringLiteral("Ann Lee")});
+
+    const ServerSync next = sync(server.password);
+    ASSERT_TRUE(next.ok) << qPrintable(next.error);
+    EXPECT_EQ(next.sent, 0) << "Bob is no new entry of this copy";
+    EXPECT_EQ(namesIn(book), (QStringList{"Ann Lee", "Bob Brown"}));
+    const DavConnection reader(server.user, server.password);
+    const QList<DavResource> members =
+        readDavMultistatus(reader.send("PROPFIND", collection, {}, {"Depth: 1"}).body).value_or(DavMultistatus{}).resources;
+    EXPECT_EQ(std::count_if(members.cbegin(), members.cend(), [](const DavResource &r) { return !r.collection; }), 2);
 }
