@@ -4,6 +4,10 @@
 #include "exchange/CardLines.h"
 #include "exchange/VCard.h"
 
+#include <algorithm>
+#include <array>
+#include <functional>
+
 namespace envelopia {
 namespace {
 
@@ -55,33 +59,47 @@ void addField(CardLines &card, int field, const QString &text)
 void writeOptionalFields(CardLines &card, const CardOrigin &origin, const AddressRecord &before,
                          const AddressRecord &after)
 {
-    // From the last field back, so a removed line leaves the other places as found.
-    for (int field = 4; field >= 0; --field) {
+    // Each field's line is found before anything changes: a line taken away
+    // would move the count of the properties of its name after it.
+    std::array<int, 5> lines{};
+    for (int field = 0; field < 5; ++field) {
+        const CardOrigin::Source &source = origin.misc[std::size_t(field)];
+        lines[std::size_t(field)] = card.find(source.property, source.ordinal);
+    }
+    QList<int> removed;
+    QList<int> added;
+    for (int field = 0; field < 5; ++field) {
         const QString &was = before.fields[std::size_t(5 + field)];
         const QString &now = after.fields[std::size_t(5 + field)];
+        const int line = lines[std::size_t(field)];
         if (was == now)
             continue;
-        const CardOrigin::Source &source = origin.misc[std::size_t(field)];
-        const int line = card.find(source.property, source.ordinal);
         if (line < 0) {
             if (!now.isEmpty())
-                addField(card, field, now);
+                added << field;
             continue;
         }
         if (now.isEmpty()) {
-            card.remove(line);
+            removed << line;
             continue;
         }
+        const QByteArray &property = origin.misc[std::size_t(field)].property;
         const QByteArray old = card.at(line).value;
-        if (source.property == "NOTE") {
+        if (property == "NOTE") {
             // A note longer than its field keeps what the field did not show.
             const QString whole = unescapedCardText(old);
             const QString kept = whole.trimmed().startsWith(was) ? whole.trimmed().mid(was.size()) : QString();
             card.setValue(line, escapedCardText(now + kept));
         } else {
-            card.setValue(line, contactValue(old, now, source.property != "TEL"));
+            card.setValue(line, contactValue(old, now, property != "TEL"));
         }
     }
+    // Taken away from the last line up, so the places found stay right.
+    std::sort(removed.begin(), removed.end(), std::greater<>());
+    for (const int line : std::as_const(removed))
+        card.remove(line);
+    for (const int field : std::as_const(added))
+        addField(card, field, after.fields[std::size_t(5 + field)]);
 }
 
 // The name's parts as N holds them: family;given;additional;prefix;suffix.

@@ -116,6 +116,27 @@ TEST(ServerCardEdit, anEditChangesOnlyThePropertyItCameFrom)
     }
 }
 
+// Two optional fields changed at once, one taken away: each edit finds its
+// own telephone, also when the one taken away stood before it on the card.
+TEST(ServerCardEdit, severalFieldsChangedAtOnceEachChangeTheirOwnProperty)
+{
+    const AddressRecord before = entryOf(kPhoneCard, QStringLiteral("DE"));
+    AddressRecord after = before;
+    after.fields[8].clear();                          // the mobile, first TEL of the card
+    after.fields[6] = QStringLiteral("+49 30 7654322"); // the fax, third TEL
+    after.fields[5] = QStringLiteral("+49 30 7654321"); // the phone, second TEL
+    const QByteArray edited = editedServerCard(kPhoneCard, before, after, QStringLiteral("DE"));
+    const auto [added, gone] = test::cardDifference(kPhoneCard, edited);
+    EXPECT_EQ(QSet<QByteArray>(gone.cbegin(), gone.cend()),
+              (QSet<QByteArray>{"TEL;type=CELL;type=VOICE;type=pref:+49 170 1234567", "TEL;type=WORK;type=VOICE:+49 30 1234567",
+                                "TEL;type=WORK;type=FAX:+49 30 1234568"}))
+        << edited.constData();
+    EXPECT_EQ(QSet<QByteArray>(added.cbegin(), added.cend()),
+              (QSet<QByteArray>{"TEL;type=WORK;type=VOICE:+49 30 7654321", "TEL;type=WORK;type=FAX:+49 30 7654322"}))
+        << edited.constData();
+    EXPECT_EQ(entryOf(edited, QStringLiteral("DE")).fields, after.fields) << edited.constData();
+}
+
 TEST(ServerCardEdit, nothingChangedGivesTheCardBackByteForByte)
 {
     for (const QByteArray *card : {&kPhoneCard, &kCloudCard}) {
