@@ -110,23 +110,19 @@ bool ReturnAddressList::setAsideDamagedFile(Dialogs &dialogs)
 
 bool ReturnAddressList::save(Dialogs &dialogs)
 {
+    bool saved = false;
+    TextForm form = TextForm::Cp1252;
     if (m_damagedKept) {
         dialogs.show({QStringLiteral("File error"),
                       QStringLiteral("The return address file ") + m_list.fileName +
                           QStringLiteral(" could not be read and is not overwritten. Move it away and start Envelopia again."),
                       DialogIcon::Warning, DialogButtons::Ok});
-        m_lastBeforeAdding.reset();
-        m_countBeforeAdding = -1;
-        restore(m_saved);
-        emit changed();
-        return false;
+    } else {
+        const bool reported = !reportFileErrors(dialogs, [&] { saved = SaveFile(m_list, AddressCaptions{}, &form); });
+        if (!saved && !reported)
+            dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
+                          DialogIcon::Warning, DialogButtons::Ok});
     }
-    bool saved = false;
-    TextForm form = TextForm::Cp1252;
-    const bool reported = !reportFileErrors(dialogs, [&] { saved = SaveFile(m_list, AddressCaptions{}, &form); });
-    if (!saved && !reported)
-        dialogs.show({QStringLiteral("File error"), QStringLiteral("Cannot write ") + m_list.fileName,
-                      DialogIcon::Warning, DialogButtons::Ok});
     const std::optional<QString> lastBefore = std::exchange(m_lastBeforeAdding, std::nullopt);
     if (saved) {
         m_saved = entries();
