@@ -49,6 +49,9 @@ QString serverPasswordKey(const QString &user, const QUrl &server);
 // Nothing when there is no state file; the reason in `error` when it is
 // there but cannot be read.
 std::optional<ServerBookState> readServerBookState(const QString &bookPath, QString *error = nullptr);
+// Writes the state beside the book, for its owner's eyes only; the reason
+// when it could not be written.
+QString writeServerBookState(const QString &bookPath, const ServerBookState &state);
 // The state file's bytes, and the state they hold (nothing when they name
 // no server book): one home for the format.
 QByteArray serverStateBytes(const ServerBookState &state);
