@@ -46,23 +46,6 @@ CardLine parsed(const QByteArray &raw)
     return line;
 }
 
-// One content line folded at 75 octets, never inside a UTF-8 character.
-QByteArray folded(const QByteArray &line, const QByteArray &lineEnd)
-{
-    QByteArray out;
-    qsizetype width = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const bool continuation = (uchar(line[i]) & 0xC0) == 0x80;
-        if (width >= 75 && !continuation) {
-            out += lineEnd + ' ';
-            width = 1;
-        }
-        out += line[i];
-        ++width;
-    }
-    return out + lineEnd;
-}
-
 } // namespace
 
 CardLines::CardLines(const QByteArray &card)
@@ -96,7 +79,7 @@ QByteArray CardLines::bytes() const
 {
     QByteArray out;
     for (const CardLine &line : m_lines)
-        out += !line.raw.isEmpty() ? line.raw : folded(line.group + line.name + line.params + ':' + line.value, m_lineEnd);
+        out += !line.raw.isEmpty() ? line.raw : foldedCardLine(line.group + line.name + line.params + ':' + line.value, m_lineEnd);
     return out;
 }
 
@@ -185,21 +168,42 @@ bool CardLines::isVersion4() const
     return version >= 0 && m_lines[version].value.trimmed().startsWith('4');
 }
 
+QString escapedCardString(QString value)
+{
+    // Control characters are never written raw: a line break is the "\n"
+    // escape, a tab stays (it is white space in a value), the rest go.
+    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    value.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F; });
+    value.replace(u'\\', QStringLiteral("\\\\"));
+    value.replace(u';', QStringLiteral("\\;"));
+    value.replace(u',', QStringLiteral("\\,"));
+    value.replace(u'\n', QStringLiteral("\\n"));
+    return value;
+}
+
 QByteArray escapedCardText(const QString &text)
 {
-    QString out;
-    for (const QChar c : text) {
-        if (c == u'\\' || c == u',' || c == u';')
-            out += u'\\';
-        if (c == u'\n') {
-            out += QStringLiteral("\\n");
-            continue;
-        }
-        if (c == u'\r')
-            continue;
-        out += c;
+    return escapedCardString(text).toUtf8();
+}
+
+QByteArray foldedCardLine(const QByteArray &line, const QByteArray &lineEnd)
+{
+    constexpr qsizetype kOctets = 75;
+    QByteArray out;
+    qsizetype at = 0;
+    qsizetype room = kOctets;
+    while (line.size() - at > room) {
+        qsizetype cut = at + room;
+        while (cut > at && (quint8(line[cut]) & 0xC0) == 0x80)
+            --cut;
+        out += QByteArrayView(line).sliced(at, cut - at);
+        out += lineEnd + ' ';
+        at = cut;
+        room = kOctets - 1; // the blank that starts a continuation counts
     }
-    return out.toUtf8();
+    out += QByteArrayView(line).sliced(at);
+    out += lineEnd;
+    return out;
 }
 
 QString unescapedCardText(const QByteArray &value)

@@ -47,8 +47,13 @@ private:
     QByteArray m_lineEnd = "\r\n";
 };
 
-// Text as a vCard value: backslash, line break, comma and semicolon escaped.
+// Text as a vCard value: backslash, line break, comma and semicolon escaped,
+// other control characters left out; as UTF-8 for a content line.
+QString escapedCardString(QString value);
 QByteArray escapedCardText(const QString &text);
+// One content line (UTF-8) folded at 75 octets, never inside a character,
+// ended by `lineEnd`.
+QByteArray foldedCardLine(const QByteArray &line, const QByteArray &lineEnd = "\r\n");
 // A value's text with its escapes undone.
 QString unescapedCardText(const QByteArray &value);
 // A structured value's components (N, ADR, ORG), split at unescaped ";",

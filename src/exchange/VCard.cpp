@@ -2,6 +2,7 @@
 
 #include "addressbook/SortList.h"
 #include "common/Cp1252.h"
+#include "exchange/CardLines.h"
 #include "exchange/ImportMapping.h"
 #include "exchange/RecordSplitter.h"
 #include "exchange/TextEncodingDetection.h"
@@ -398,37 +399,10 @@ bool isCardMark(const Property &p, QLatin1String which)
     return p.name == which && p.value.trimmed().toUpper() == "VCARD";
 }
 
-// Control characters are never written raw: a line break is the "\n"
-// escape, a tab stays (it is white space in a value), the rest go.
-QString escaped(QString value)
-{
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    value.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\n' && c != u'\t') || c.unicode() == 0x7F; });
-    value.replace(u'\\', QStringLiteral("\\\\"));
-    value.replace(u';', QStringLiteral("\\;"));
-    value.replace(u',', QStringLiteral("\\,"));
-    value.replace(u'\n', QStringLiteral("\\n"));
-    return value;
-}
-
-// One content line folded at 75 octets, never inside a UTF-8 character.
+// One content line, folded, added to `out`.
 void appendFolded(QByteArray &out, const QString &line)
 {
-    const QByteArray bytes = line.toUtf8();
-    constexpr qsizetype kOctets = 75;
-    qsizetype at = 0;
-    qsizetype room = kOctets;
-    while (bytes.size() - at > room) {
-        qsizetype cut = at + room;
-        while (cut > at && (quint8(bytes[cut]) & 0xC0) == 0x80)
-            --cut;
-        out += QByteArrayView(bytes).sliced(at, cut - at);
-        out += "\r\n ";
-        at = cut;
-        room = kOctets - 1; // the blank that starts a continuation counts
-    }
-    out += QByteArrayView(bytes).sliced(at);
-    out += "\r\n";
+    out += foldedCardLine(line.toUtf8());
 }
 
 } // namespace
@@ -588,16 +562,16 @@ QByteArray writeVCards(const TSortList &book, const QString &sender, const QStri
         QStringList words = f[0].split(u' ', Qt::SkipEmptyParts);
         const QString family = words.isEmpty() ? QString() : words.takeLast();
         out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-        appendFolded(out, QStringLiteral("FN:") + escaped(f[0]));
-        appendFolded(out, QStringLiteral("N:") + escaped(family) + u';' + escaped(words.join(u' ')) + QStringLiteral(";;;"));
+        appendFolded(out, QStringLiteral("FN:") + escapedCardString(f[0]));
+        appendFolded(out, QStringLiteral("N:") + escapedCardString(family) + u';' + escapedCardString(words.join(u' ')) + QStringLiteral(";;;"));
         if (!label.isEmpty()) {
             const QStringList parts = {QString(), QString(), address.streets.join(u'\n'), address.locality,
                                        address.region, address.postcode, address.country};
             QString adr = QStringLiteral("ADR:");
             for (qsizetype k = 0; k < parts.size(); ++k)
-                adr += (k ? QStringLiteral(";") : QString()) + escaped(parts[k]);
+                adr += (k ? QStringLiteral(";") : QString()) + escapedCardString(parts[k]);
             appendFolded(out, adr);
-            appendFolded(out, QStringLiteral("LABEL:") + escaped(label.join(u'\n')));
+            appendFolded(out, QStringLiteral("LABEL:") + escapedCardString(label.join(u'\n')));
         }
         QStringList notes;
         for (int k = 0; k < 5; ++k) {
@@ -606,16 +580,16 @@ QByteArray writeVCards(const TSortList &book, const QString &sender, const QStri
                 continue;
             const QString caption = captions.value(k).trimmed();
             switch (meaningOfHeader(caption).role) {
-            case ColumnRole::Phone: appendFolded(out, QStringLiteral("TEL;TYPE=VOICE:") + escaped(value)); break;
-            case ColumnRole::Fax: appendFolded(out, QStringLiteral("TEL;TYPE=FAX:") + escaped(value)); break;
-            case ColumnRole::Mobile: appendFolded(out, QStringLiteral("TEL;TYPE=CELL:") + escaped(value)); break;
-            case ColumnRole::Email: appendFolded(out, QStringLiteral("EMAIL:") + escaped(value)); break;
+            case ColumnRole::Phone: appendFolded(out, QStringLiteral("TEL;TYPE=VOICE:") + escapedCardString(value)); break;
+            case ColumnRole::Fax: appendFolded(out, QStringLiteral("TEL;TYPE=FAX:") + escapedCardString(value)); break;
+            case ColumnRole::Mobile: appendFolded(out, QStringLiteral("TEL;TYPE=CELL:") + escapedCardString(value)); break;
+            case ColumnRole::Email: appendFolded(out, QStringLiteral("EMAIL:") + escapedCardString(value)); break;
             case ColumnRole::Notes: notes.prepend(value); break;
             default: notes << (caption.isEmpty() ? value : caption.chopped(caption.endsWith(u':') ? 1 : 0) + QStringLiteral(": ") + value);
             }
         }
         if (!notes.isEmpty())
-            appendFolded(out, QStringLiteral("NOTE:") + escaped(notes.join(u'\n')));
+            appendFolded(out, QStringLiteral("NOTE:") + escapedCardString(notes.join(u'\n')));
         out += "END:VCARD\r\n";
     }
     return out;
