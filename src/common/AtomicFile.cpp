@@ -1,6 +1,7 @@
 #include "common/AtomicFile.h"
 
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,10 +128,7 @@ std::optional<QString> unreplaceableKind(const QString &path)
     }
     if (S_ISREG(info.st_mode))
         return std::nullopt;
-    return QLatin1String(S_ISDIR(info.st_mode)    ? "a folder"
-                         : S_ISFIFO(info.st_mode) ? "a pipe"
-                         : S_ISSOCK(info.st_mode) ? "a socket"
-                                                  : "a device");
+    return fileKindText(info.st_mode);
 }
 
 void removeStaleTemporaries(const QString &path)

@@ -19,6 +19,15 @@ QString sizeText(qint64 bytes)
 
 } // namespace
 
+QString fileKindText(unsigned mode)
+{
+    return QLatin1String(S_ISREG(mode)    ? "a file"
+                         : S_ISDIR(mode)  ? "a folder"
+                         : S_ISFIFO(mode) ? "a pipe"
+                         : S_ISSOCK(mode) ? "a socket"
+                                          : "a device");
+}
+
 bool fileIsMissing(const QString &path)
 {
     struct stat status {};

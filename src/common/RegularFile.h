@@ -25,6 +25,10 @@ struct FileOpening {
     explicit operator bool() const { return outcome == Opened; }
 };
 
+// What a file of this mode (stat's st_mode) is, as a message names it: "a
+// file", "a folder", "a pipe", "a socket" or "a device".
+QString fileKindText(unsigned mode);
+
 // True when nothing is at `path` (or a symbolic link to nothing): the
 // program's defaults stand in. A loop of links, a folder cut off by its
 // permissions are there, and their reading fails with the reason.

@@ -1,6 +1,7 @@
 #include "core/DataFolderSeeding.h"
 
 #include "common/FileError.h"
+#include "common/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,9 +35,7 @@ QString whyNoFolder(const QString &folder)
             return QStringLiteral("%1: %2").arg(part, systemErrorText(error));
         }
         if (!S_ISDIR(info.st_mode)) {
-            const char *kind = S_ISREG(info.st_mode) ? "a file" : S_ISFIFO(info.st_mode) ? "a pipe"
-                               : S_ISSOCK(info.st_mode) ? "a socket" : "a device";
-            return QStringLiteral("%1 is %2, not a folder").arg(part, QLatin1String(kind));
+            return QStringLiteral("%1 is %2, not a folder").arg(part, fileKindText(info.st_mode));
         }
         if (::access(QFile::encodeName(part).constData(), X_OK) != 0)
             return QStringLiteral("%1 cannot be entered: %2").arg(part, systemErrorText(errno));
