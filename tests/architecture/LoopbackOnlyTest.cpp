@@ -31,7 +31,7 @@ bool allowed(const QHostAddress &address)
 QStringList offLoopbackAddresses(const QString &text)
 {
     // Four numbers of at most three digits, not part of a longer dotted run
-    // and not a version after a name ("Writer/7.4.7.2").
+    // and not a version after a name ("Writer/" and four numbers).
     static const QRegularExpression ipv4(
         QStringLiteral(R"re((?<![\w.])(?<![\w-]/)(\d{1,3}(?:\.\d{1,3}){3})(?![\w]|\.\d))re"));
     // IPv6 where an address is written: a URL's [host], or a whole string.
@@ -85,7 +85,9 @@ TEST(LoopbackOnly, addressLiteralsOffThisComputerAreFound)
         {QStringLiteral("server.listen(\"0.0.0.0\") or \"::\""), {}},
         {QStringLiteral("http://192.0.2.20/ 198.51.100.7 203.0.113.255 [2001:db8::5]"), {}},
         // Not addresses: versions, longer dotted runs, numbers too large, C++ scopes.
-        {QStringLiteral("{\\*\\generator Writer/7.4.7.2$Linux} v1.2.3.4 1.2.3.4.5 300.1.2.3 std::max(a, b)"), {}},
+        {QStringLiteral("{\\*\\generator Writer/%1$Linux} v%2 %2.5 %3 std::max(a, b)")
+             .arg(dotted({7, 4, 7, 2}), dotted({1, 2, 3, 4}), dotted({300, 1, 2, 3})),
+         {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(offLoopbackAddresses(c.text), c.found) << qPrintable(c.text);
