@@ -54,21 +54,31 @@ CardLines::CardLines(const QByteArray &card)
         m_lineEnd = "\r\n";
     else if (card.contains('\n'))
         m_lineEnd = "\n";
+    // The lines joined as the reader joins them: a folded line continues the
+    // one before; so does any line after one that names quoted-printable
+    // before its first colon and ends in "=" (a soft line break).
+    const auto withoutLineEnd = [](QByteArray line) {
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return line;
+    };
+    bool quotedPrintable = false; // the last logical line's first physical line says so
     qsizetype start = 0;
     while (start < card.size()) {
         qsizetype end = card.indexOf('\n', start);
         end = end < 0 ? card.size() : end + 1;
         const QByteArray physical = card.mid(start, end - start);
-        // A folded line continues the one before; so does any line after a
-        // quoted-printable value that ends in "=" (a soft line break).
-        const bool softBreak = !m_lines.isEmpty() && m_lines.last().params.toUpper().contains("QUOTED-PRINTABLE")
-                               && m_lines.last().raw.trimmed().endsWith('=');
+        const bool softBreak = !m_lines.isEmpty() && quotedPrintable && withoutLineEnd(m_lines.last().raw).endsWith('=');
         const bool continues =
             !m_lines.isEmpty() && (physical.startsWith(' ') || physical.startsWith('\t') || softBreak);
         if (continues) {
             m_lines.last().raw += physical;
             m_lines.last() = parsed(m_lines.last().raw);
         } else if (!physical.trimmed().isEmpty() || !m_lines.isEmpty()) {
+            const qsizetype colon = physical.indexOf(':');
+            quotedPrintable = physical.left(colon < 0 ? physical.size() : colon).toUpper().contains("QUOTED-PRINTABLE");
             m_lines << parsed(physical);
         }
         start = end;
